@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "data/SqlParams.h"
+#include "data/TZELAppDataSet.h"
+
+namespace mercalis {
+
+class TKestIBDatabase;
+class TKestIBTransaction;
+
+// The statement text of a query: lines; every change rebuilds the owner's parameters.
+class TSQLLines {
+ public:
+  explicit TSQLLines(std::function<void()> changed) : changed_(std::move(changed)) {}
+  void Clear();
+  void Add(const QString& line);
+  void setText(const QString& text);           // splits into lines
+  void assign(const QStringList& lines);        // copies only when the text differs
+  QString Text() const;                         // every line followed by a line break
+  const QStringList& lines() const { return lines_; }
+
+ private:
+  QStringList lines_;
+  std::function<void()> changed_;
+};
+
+// SQL with named parameters; Open reads every row into memory (a detached copy),
+// ExecSQL runs a statement that returns no rows.
+class TKestIBQuery : public TZELAppDataSet {
+ public:
+  explicit TKestIBQuery(const QString& name = QStringLiteral("IBQuery"));
+  ~TKestIBQuery() override;
+
+  TSQLLines& SQL() { return sql_; }
+  const TSQLLines& SQL() const { return sql_; }
+  TParams& Params() { return params_; }
+  const TParams& Params() const { return params_; }
+  TParam& ParamByName(const QString& name);  // raises "<name>: Parameter 'x' not found"
+
+  TKestIBDatabase* Database = nullptr;
+  TKestIBTransaction* Transaction = nullptr;
+  int Tag = 0;
+
+  void Open();
+  void ExecSQL();
+
+ private:
+  bool useWebServer() const;
+  TSQLLines sql_;
+  TParams params_;
+};
+
+}  // namespace mercalis

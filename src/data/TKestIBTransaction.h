@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+namespace mercalis {
+
+namespace fb {
+class TransactionHandle;
+}
+class TKestIBDatabase;
+
+// A transaction on its default database; every operation does nothing in web-server mode.
+class TKestIBTransaction {
+ public:
+  explicit TKestIBTransaction(TKestIBDatabase* defaultDatabase = nullptr);
+  ~TKestIBTransaction();  // rolls back what is open
+  TKestIBTransaction(const TKestIBTransaction&) = delete;
+  TKestIBTransaction& operator=(const TKestIBTransaction&) = delete;
+
+  TKestIBDatabase* DefaultDatabase() const { return database_; }
+  void setDefaultDatabase(TKestIBDatabase* database);
+
+  void StartTransaction();  // raises when one is open
+  void Commit();            // raises when none is open
+  bool Active() const;
+  void setActive(bool active);
+
+  // Data layer only.
+  fb::TransactionHandle& handle();            // raises when none is open
+  void databaseDisconnecting();               // the attachment is going: drop the handle
+
+ private:
+  bool webMode() const;
+  TKestIBDatabase* database_ = nullptr;
+  std::unique_ptr<fb::TransactionHandle> handle_;
+};
+
+}  // namespace mercalis

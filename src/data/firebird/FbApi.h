@@ -1,0 +1,81 @@
+#pragma once
+// Thin RAII layer over the Firebird OO API (firebird/Interface.h), SQL dialect 3,
+// lc_ctype WIN1252. Every engine error raises mercalis::Error carrying the engine's own
+// message text. Only src/data/ and tools/ include this header; screens use the TKest classes.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace mercalis {
+class DataSet;
+}
+
+namespace mercalis::fb {
+
+class TransactionHandle;
+
+// One database attachment.
+class AttachmentHandle {
+ public:
+  // connectionString is "server:path", or a path alone for the embedded engine.
+  static std::unique_ptr<AttachmentHandle> attach(const QString& connectionString, const QString& user,
+                                                  const QString& password);
+  // Creates the database file (WIN1252 default character set, dialect 3, page size 8192).
+  static std::unique_ptr<AttachmentHandle> create(const QString& connectionString, const QString& user,
+                                                  const QString& password);
+  ~AttachmentHandle();  // detaches; an open transaction is rolled back first
+  AttachmentHandle(const AttachmentHandle&) = delete;
+  AttachmentHandle& operator=(const AttachmentHandle&) = delete;
+
+  // Runs one statement without parameters in a transaction of its own, committed (DDL).
+  void executeImmediate(const QString& sql);
+
+  struct Impl;
+  Impl& impl() { return *d_; }
+
+ private:
+  explicit AttachmentHandle(std::unique_ptr<Impl> d);
+  std::unique_ptr<Impl> d_;
+};
+
+// A transaction with the server's default options.
+class TransactionHandle {
+ public:
+  explicit TransactionHandle(AttachmentHandle& attachment);  // starts it
+  ~TransactionHandle();                                       // rolls back when still open
+  TransactionHandle(const TransactionHandle&) = delete;
+  TransactionHandle& operator=(const TransactionHandle&) = delete;
+  void commit();
+  void rollback();
+  bool isOpen() const;
+
+  struct Impl;
+  Impl& impl() { return *d_; }
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+// A prepared statement. Parameters are bound positionally as real parameters of their
+// QVariant's type: int/long long (integer), double, QString (text, refused when Windows-1252
+// cannot hold it), QDate, QDateTime, QTime; a null or invalid QVariant binds NULL.
+class StatementHandle {
+ public:
+  StatementHandle(AttachmentHandle& attachment, TransactionHandle& transaction, const QString& sql);
+  ~StatementHandle();
+  StatementHandle(const StatementHandle&) = delete;
+  StatementHandle& operator=(const StatementHandle&) = delete;
+
+  void execute(const QVariantList& params = {});
+  // Reads every row of a SELECT into the dataset (fields defined from the result's metadata:
+  // name, type, size, origin "RELATION.FIELD"; text BLOBs as memo text).
+  void fetchAll(const QVariantList& params, DataSet& into);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace mercalis::fb

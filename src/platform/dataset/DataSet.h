@@ -1,0 +1,226 @@
+#pragma once
+// The in-memory client dataset: a columnar, typed table with a cursor.
+//
+// Contract used by the data layer, the grid and the screens. Rows are addressed two ways:
+//  - record index: 0-based position in the current view (active index order, filter applied);
+//    the cursor's RecNo() is record index + 1;
+//  - physical row: position in load order. Field::...At(row) take a physical row;
+//    DataSet::rowAt(recordIndex) maps one to the other.
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace mercalis {
+
+enum class FieldType {
+  Unknown, SmallInt, Integer, LargeInt, Float, Currency, Boolean,
+  Date, Time, DateTime, String, WideString, Memo, Blob
+};
+enum class FieldKind { Data, Calculated };
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+class DataSet;
+class Column;  // storage of one field, private to the implementation
+
+class Field {
+ public:
+  Field(DataSet& owner, int index, QString name, FieldType type, int size, FieldKind kind);
+  ~Field();
+  Field(const Field&) = delete;
+  Field& operator=(const Field&) = delete;
+
+  DataSet& dataSet() const { return owner_; }
+  int Index() const { return index_; }
+  const QString& FieldName() const { return name_; }
+  FieldType DataType() const { return type_; }
+  int Size() const { return size_; }  // characters for text fields, 0 otherwise
+  FieldKind Kind() const { return kind_; }
+  bool isText() const;                 // String, WideString, Memo
+
+  QString DisplayLabel() const { return label_.isEmpty() ? name_ : label_; }
+  void setDisplayLabel(const QString& label) { label_ = label; }
+  const QString& DisplayFormat() const { return displayFormat_; }  // "#,##0.00", "0.000", "00000"
+  void setDisplayFormat(const QString& format) { displayFormat_ = format; }
+  const QString& EditMask() const { return editMask_; }
+  void setEditMask(const QString& mask) { editMask_ = mask; }
+  const QString& Origin() const { return origin_; }  // table-qualified column, e.g. PRODUTOS.NOME
+  void setOrigin(const QString& origin) { origin_ = origin; }
+
+  // Values at the current record.
+  bool IsNull() const;
+  QString AsString() const;     // integers in decimal, floats shortest with '.', dates dd/mm/yyyy
+  int32_t AsInteger() const;    // null gives 0; text is converted or raises
+  int64_t AsLargeInt() const;
+  double AsFloat() const;
+  bool AsBoolean() const;
+  QDate AsDate() const;
+  QTime AsTime() const;
+  QDateTime AsDateTime() const;
+  QVariant Value() const;       // null gives an invalid QVariant
+  QString DisplayText() const;  // AsString shaped by DisplayFormat; null gives ""
+
+  // Writing the current record; the dataset must be in Edit or Insert state
+  // (calculated fields also while their values are being calculated).
+  void setAsString(const QString& value);
+  void setAsInteger(int64_t value);
+  void setAsFloat(double value);
+  void setAsBoolean(bool value);
+  void setAsDate(const QDate& value);
+  void setAsTime(const QTime& value);
+  void setAsDateTime(const QDateTime& value);
+  void setValue(const QVariant& value);  // invalid or null QVariant stores null
+  void Clear();                          // stores null
+
+  // Values at a physical row (grid, filters, sorting).
+  bool isNullAt(int row) const;
+  QString stringAt(int row) const;
+  int64_t integerAt(int row) const;
+  double floatAt(int row) const;
+  QVariant valueAt(int row) const;
+  QString displayTextAt(int row) const;
+
+  // Bulk loading, used by the data layer and the packet reader between
+  // DataSet::beginLoad() and DataSet::endLoad(): one call per row, in row order.
+  void appendNull();
+  void appendInteger(int64_t value);               // SmallInt, Integer, LargeInt, Boolean
+  void appendFloat(double value);                  // Float, Currency
+  void appendDate(int64_t julianDay);              // Date
+  void appendTime(int32_t msecsOfDay);             // Time
+  void appendDateTime(int64_t julianDay, int32_t msecsOfDay);  // DateTime
+  void appendText(const char* win1252, size_t length);         // text fields, Windows-1252 bytes
+  void appendText(const QString& value);
+
+  Column& column() const { return *column_; }
+
+ private:
+  DataSet& owner_;
+  int index_;
+  QString name_;
+  FieldType type_;
+  int size_;
+  FieldKind kind_;
+  QString label_, displayFormat_, editMask_, origin_;
+  std::unique_ptr<Column> column_;
+};
+
+struct IndexDef {
+  QString name;
+  QString fields;           // field names separated by ';'
+  bool descending = false;  // every field descending
+};
+
+// Told about changes, so views can follow the dataset.
+class DataSetObserver {
+ public:
+  virtual ~DataSetObserver() = default;
+  virtual void dataSetChanged() {}   // opened, closed, emptied, sorted, filtered, rows appended
+  virtual void recordChanged(int row) {}  // one physical row's values changed (post)
+  virtual void scrolled() {}         // the current record moved
+};
+
+class DataSet {
+ public:
+  explicit DataSet(const QString& name = {});
+  virtual ~DataSet();
+  DataSet(const DataSet&) = delete;
+  DataSet& operator=(const DataSet&) = delete;
+
+  const QString& objectName() const { return name_; }
+  void setObjectName(const QString& name) { name_ = name; }
+
+  // Field definitions. Defining fields requires a closed dataset.
+  Field& addField(const QString& name, FieldType type, int size = 0, FieldKind kind = FieldKind::Data);
+  void clearFields();
+  int fieldCount() const;
+  Field& fieldAt(int index) const;
+  Field* FindField(const QString& name) const;   // case-insensitive; nullptr when absent
+  Field& FieldByName(const QString& name) const; // raises "Field 'X' not found"
+
+  // Life cycle.
+  void CreateDataSet();   // opens an empty table on the defined fields
+  void beginLoad();       // opens for bulk loading: Field::append... per row
+  void endLoad();         // closes the load, computes calculated fields, goes to the first record
+  void Close();           // drops the rows, keeps the fields
+  bool Active() const;
+  DataSetState State() const;
+  void EmptyDataSet();
+
+  // Navigation.
+  int RecordCount() const;
+  bool IsEmpty() const { return RecordCount() == 0; }
+  int RecNo() const;          // 1-based; 0 when empty
+  void setRecNo(int recNo);
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  bool Eof() const;
+  bool Bof() const;
+  int currentRow() const;     // physical row of the current record; -1 when none
+  int rowAt(int recordIndex) const;
+
+  // Locate from the first record of the view; moves the cursor when found.
+  // Partial key: a text field matches when its value begins with the text (case-sensitive
+  // unless caseInsensitive); other fields must equal the value.
+  bool Locate(const QString& fieldName, const QVariant& value, bool partialKey = false,
+              bool caseInsensitive = false);
+
+  // Indexes. Setting an index name or index field names reorders the view (a permutation);
+  // an index over a field that cannot be ordered (memo, blob) raises.
+  std::vector<IndexDef>& IndexDefs() { return indexDefs_; }
+  void addIndex(const QString& name, const QString& fields, bool descending = false);
+  const QString& IndexName() const { return indexName_; }
+  void setIndexName(const QString& name);
+  const QString& IndexFieldNames() const { return indexFieldNames_; }
+  void setIndexFieldNames(const QString& fields);
+
+  // Filter: rows for which the predicate (given a physical row) is false are hidden.
+  using FilterPredicate = std::function<bool(const DataSet&, int row)>;
+  void setFilter(FilterPredicate predicate);
+  bool Filtered() const;
+  void setFiltered(bool filtered);
+
+  // Editing in memory.
+  bool ReadOnly() const { return readOnly_; }
+  void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  void Edit();
+  void Append();  // a new empty record at the end of the table
+  void Post();
+  void Cancel();
+  void Delete();
+
+  // Calculated fields: called with the cursor on each record after loading and after a post.
+  using CalcFieldsHandler = std::function<void(DataSet&)>;
+  void setOnCalcFields(CalcFieldsHandler handler);
+
+  // The XML data packet (DATAPACKET Version="2.0").
+  QByteArray saveToXml() const;
+  void loadFromXml(const QByteArray& packet);  // replaces fields and rows; raises on a bad packet
+  void saveToFile(const QString& path) const;
+  void loadFromFile(const QString& path);
+
+  void addObserver(DataSetObserver* observer);
+  void removeObserver(DataSetObserver* observer);
+
+  // Bytes held for the rows' values (columns, arenas, null maps, view permutation).
+  size_t memoryUsage() const;
+
+ private:
+  struct Impl;
+  QString name_;
+  bool readOnly_ = false;
+  std::vector<IndexDef> indexDefs_;
+  QString indexName_, indexFieldNames_;
+  std::unique_ptr<Impl> d_;
+  friend class Field;
+};
+
+}  // namespace mercalis
