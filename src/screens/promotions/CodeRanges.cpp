@@ -19,7 +19,8 @@ bool isFixedPromotionList(const QString& name) {
 
 QString rangeCondition(int faixa) {
   if (faixa == 0) return QStringLiteral("(Codigo < 5000000)");
-  return QStringLiteral("(Codigo Between %1000000 and %1999999)").arg(faixa);
+  const QString digit = QString::number(faixa);
+  return "(Codigo Between " + digit + "000000 and " + digit + "999999)";
 }
 
 double CalculaComissao(int codigo, const QString& nome, const QString& classe) {
