@@ -34,8 +34,10 @@ TEST(ZelSettings, MissingFileAndBadContentGiveDefaults) {
   qunsetenv("ZEL_INI");
 
   // Malformed lines are skipped, malformed numbers give the default; nothing crashes.
-  QByteArray garbage("[General\nWebServerActive=yes\nProxyPorta=80a\n=novalue\nnoequals\n[General]\n"
-                     "ProxyEnabled=2\n\x00\xff\xfe[x]=y\n", 80);
+  static const char content[] =
+      "[General\nWebServerActive=yes\nProxyPorta=80a\n=novalue\nnoequals\n[General]\n"
+      "ProxyEnabled=2\n\x00\xff\xfe[x]=y\n";
+  QByteArray garbage(content, sizeof content - 1);
   ZelSettings s = ZelSettings::fromIni(IniFile::parse(garbage));
   EXPECT_FALSE(s.webServerActive);
   EXPECT_EQ(s.proxyPorta, 0);
