@@ -1,0 +1,24 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+
+struct Login {
+  QString database;
+  QString user;
+  QString password;
+  bool complete() const { return !database.isEmpty() && !user.isEmpty() && !password.isEmpty(); }
+};
+
+// Asks for the head-office database, the user and the password.
+class LoginDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit LoginDialog(const Login& prefill, QWidget* parent = nullptr);
+  Login login() const;
+
+ private:
+  QLineEdit* database_;
+  QLineEdit* user_;
+  QLineEdit* password_;
+};

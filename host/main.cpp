@@ -1,0 +1,80 @@
+// zel-host: the reference host of ZEL modules.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "HostSettings.h"
+#include "HostWindow.h"
+#include "LoginDialog.h"
+
+namespace {
+
+QStringList modulePaths(const QStringList& named, const QString& modulesFolder) {
+  if (!named.isEmpty()) return named;
+  QStringList paths;
+  for (const QFileInfo& info : QDir(modulesFolder).entryInfoList({"*.so"}, QDir::Files, QDir::Name))
+    paths << info.absoluteFilePath();
+  return paths;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("zel-host");
+  QApplication::setApplicationDisplayName("ZEL");
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Host of ZEL modules: loads them, asks for the login and opens them.");
+  parser.addHelpOption();
+  parser.addPositionalArgument("modules", "Module libraries to load (default: every .so in the modules folder).");
+  QCommandLineOption database("database", "Head-office database name.", "name");
+  QCommandLineOption user("user", "User name.", "name");
+  QCommandLineOption password("password", "Password.", "password");
+  QCommandLineOption modules("modules", "Modules folder.", "dir",
+                             QCoreApplication::applicationDirPath() + "/modules");
+  QCommandLineOption screenshot("screenshot", "Save a picture of the window once the module is open, then quit.",
+                                "file");
+  parser.addOptions({database, user, password, modules, screenshot});
+  parser.process(app);
+
+  std::vector<std::unique_ptr<ModuleLibrary>> loaded;
+  for (const QString& path : modulePaths(parser.positionalArguments(), parser.value(modules))) {
+    QString error;
+    if (auto module = ModuleLibrary::load(path, &error)) loaded.push_back(std::move(module));
+    else qWarning("%s", qPrintable(error));
+  }
+
+  const bool given = parser.isSet(database) || parser.isSet(user) || parser.isSet(password);
+  Login login = given ? Login{parser.value(database), parser.value(user), parser.value(password)} : readHostLogin();
+  if (!login.complete()) {
+    LoginDialog dialog(login);
+    if (dialog.exec() != QDialog::Accepted) return 1;
+    login = dialog.login();
+  }
+
+  HostWindow window(std::move(loaded), login);
+  const QString picture = parser.value(screenshot);
+  if (!picture.isEmpty()) {
+    window.resize(1366, 768);
+    window.show();
+  } else {
+    window.showMaximized();
+  }
+  if (window.modules().empty()) {
+    QMessageBox::warning(&window, "ZEL", "Nenhum módulo encontrado em " + parser.value(modules));
+  } else if (window.modules().size() == 1 || !picture.isEmpty()) {
+    // One module, or a picture to take: open the first module at once.
+    QTimer::singleShot(0, &window, [&window] { window.openModule(0); });
+  }
+  if (!picture.isEmpty()) {
+    QTimer::singleShot(1500, &window, [&window, picture] {
+      bool saved = window.grab().save(picture);
+      QApplication::exit(saved ? 0 : 2);
+    });
+  }
+  return app.exec();
+}
