@@ -69,8 +69,9 @@ class StatementHandle {
 
   void execute(const QVariantList& params = {});
   // Reads every row of a SELECT into the dataset (fields defined from the result's metadata:
-  // name, type, size, origin "RELATION.FIELD"; text BLOBs as memo text).
-  void fetchAll(const QVariantList& params, DataSet& into);
+  // name, type, size, origin "RELATION.FIELD"; text BLOBs as memo text). With
+  // keepDefinedFields the dataset's own data fields are kept and filled by name instead.
+  void fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields = false);
 
   struct Impl;
 

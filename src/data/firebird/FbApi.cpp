@@ -1,0 +1,289 @@
+#include "data/firebird/FbApi.h"
+
+#include <QStringDecoder>
+#include <cstring>
+#include <set>
+
+#include "data/firebird/FbCore.h"
+#include "data/firebird/InputMessage.h"
+#include "data/firebird/ResultLoader.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/text/Win1252.h"
+
+namespace mercalis::fb {
+
+using namespace Firebird;
+
+IMaster* master() {
+  static IMaster* instance = fb_get_master_interface();
+  return instance;
+}
+
+IUtil* util() {
+  static IUtil* instance = master()->getUtilInterface();
+  return instance;
+}
+
+QString engineMessage(IStatus* status) {
+  char buffer[8192];
+  util()->formatStatus(buffer, sizeof buffer, status);
+  QByteArray bytes(buffer, qsizetype(strnlen(buffer, sizeof buffer)));
+  // File names arrive as the client wrote them (UTF-8); the rest is in the connection's set.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(bytes);
+  return utf8.hasError() ? win1252::toQString(bytes.constData(), size_t(bytes.size())) : text;
+}
+
+namespace {
+
+IProvider* dispatcher() {
+  static IProvider* instance = master()->getDispatcher();
+  return instance;
+}
+
+QByteArray sqlBytes(const QString& sql) { return win1252::fromQString(sql); }
+
+// The parameter block of an attachment: credentials, WIN1252 text, dialect 3.
+class ParameterBlock {
+ public:
+  ParameterBlock(Status& status, const QString& user, const QString& password, bool creating)
+      : builder_(util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0)) {
+    builder_->insertTag(&status, isc_dpb_utf8_filename);
+    if (!user.isEmpty()) builder_->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
+    if (!password.isEmpty()) builder_->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    builder_->insertString(&status, isc_dpb_lc_ctype, "WIN1252");
+    builder_->insertInt(&status, isc_dpb_sql_dialect, 3);
+    if (creating) {
+      builder_->insertString(&status, isc_dpb_set_db_charset, "WIN1252");
+      builder_->insertInt(&status, isc_dpb_page_size, 8192);
+    }
+    length_ = builder_->getBufferLength(&status);
+    buffer_ = builder_->getBuffer(&status);
+  }
+  ~ParameterBlock() { builder_->dispose(); }
+  unsigned length() const { return length_; }
+  const unsigned char* buffer() const { return buffer_; }
+
+ private:
+  IXpbBuilder* builder_;
+  unsigned length_ = 0;
+  const unsigned char* buffer_ = nullptr;
+};
+
+// Ends an interface that the engine frees on success, releasing it when the engine refuses.
+template <typename Interface, typename End>
+void endQuietly(Interface*& object, End end) {
+  if (!object) return;
+  try {
+    Status status;
+    end(object, status);
+  } catch (const FbException&) {
+    object->release();
+  }
+  object = nullptr;
+}
+
+void rollbackTransaction(ITransaction* transaction, Status& status) { transaction->rollback(&status); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- attachment
+
+struct AttachmentHandle::Impl {
+  IAttachment* attachment = nullptr;
+  std::set<TransactionHandle::Impl*> openTransactions;
+  ~Impl();
+};
+
+struct TransactionHandle::Impl {
+  AttachmentHandle::Impl* owner = nullptr;
+  ITransaction* transaction = nullptr;
+  void end(bool commit);
+  void dropOwner() {
+    if (owner) owner->openTransactions.erase(this);
+    owner = nullptr;
+  }
+};
+
+AttachmentHandle::Impl::~Impl() {
+  // Copy: ending a transaction removes it from the set.
+  auto open = openTransactions;
+  for (TransactionHandle::Impl* t : open) {
+    endQuietly(t->transaction, rollbackTransaction);
+    t->dropOwner();
+  }
+  endQuietly(attachment, [](IAttachment* a, Status& s) { a->detach(&s); });
+}
+
+AttachmentHandle::AttachmentHandle(std::unique_ptr<Impl> d) : d_(std::move(d)) {}
+AttachmentHandle::~AttachmentHandle() = default;
+
+std::unique_ptr<AttachmentHandle> AttachmentHandle::attach(const QString& connectionString, const QString& user,
+                                                           const QString& password) {
+  return guarded([&] {
+    Status status;
+    ParameterBlock dpb(status, user, password, false);
+    auto impl = std::make_unique<Impl>();
+    impl->attachment =
+        dispatcher()->attachDatabase(&status, connectionString.toUtf8().constData(), dpb.length(), dpb.buffer());
+    return std::unique_ptr<AttachmentHandle>(new AttachmentHandle(std::move(impl)));
+  });
+}
+
+std::unique_ptr<AttachmentHandle> AttachmentHandle::create(const QString& connectionString, const QString& user,
+                                                           const QString& password) {
+  return guarded([&] {
+    Status status;
+    ParameterBlock dpb(status, user, password, true);
+    auto impl = std::make_unique<Impl>();
+    impl->attachment =
+        dispatcher()->createDatabase(&status, connectionString.toUtf8().constData(), dpb.length(), dpb.buffer());
+    return std::unique_ptr<AttachmentHandle>(new AttachmentHandle(std::move(impl)));
+  });
+}
+
+void AttachmentHandle::executeImmediate(const QString& sql) {
+  QByteArray text = sqlBytes(sql);
+  guarded([&] {
+    Status status;
+    ITransaction* transaction = d_->attachment->startTransaction(&status, 0, nullptr);
+    try {
+      d_->attachment->execute(&status, transaction, unsigned(text.size()), text.constData(), 3, nullptr, nullptr,
+                              nullptr, nullptr);
+      transaction->commit(&status);
+    } catch (...) {
+      endQuietly(transaction, rollbackTransaction);
+      throw;
+    }
+  });
+}
+
+// ---------------------------------------------------------------- transaction
+
+void TransactionHandle::Impl::end(bool commit) {
+  if (!transaction) throw Error(QStringLiteral("Transaction is not active"));
+  guarded([&] {
+    Status status;
+    if (commit)
+      transaction->commit(&status);
+    else
+      transaction->rollback(&status);
+  });
+  transaction = nullptr;  // the engine released it
+  dropOwner();
+}
+
+TransactionHandle::TransactionHandle(AttachmentHandle& attachment) : d_(std::make_unique<Impl>()) {
+  AttachmentHandle::Impl& owner = attachment.impl();
+  if (!owner.attachment) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
+  d_->transaction = guarded([&] {
+    Status status;
+    return owner.attachment->startTransaction(&status, 0, nullptr);
+  });
+  d_->owner = &owner;
+  owner.openTransactions.insert(d_.get());
+}
+
+TransactionHandle::~TransactionHandle() {
+  endQuietly(d_->transaction, rollbackTransaction);
+  d_->dropOwner();
+}
+
+void TransactionHandle::commit() { d_->end(true); }
+void TransactionHandle::rollback() { d_->end(false); }
+bool TransactionHandle::isOpen() const { return d_->transaction != nullptr; }
+
+// ---------------------------------------------------------------- statement
+
+struct StatementHandle::Impl {
+  IAttachment* attachment = nullptr;
+  TransactionHandle& transaction;
+  IStatement* statement = nullptr;
+  bool hasCursor = false;
+  IMessageMetadata* output = nullptr;
+  unsigned outputCount = 0;
+  std::unique_ptr<InputMessage> input;
+  std::vector<unsigned char> outputBuffer;
+
+  explicit Impl(TransactionHandle& t) : transaction(t) {}
+  ~Impl() {
+    if (output) output->release();
+    endQuietly(statement, [](IStatement* s, Status& st) { s->free(&st); });
+  }
+
+  ITransaction* activeTransaction() {
+    ITransaction* t = transaction.impl().transaction;
+    if (!t) throw Error(QStringLiteral("Transaction is not active"));
+    return t;
+  }
+};
+
+StatementHandle::StatementHandle(AttachmentHandle& attachment, TransactionHandle& transaction, const QString& sql)
+    : d_(std::make_unique<Impl>(transaction)) {
+  QByteArray text = sqlBytes(sql);
+  d_->attachment = attachment.impl().attachment;
+  if (!d_->attachment) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
+  ITransaction* t = d_->activeTransaction();
+  guarded([&] {
+    Status status;
+    d_->statement = d_->attachment->prepare(&status, t, unsigned(text.size()), text.constData(), 3,
+                                            IStatement::PREPARE_PREFETCH_METADATA);
+    d_->hasCursor = d_->statement->getFlags(&status) & IStatement::FLAG_HAS_CURSOR;
+    IMessageMetadata* described = d_->statement->getInputMetadata(&status);
+    d_->input = std::make_unique<InputMessage>(described);
+    described->release();
+    d_->output = d_->statement->getOutputMetadata(&status);
+    d_->outputCount = d_->output->getCount(&status);
+    d_->outputBuffer.assign(d_->output->getMessageLength(&status), 0);
+  });
+}
+
+StatementHandle::~StatementHandle() = default;
+
+void StatementHandle::execute(const QVariantList& params) {
+  ITransaction* t = d_->activeTransaction();
+  guarded([&] {
+    Status status;
+    d_->input->bind(status, params, d_->attachment, t);
+    if (d_->hasCursor) {
+      IResultSet* rows = d_->statement->openCursor(&status, t, d_->input->metadata(), d_->input->buffer(),
+                                                   d_->output, 0);
+      endQuietly(rows, [](IResultSet* r, Status& s) { r->close(&s); });
+    } else {
+      bool returns = d_->outputCount > 0;
+      d_->statement->execute(&status, t, d_->input->metadata(), d_->input->buffer(), returns ? d_->output : nullptr,
+                             returns ? d_->outputBuffer.data() : nullptr);
+    }
+  });
+}
+
+void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields) {
+  if (!d_->hasCursor && d_->outputCount == 0) throw Error(QStringLiteral("O comando não devolve linhas."));
+  ITransaction* t = d_->activeTransaction();
+  guarded([&] {
+    Status status;
+    d_->input->bind(status, params, d_->attachment, t);
+    ResultLoader loader(status, d_->output, d_->attachment, t);
+    loader.prepare(into, keepDefinedFields);
+    IResultSet* rows = nullptr;
+    try {
+      unsigned char* buffer = d_->outputBuffer.data();
+      if (d_->hasCursor) {
+        rows = d_->statement->openCursor(&status, t, d_->input->metadata(), d_->input->buffer(), d_->output, 0);
+        while (rows->fetchNext(&status, buffer) == IStatus::RESULT_OK) loader.appendRow(buffer);
+        rows->close(&status);
+        rows = nullptr;
+      } else {
+        d_->statement->execute(&status, t, d_->input->metadata(), d_->input->buffer(), d_->output, buffer);
+        loader.appendRow(buffer);
+      }
+      into.endLoad();
+    } catch (...) {
+      if (rows) rows->release();
+      into.Close();
+      throw;
+    }
+  });
+}
+
+}  // namespace mercalis::fb

@@ -1,0 +1,56 @@
+#pragma once
+#include <vector>
+
+#include "data/firebird/BlobIo.h"
+#include "data/firebird/FbCore.h"
+#include "platform/dataset/DataSet.h"
+
+namespace mercalis::fb {
+
+// Decodes the rows of one output message straight from the message buffer into the columns
+// of a dataset: one typed append per cell, no QVariant and no QString in between.
+class ResultLoader {
+ public:
+  ResultLoader(Status& status, Firebird::IMessageMetadata* metadata, Firebird::IAttachment* attachment,
+               Firebird::ITransaction* transaction);
+
+  // Closes the dataset and prepares it for loading: defines its fields from the result, or,
+  // with keepDefinedFields, fills the data fields it already has by name (the result must
+  // hold each of them with a compatible type; other result columns are left out).
+  void prepare(DataSet& into, bool keepDefinedFields);
+
+  void appendRow(const unsigned char* message);
+
+ private:
+  enum class Op : unsigned char {
+    ShortToInteger, LongToInteger, Int64ToInteger, BooleanToInteger,
+    ShortToFloat, LongToFloat, Int64ToFloat, FloatToFloat, DoubleToFloat,
+    DateToDate, DateToDateTime, TimeToTime, TimestampToDateTime, TimestampToDate, TimestampToTime,
+    VaryingToText, CharToText, BlobToText, AlwaysNull
+  };
+  struct Source {
+    QString name;
+    QString origin;
+    unsigned type, offset, nullOffset, length, charSet;
+    int subType, scale;
+  };
+  struct Cell {
+    Op op;
+    unsigned offset, nullOffset, length;
+    double divisor;  // 10^-scale of a scaled integer
+    Field* field;
+  };
+
+  static FieldType naturalType(const Source& source);
+  static int naturalSize(const Source& source);
+  Cell cellFor(const Source& source, Field& field) const;  // raises on a type mismatch
+
+  Status& status_;
+  Firebird::IAttachment* attachment_;
+  Firebird::ITransaction* transaction_;
+  std::vector<Source> sources_;
+  std::vector<Cell> cells_;
+  ByteBuffer blob_;
+};
+
+}  // namespace mercalis::fb
