@@ -1,0 +1,21 @@
+#pragma once
+#include <QStyledItemDelegate>
+
+namespace mercalis {
+
+class DataGrid;
+
+// Draws every cell of a DataGrid with the colours and font that the grid's cell-parameters
+// callback gives; the selection is drawn the same with or without the focus.
+class GridCellDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit GridCellDelegate(DataGrid& grid);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  DataGrid& grid_;
+};
+
+}  // namespace mercalis
