@@ -57,6 +57,14 @@ class TParams {
 // "::" is a literal colon, a name runs to a blank, comma, semicolon, ')', CR, LF or the end.
 QStringList scanParameterNames(const QString& sql);
 
+// The text as the engine takes it, by the same rule: every parameter a "?", every "::" a
+// colon; names holds the parameters in the order of the "?".
+struct PositionalSql {
+  QString text;
+  QStringList names;
+};
+PositionalSql toPositionalSql(const QString& sql);
+
 // Search of a whole word, case ignored; positions are 0-based; -1 when absent.
 int FindWholeWord(const QString& text, const QString& word, int start = 0);
 QString ReplaceWholeWord(const QString& text, const QString& word, const QString& replacement);

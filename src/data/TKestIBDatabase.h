@@ -58,6 +58,9 @@ class TKestIBDatabase {
   virtual bool GetConnected() const;
 
  private:
+  // The web server's reply to the login request (web-server transport).
+  QString LoginToWebServer();
+
   QString name_;
   QString databaseName_;
   QStringList params_;

@@ -37,21 +37,28 @@ class TKestIBQuery : public TZELAppDataSet {
 
   TSQLLines& SQL() { return sql_; }
   const TSQLLines& SQL() const { return sql_; }
-  TParams& Params() { return params_; }
-  const TParams& Params() const { return params_; }
   TParam& ParamByName(const QString& name);  // raises "<name>: Parameter 'x' not found"
 
   TKestIBDatabase* Database = nullptr;
   TKestIBTransaction* Transaction = nullptr;
   int Tag = 0;
 
+  // Fields defined before the first Open (labels, formats, calculated fields) are kept and
+  // filled by name; otherwise every Open defines the fields from the result.
   void Open();
   void ExecSQL();
 
  private:
   bool useWebServer() const;
+  TKestIBDatabase& requireDatabase() const;
+  TKestIBTransaction& requireTransaction() const;
+  void prepareDirect();               // connects and starts the transaction when needed
+  QVariantList parameterValues() const;
+  void copyWebServerSettings();
+  QString prefixed(const QString& message) const;
+
   TSQLLines sql_;
-  TParams params_;
+  bool ownFields_ = false;  // the fields were defined by the last Open
 };
 
 }  // namespace mercalis

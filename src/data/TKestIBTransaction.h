@@ -27,9 +27,11 @@ class TKestIBTransaction {
   // Data layer only.
   fb::TransactionHandle& handle();            // raises when none is open
   void databaseDisconnecting();               // the attachment is going: drop the handle
+  void databaseDestroyed();                   // the default database is gone
 
  private:
   bool webMode() const;
+  TKestIBDatabase& requireDatabase() const;
   TKestIBDatabase* database_ = nullptr;
   std::unique_ptr<fb::TransactionHandle> handle_;
 };

@@ -2,6 +2,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "data/SqlParams.h"
 #include "platform/dataset/DataSet.h"
 
 namespace mercalis {
@@ -23,6 +24,20 @@ class TZELAppDataSet : public DataSet {
   QString ProxyUser;
   QString ProxyPass;
   bool UseProxy = false;
+
+  // The parameters of the current SQL text.
+  TParams& Params() { return params_; }
+  const TParams& Params() const { return params_; }
+
+  // The SQL text with every parameter of Params() written in as a literal.
+  QString InlineParameters(const QString& sql) const { return mercalis::InlineParameters(sql, params_); }
+
+  // Sends one statement to the web server; for a SELECT the reply's rows become this
+  // dataset's contents (web-server transport).
+  void ExecuteOnWebServer(const QString& sql, bool showWait);
+
+ private:
+  TParams params_;
 };
 
 }  // namespace mercalis
