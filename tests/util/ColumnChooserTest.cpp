@@ -1,0 +1,106 @@
+#include <QApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridTestData.h"
+#include "util/GridColumnChooser.h"
+#include "util/TFormCampos.h"
+
+using namespace mercalis;
+
+namespace {
+
+class ColumnChooserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+
+    ds = test::productTable(test::threeProducts());
+    screen.setObjectName(QStringLiteral("FormPrincipal"));
+    auto* panel = new QWidget(&screen);  // the grid sits in a panel of the screen
+    panel->setObjectName(QStringLiteral("AdvPanel2"));
+    new QVBoxLayout(&screen);
+    screen.layout()->addWidget(panel);
+    new QVBoxLayout(panel);
+    grid = new DataGrid(panel);
+    grid->setObjectName(QStringLiteral("Grade"));
+    panel->layout()->addWidget(grid);
+    grid->setColumns({GridColumn(QStringLiteral("CODIGO"), QStringLiteral("Código")),
+                      GridColumn(QStringLiteral("NOME"), QStringLiteral("Nome")),
+                      GridColumn(QStringLiteral("PRECO"), QStringLiteral("A Vista"))});
+    grid->setDataSet(ds.get());
+    screen.show();
+  }
+  void TearDown() override { grid->setDataSet(nullptr); }
+
+  // Opens the chooser; while it is open, reads its lines and ticks or unticks the line at
+  // `line` with the space bar, then closes it with Esc.
+  QStringList chooseToggling(int line, bool useFieldNames, bool* hiddenWhileOpen = nullptr) {
+    QStringList lines;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TFormCampos*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->objectName(), QStringLiteral("FormCampos"));
+      EXPECT_EQ(form->windowTitle(), QStringLiteral("Campos"));
+      auto* list = form->findChild<QListWidget*>(QStringLiteral("CCampos"));
+      ASSERT_NE(list, nullptr);
+      for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? "[x]" : "[ ]");
+      list->setFocus();
+      list->setCurrentRow(line);
+      QTest::keyClick(list, Qt::Key_Space);
+      if (hiddenWhileOpen) *hiddenWhileOpen = grid->isColumnHidden(grid->columnAtPosition(line));
+      QTest::keyClick(list, Qt::Key_Escape);
+    });
+    ChooseGridColumns(*grid, useFieldNames);
+    return lines;
+  }
+  QVariant recorded(const QString& field) const {
+    QSettings settings(QStringLiteral("ZEL"), QStringLiteral("Config"));
+    return settings.value(QStringLiteral("Grids/ShowGridColumns.FormPrincipal.Grade/") + field);
+  }
+
+  QTemporaryDir settingsDir;
+  std::unique_ptr<DataSet> ds;
+  QWidget screen;
+  DataGrid* grid = nullptr;
+};
+
+TEST_F(ColumnChooserTest, UntickingHidesTheColumnAndRecordsZeroTickingRecordsOne) {
+  bool hidden = false;
+  EXPECT_EQ(chooseToggling(1, false, &hidden), QStringList({"Código[x]", "Nome[x]", "A Vista[x]"}));
+  EXPECT_TRUE(hidden) << "hidden at once";
+  EXPECT_TRUE(grid->isColumnHidden(1));
+  EXPECT_EQ(recorded("NOME").toString(), QStringLiteral("0"));
+  EXPECT_EQ(recorded("CODIGO").toString(), QStringLiteral("1"));
+  EXPECT_EQ(recorded("PRECO").toString(), QStringLiteral("1"));
+
+  EXPECT_EQ(chooseToggling(1, true), QStringList({"CODIGO[x]", "NOME[ ]", "PRECO[x]"}));
+  EXPECT_FALSE(grid->isColumnHidden(1));
+  EXPECT_EQ(recorded("NOME").toString(), QStringLiteral("1"));
+}
+
+TEST_F(ColumnChooserTest, ListsTheColumnsInTheOrderTheUserSees) {
+  grid->horizontalHeader()->moveSection(2, 0);  // "A Vista" dragged to the front
+  EXPECT_EQ(chooseToggling(0, false), QStringList({"A Vista[x]", "Código[x]", "Nome[x]"}));
+  EXPECT_TRUE(grid->isColumnHidden(2));
+  EXPECT_EQ(recorded("PRECO").toString(), QStringLiteral("0"));
+}
+
+TEST_F(ColumnChooserTest, TheRecordIsNamedAfterTheOwningScreenAndTheGrid) {
+  EXPECT_EQ(OwnerFormName(*grid), QStringLiteral("FormPrincipal"));
+  EXPECT_EQ(ShowGridColumnsGroup(*grid), QStringLiteral("Grids/ShowGridColumns.FormPrincipal.Grade"));
+}
+
+}  // namespace
