@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "fixtures/QtPrinters.h"
+
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridTestData.h"
 #include "util/GridColumnChooser.h"

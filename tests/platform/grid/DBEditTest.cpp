@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/QtPrinters.h"
+
 #include "platform/grid/GridTestData.h"
 #include "platform/widgets/DBEdit.h"
 

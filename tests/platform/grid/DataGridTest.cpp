@@ -7,6 +7,8 @@
 #include <set>
 #include <gtest/gtest.h>
 
+#include "fixtures/QtPrinters.h"
+
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridTestData.h"
 
