@@ -1,1 +1,78 @@
-int main() { return 0; }
+// zel-dbinit DIR [--demo] [--products N] [--server HOST --user U --password P]
+// Creates the chain's databases under DIR (standing for d:\zel) and DIR/ZEL.ini.
+#include <QStringList>
+#include <cstdio>
+
+#include "dbinit/DbInit.h"
+#include "platform/Error.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: zel-dbinit DIR [--demo] [--products N] [--server HOST --user U --password P]\n"
+    "  Creates the head office, six branch, support and distribution-centre databases under DIR\n"
+    "  (which stands for d:\\zel) and writes DIR/ZEL.ini.\n"
+    "  --demo          fill a demo catalogue, stock, orders and users\n"
+    "  --products N    demo catalogue size (default 5000 rows per database)\n"
+    "  --server HOST   create the databases through the Firebird server HOST (DIR must be a folder\n"
+    "                  of that machine); without it the embedded engine writes the files\n"
+    "  --user U        login for the server (default SYSDBA)\n"
+    "  --password P    its password; when omitted, ISC_PASSWORD of the environment\n";
+
+int usage(const QString& problem) {
+  std::fprintf(stderr, "zel-dbinit: %s\n%s", problem.toLocal8Bit().constData(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+
+  mercalis::dbinit::Options options;
+  options.password = qEnvironmentVariable("ISC_PASSWORD");
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    auto value = [&]() -> QString {
+      if (i + 1 >= args.size()) throw mercalis::Error(QStringLiteral("%1 needs a value").arg(a));
+      return args[++i];
+    };
+    try {
+      if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+      } else if (a == QLatin1String("--demo")) {
+        options.demo = true;
+      } else if (a == QLatin1String("--products")) {
+        bool ok = false;
+        const QString text = value();
+        options.products = text.toInt(&ok);
+        if (!ok || options.products <= 0) return usage(QStringLiteral("--products needs a positive whole number, not '%1'").arg(text));
+      } else if (a == QLatin1String("--server")) {
+        options.server = value();
+      } else if (a == QLatin1String("--user")) {
+        options.user = value();
+      } else if (a == QLatin1String("--password")) {
+        options.password = value();
+      } else if (a.startsWith(QLatin1String("--")) || !options.folder.isEmpty()) {
+        return usage(QStringLiteral("unknown argument '%1'").arg(a));
+      } else {
+        options.folder = a;
+      }
+    } catch (const mercalis::Error& e) {
+      return usage(e.message());
+    }
+  }
+  if (options.folder.isEmpty()) return usage(QStringLiteral("no folder given"));
+
+  try {
+    const auto result = mercalis::dbinit::createDatabaseSet(options);
+    std::printf("Created %lld databases under %s\nSettings: %s\n", static_cast<long long>(result.databases.size()),
+                result.root.toLocal8Bit().constData(), result.iniPath.toLocal8Bit().constData());
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zel-dbinit: %s\n", mercalis::messageOf(e).toLocal8Bit().constData());
+    return 1;
+  }
+}

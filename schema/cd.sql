@@ -1,0 +1,20 @@
+-- Distribution-centre databases (besides PRODUTOS): orders and their items, read for the
+-- sales average of the last 90 days.
+
+CREATE TABLE PEDIDOS_MESTRE (
+  PEDIDO              INTEGER NOT NULL,
+  DATA                DATE,
+  CONSTRAINT PK_PEDIDOS_MESTRE PRIMARY KEY (PEDIDO)
+);
+
+CREATE INDEX IX_PEDIDOS_MESTRE_DATA ON PEDIDOS_MESTRE (DATA);
+
+CREATE TABLE PEDIDOS_PRODUTOS (
+  COD_PEDIDO          INTEGER NOT NULL,
+  CODIGO              INTEGER NOT NULL,
+  QUANTIDADE          INTEGER
+);
+
+-- The sales sum selects a product's items and joins them to their orders.
+CREATE INDEX IX_PEDIDOS_PRODUTOS_CODIGO ON PEDIDOS_PRODUTOS (CODIGO);
+CREATE INDEX IX_PEDIDOS_PRODUTOS_PEDIDO ON PEDIDOS_PRODUTOS (COD_PEDIDO);
