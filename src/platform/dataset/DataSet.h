@@ -56,7 +56,10 @@ class Field {
 
   // Values at the current record.
   bool IsNull() const;
-  QString AsString() const;     // integers in decimal, floats shortest with '.', dates dd/mm/yyyy
+  // Brazilian conventions: integers in decimal, floats with up to 15 significant digits and a
+  // decimal comma ("12,5"), booleans True/False, dates "dd/mm/yyyy", times "hh:mm:ss",
+  // date-times "dd/mm/yyyy hh:mm:ss"; null gives "".
+  QString AsString() const;
   int32_t AsInteger() const;    // null gives 0; text is converted or raises
   int64_t AsLargeInt() const;
   double AsFloat() const;
@@ -65,7 +68,9 @@ class Field {
   QTime AsTime() const;
   QDateTime AsDateTime() const;
   QVariant Value() const;       // null gives an invalid QVariant
-  QString DisplayText() const;  // AsString shaped by DisplayFormat; null gives ""
+  // AsString, or for a number with a DisplayFormat that format with '.' grouping thousands and
+  // ',' before the decimals ("#,##0.00": "1.234,50"; "00000": "00042"); null gives "".
+  QString DisplayText() const;
 
   // Writing the current record; the dataset must be in Edit or Insert state
   // (calculated fields also while their values are being calculated).
@@ -203,7 +208,9 @@ class DataSet {
 
   // The XML data packet (DATAPACKET Version="2.0").
   QByteArray saveToXml() const;
-  void loadFromXml(const QByteArray& packet);  // replaces fields and rows; raises on a bad packet
+  // Replaces fields and rows. A bad packet raises ("Missing data provider or data packet" when
+  // empty) and leaves the dataset closed, without fields.
+  void loadFromXml(const QByteArray& packet);
   void saveToFile(const QString& path) const;
   void loadFromFile(const QString& path);
 

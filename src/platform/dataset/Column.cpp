@@ -1,0 +1,82 @@
+#include "platform/dataset/Column.h"
+
+namespace mercalis {
+
+Storage storageOf(FieldType type) {
+  switch (type) {
+    case FieldType::LargeInt:
+    case FieldType::DateTime: return Storage::Int64;
+    case FieldType::Float:
+    case FieldType::Currency: return Storage::Double;
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+    case FieldType::Blob: return Storage::Bytes;
+    default: return Storage::Int32;
+  }
+}
+
+Column::Cell Column::cell(int row) const {
+  Cell c;
+  c.isNull = isNull(row);
+  switch (storage_) {
+    case Storage::Int32: c.raw = i32_[size_t(row)]; break;
+    case Storage::Int64: c.raw = i64_[size_t(row)]; break;
+    case Storage::Double: std::memcpy(&c.raw, &f64_[size_t(row)], sizeof(double)); break;
+    case Storage::Bytes: c.raw = offsets_[size_t(row)]; break;
+  }
+  return c;
+}
+
+void Column::restore(int row, const Cell& c) {
+  switch (storage_) {
+    case Storage::Int32: i32_[size_t(row)] = int32_t(c.raw); break;
+    case Storage::Int64: i64_[size_t(row)] = c.raw; break;
+    case Storage::Double: std::memcpy(&f64_[size_t(row)], &c.raw, sizeof(double)); break;
+    case Storage::Bytes: offsets_[size_t(row)] = uint32_t(c.raw); break;
+  }
+  setNullBit(row, c.isNull);
+}
+
+void Column::removeLast() { erase(size_ - 1); }
+
+void Column::erase(int row) {
+  auto eraseAt = [row](auto& values) {
+    if (!values.empty()) values.erase(values.begin() + row);
+  };
+  eraseAt(i32_);
+  eraseAt(i64_);
+  eraseAt(f64_);
+  eraseAt(offsets_);
+  // Shift the null bits above the row down by one.
+  for (int r = row; r + 1 < size_; ++r) setNullBit(r, isNull(r + 1));
+  --size_;
+  if ((size_ & 63) == 0) nulls_.pop_back();
+}
+
+void Column::clear() {
+  size_ = 0;
+  nulls_ = {};
+  i32_ = {};
+  i64_ = {};
+  f64_ = {};
+  offsets_ = {};
+  arena_ = {};
+}
+
+void Column::shrinkToFit() {
+  nulls_.shrink_to_fit();
+  i32_.shrink_to_fit();
+  i64_.shrink_to_fit();
+  f64_.shrink_to_fit();
+  offsets_.shrink_to_fit();
+  arena_.shrink_to_fit();
+}
+
+size_t Column::memoryUsage() const {
+  return sizeof(*this) + nulls_.capacity() * sizeof(uint64_t) + i32_.capacity() * sizeof(int32_t) +
+         i64_.capacity() * sizeof(int64_t) + f64_.capacity() * sizeof(double) +
+         offsets_.capacity() * sizeof(uint32_t) + arena_.capacity();
+}
+
+}  // namespace mercalis

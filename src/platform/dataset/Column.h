@@ -1,0 +1,123 @@
+#pragma once
+// Storage of one field: a typed vector of values and a null bitmap.
+//  - Int32: SmallInt, Integer, Boolean, Date (julian day), Time (msecs of day);
+//  - Int64: LargeInt, DateTime (julian day * 86,400,000 + msecs of day);
+//  - Double: Float, Currency;
+//  - Bytes: String, Memo (Windows-1252), WideString (UTF-8), Blob. Each value sits in one arena
+//    per column behind a length prefix (1 byte, or 0xFF and 4 bytes); a row holds the offset of
+//    its prefix. Edits append the new value and move the offset, so the arena only grows.
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/Error.h"
+#include "platform/dataset/DataSet.h"
+
+namespace mercalis {
+
+enum class Storage { Int32, Int64, Double, Bytes };
+
+Storage storageOf(FieldType type);
+
+class Column {
+ public:
+  explicit Column(FieldType type) : storage_(storageOf(type)) {}
+
+  Storage storage() const { return storage_; }
+  int size() const { return size_; }
+
+  bool isNull(int row) const { return (nulls_[size_t(row) >> 6] >> (row & 63)) & 1u; }
+  int32_t int32At(int row) const { return i32_[size_t(row)]; }
+  int64_t int64At(int row) const { return i64_[size_t(row)]; }
+  double doubleAt(int row) const { return f64_[size_t(row)]; }
+  std::string_view bytesAt(int row) const {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(arena_.data()) + offsets_[size_t(row)];
+    if (*p != 0xFF) return {reinterpret_cast<const char*>(p + 1), *p};
+    uint32_t length;
+    std::memcpy(&length, p + 1, 4);
+    return {reinterpret_cast<const char*>(p + 5), length};
+  }
+
+  // Appending, one row per call.
+  void appendNull() {
+    switch (storage_) {
+      case Storage::Int32: i32_.push_back(0); break;
+      case Storage::Int64: i64_.push_back(0); break;
+      case Storage::Double: f64_.push_back(0); break;
+      case Storage::Bytes: offsets_.push_back(writeBytes(nullptr, 0)); break;
+    }
+    pushNullBit(true);
+  }
+  void appendInt32(int32_t v) { i32_.push_back(v); pushNullBit(false); }
+  void appendInt64(int64_t v) { i64_.push_back(v); pushNullBit(false); }
+  void appendDouble(double v) { f64_.push_back(v); pushNullBit(false); }
+  void appendBytes(const char* bytes, size_t length) {
+    offsets_.push_back(writeBytes(bytes, length));
+    pushNullBit(false);
+  }
+
+  // Writing an existing row.
+  void setNull(int row) { setNullBit(row, true); }
+  void setInt32(int row, int32_t v) { i32_[size_t(row)] = v; setNullBit(row, false); }
+  void setInt64(int row, int64_t v) { i64_[size_t(row)] = v; setNullBit(row, false); }
+  void setDouble(int row, double v) { f64_[size_t(row)] = v; setNullBit(row, false); }
+  void setBytes(int row, const char* bytes, size_t length) {
+    offsets_[size_t(row)] = writeBytes(bytes, length);
+    setNullBit(row, false);
+  }
+
+  // One row's stored state, to undo an edit (text keeps its old arena offset, which stays valid).
+  struct Cell {
+    bool isNull = true;
+    int64_t raw = 0;
+  };
+  Cell cell(int row) const;
+  void restore(int row, const Cell& cell);
+
+  void padTo(int rows) {
+    while (size_ < rows) appendNull();
+  }
+  void removeLast();
+  void erase(int row);
+  void clear();
+  void shrinkToFit();
+  size_t memoryUsage() const;
+
+ private:
+  void pushNullBit(bool isNull) {
+    if ((size_ & 63) == 0) nulls_.push_back(0);
+    if (isNull) nulls_.back() |= uint64_t(1) << (size_ & 63);
+    ++size_;
+  }
+  void setNullBit(int row, bool isNull) {
+    uint64_t bit = uint64_t(1) << (row & 63);
+    if (isNull) nulls_[size_t(row) >> 6] |= bit;
+    else nulls_[size_t(row) >> 6] &= ~bit;
+  }
+  uint32_t writeBytes(const char* bytes, size_t length) {
+    size_t offset = arena_.size();
+    if (offset + length + 5 > UINT32_MAX) throw Error(QStringLiteral("Too much text in one column (over 4 GB)."));
+    if (length < 0xFF) {
+      arena_.push_back(char(length));
+    } else {
+      uint32_t n = uint32_t(length);
+      char prefix[5] = {char(0xFF)};
+      std::memcpy(prefix + 1, &n, 4);
+      arena_.insert(arena_.end(), prefix, prefix + 5);
+    }
+    if (length) arena_.insert(arena_.end(), bytes, bytes + length);
+    return uint32_t(offset);
+  }
+
+  Storage storage_;
+  int size_ = 0;
+  std::vector<uint64_t> nulls_;  // bit set: null
+  std::vector<int32_t> i32_;
+  std::vector<int64_t> i64_;
+  std::vector<double> f64_;
+  std::vector<uint32_t> offsets_;
+  std::vector<char> arena_;
+};
+
+}  // namespace mercalis

@@ -1,0 +1,402 @@
+#include <algorithm>
+
+#include "platform/dataset/DataSetImpl.h"
+
+namespace mercalis {
+namespace {
+
+Error closedError() { return Error(QStringLiteral("Cannot perform this operation on a closed dataset")); }
+
+}  // namespace
+
+// --- Impl helpers -------------------------------------------------------------------------
+
+void DataSet::Impl::requireActive() const {
+  if (state == DataSetState::Inactive || loading) throw closedError();
+}
+
+void DataSet::Impl::requireClosed() const {
+  if (state != DataSetState::Inactive || loading)
+    throw Error(QStringLiteral("Cannot perform this operation on an open dataset"));
+}
+
+void DataSet::Impl::checkBrowseMode() {
+  if (!editing()) return;
+  if (modified) ds.Post();
+  else ds.Cancel();
+}
+
+void DataSet::Impl::checkFieldWritable(const Field& field) const {
+  bool calculated = field.Kind() == FieldKind::Calculated;
+  if (calcRow >= 0) {
+    if (calculated) return;
+  } else {
+    if (!editing()) throw Error(QStringLiteral("Dataset not in edit or insert mode"));
+    if (!calculated) return;
+  }
+  throw Error(QStringLiteral("Field '%1' cannot be modified").arg(field.FieldName()));
+}
+
+void DataSet::Impl::calculate(int row) {
+  if (!onCalcFields) return;
+  for (auto& f : fields)
+    if (f->Kind() == FieldKind::Calculated) f->column().setNull(row);
+  calcRow = row;
+  try {
+    onCalcFields(ds);
+  } catch (...) {
+    calcRow = -1;
+    throw;
+  }
+  calcRow = -1;
+}
+
+void DataSet::Impl::moveTo(int recordIndex) {
+  eof = bof = false;
+  if (recordIndex == recIndex) return;
+  recIndex = recordIndex;
+  notifyScrolled();
+}
+
+void DataSet::Impl::notifyChanged() {
+  auto snapshot = observers;
+  for (DataSetObserver* o : snapshot)
+    if (std::find(observers.begin(), observers.end(), o) != observers.end()) o->dataSetChanged();
+}
+
+void DataSet::Impl::notifyRecord(int row) {
+  auto snapshot = observers;
+  for (DataSetObserver* o : snapshot)
+    if (std::find(observers.begin(), observers.end(), o) != observers.end()) o->recordChanged(row);
+}
+
+void DataSet::Impl::notifyScrolled() {
+  auto snapshot = observers;
+  for (DataSetObserver* o : snapshot)
+    if (std::find(observers.begin(), observers.end(), o) != observers.end()) o->scrolled();
+}
+
+// --- Fields ---------------------------------------------------------------------------------
+
+DataSet::DataSet(const QString& name) : name_(name), d_(std::make_unique<Impl>(*this)) {}
+
+DataSet::~DataSet() = default;
+
+Field& DataSet::addField(const QString& name, FieldType type, int size, FieldKind kind) {
+  d_->requireClosed();
+  if (type == FieldType::Unknown) throw Error(QStringLiteral("Field '%1' is of an unknown type").arg(name));
+  if (FindField(name)) throw Error(QStringLiteral("Duplicate field name '%1'").arg(name));
+  d_->fields.push_back(std::make_unique<Field>(*this, int(d_->fields.size()), name, type, size, kind));
+  return *d_->fields.back();
+}
+
+void DataSet::clearFields() {
+  d_->requireClosed();
+  d_->fields.clear();
+}
+
+int DataSet::fieldCount() const { return int(d_->fields.size()); }
+
+Field& DataSet::fieldAt(int index) const {
+  if (index < 0 || index >= fieldCount()) throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return *d_->fields[size_t(index)];
+}
+
+Field* DataSet::FindField(const QString& name) const {
+  for (auto& f : d_->fields)
+    if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+  return nullptr;
+}
+
+Field& DataSet::FieldByName(const QString& name) const {
+  if (Field* f = FindField(name)) return *f;
+  QString prefix = name_.isEmpty() ? QString() : name_ + QStringLiteral(": ");
+  throw Error(prefix + QStringLiteral("Field '%1' not found").arg(name));
+}
+
+// --- Life cycle -----------------------------------------------------------------------------
+
+void DataSet::CreateDataSet() {
+  if (d_->fields.empty()) throw Error(QStringLiteral("No fields defined. Cannot create dataset"));
+  Close();
+  d_->state = DataSetState::Browse;
+  d_->applyOrderFromNames();
+  d_->rebuildView();
+  First();
+  d_->notifyChanged();
+}
+
+void DataSet::beginLoad() {
+  if (Active()) {
+    d_->checkBrowseMode();
+  } else {
+    for (auto& f : d_->fields) f->column().clear();
+    d_->rowCount = 0;
+  }
+  d_->loading = true;
+}
+
+void DataSet::endLoad() {
+  if (!d_->loading) return;
+  int rows = 0;
+  bool first = true;
+  for (auto& f : d_->fields) {
+    if (f->Kind() == FieldKind::Calculated) continue;
+    int size = f->column().size();
+    if (!first && size != rows)
+      throw Error(QStringLiteral("Loading %1: field '%2' received %3 values, the others %4.")
+                      .arg(name_, f->FieldName()).arg(size).arg(rows));
+    rows = size;
+    first = false;
+  }
+  for (auto& f : d_->fields) {
+    f->column().padTo(rows);
+    f->column().shrinkToFit();
+  }
+  int loadedFrom = d_->rowCount;
+  bool wasActive = Active();
+  d_->rowCount = rows;
+  d_->loading = false;
+  d_->state = DataSetState::Browse;
+  auto show = [&] {
+    if (!wasActive) d_->applyOrderFromNames();
+    d_->rebuildView();
+    First();
+    d_->notifyChanged();
+  };
+  try {
+    for (int row = loadedFrom; row < rows; ++row) d_->calculate(row);
+  } catch (...) {
+    show();
+    throw;
+  }
+  show();
+}
+
+void DataSet::Close() {
+  if (!Active() && !d_->loading) return;
+  if (d_->editing()) Cancel();
+  for (auto& f : d_->fields) f->column().clear();
+  d_->rowCount = 0;
+  d_->loading = false;
+  d_->state = DataSetState::Inactive;
+  d_->identity = true;
+  d_->view = {};
+  d_->order.clear();
+  d_->recIndex = -1;
+  d_->eof = d_->bof = true;
+  d_->notifyChanged();
+}
+
+bool DataSet::Active() const { return d_->state != DataSetState::Inactive && !d_->loading; }
+
+DataSetState DataSet::State() const { return d_->loading ? DataSetState::Inactive : d_->state; }
+
+void DataSet::EmptyDataSet() {
+  d_->requireActive();
+  if (d_->editing()) Cancel();
+  for (auto& f : d_->fields) f->column().clear();
+  d_->rowCount = 0;
+  d_->rebuildView();
+  First();
+  d_->notifyChanged();
+}
+
+// --- Navigation -----------------------------------------------------------------------------
+
+int DataSet::RecordCount() const { return Active() ? d_->viewSize() : 0; }
+
+int DataSet::RecNo() const { return Active() && d_->recIndex >= 0 ? d_->recIndex + 1 : 0; }
+
+void DataSet::setRecNo(int recNo) {
+  d_->requireActive();
+  d_->checkBrowseMode();
+  if (d_->viewSize() == 0) return;
+  d_->moveTo(std::clamp(recNo, 1, d_->viewSize()) - 1);
+}
+
+void DataSet::First() {
+  d_->requireActive();
+  d_->checkBrowseMode();
+  if (d_->viewSize() == 0) {
+    d_->recIndex = -1;
+    d_->eof = d_->bof = true;
+    return;
+  }
+  d_->moveTo(0);
+  d_->bof = true;
+}
+
+void DataSet::Last() {
+  d_->requireActive();
+  d_->checkBrowseMode();
+  if (d_->viewSize() == 0) {
+    d_->recIndex = -1;
+    d_->eof = d_->bof = true;
+    return;
+  }
+  d_->moveTo(d_->viewSize() - 1);
+  d_->eof = true;
+}
+
+void DataSet::Next() {
+  d_->requireActive();
+  d_->checkBrowseMode();
+  if (d_->recIndex + 1 >= d_->viewSize()) {
+    d_->eof = true;
+    if (d_->viewSize() == 0) d_->bof = true;
+    return;
+  }
+  d_->moveTo(d_->recIndex + 1);
+}
+
+void DataSet::Prior() {
+  d_->requireActive();
+  d_->checkBrowseMode();
+  if (d_->recIndex <= 0) {
+    d_->bof = true;
+    if (d_->viewSize() == 0) d_->eof = true;
+    return;
+  }
+  d_->moveTo(d_->recIndex - 1);
+}
+
+bool DataSet::Eof() const { return !Active() || d_->eof; }
+
+bool DataSet::Bof() const { return !Active() || d_->bof; }
+
+int DataSet::currentRow() const {
+  if (d_->calcRow >= 0) return d_->calcRow;
+  return Active() && d_->recIndex >= 0 ? d_->rowAt(d_->recIndex) : -1;
+}
+
+int DataSet::rowAt(int recordIndex) const {
+  if (!Active() || recordIndex < 0 || recordIndex >= d_->viewSize()) return -1;
+  return d_->rowAt(recordIndex);
+}
+
+// --- Editing --------------------------------------------------------------------------------
+
+namespace {
+
+void requireWritable(const DataSet& ds) {
+  if (ds.ReadOnly()) throw Error(QStringLiteral("Cannot modify a read-only dataset."));
+}
+
+}  // namespace
+
+void DataSet::Edit() {
+  d_->requireActive();
+  requireWritable(*this);
+  if (d_->editing()) return;
+  if (d_->viewSize() == 0) {
+    Append();
+    return;
+  }
+  int row = currentRow();
+  d_->saved.clear();
+  for (auto& f : d_->fields) d_->saved.push_back(f->column().cell(row));
+  d_->state = DataSetState::Edit;
+  d_->modified = false;
+}
+
+void DataSet::Append() {
+  d_->requireActive();
+  requireWritable(*this);
+  d_->checkBrowseMode();
+  for (auto& f : d_->fields) f->column().appendNull();
+  int row = d_->rowCount++;
+  if (!d_->identity) d_->view.push_back(row);
+  d_->recIndexBeforeInsert = d_->recIndex;
+  d_->recIndex = d_->viewSize() - 1;
+  d_->eof = d_->bof = false;
+  d_->state = DataSetState::Insert;
+  d_->modified = false;
+  d_->notifyChanged();
+}
+
+void DataSet::Post() {
+  if (!d_->editing()) throw Error(QStringLiteral("Dataset not in edit or insert mode"));
+  int row = currentRow();
+  d_->state = DataSetState::Browse;
+  d_->saved.clear();
+  d_->calculate(row);
+  bool moved = d_->placeAfterPost(row);
+  d_->notifyRecord(row);
+  if (moved) d_->notifyChanged();
+}
+
+void DataSet::Cancel() {
+  if (d_->state == DataSetState::Edit) {
+    int row = currentRow();
+    for (size_t i = 0; i < d_->fields.size(); ++i) d_->fields[i]->column().restore(row, d_->saved[i]);
+    d_->saved.clear();
+    d_->state = DataSetState::Browse;
+    d_->notifyRecord(row);
+  } else if (d_->state == DataSetState::Insert) {
+    // The inserted row is the last physical row and, until posted, the current record.
+    for (auto& f : d_->fields) f->column().removeLast();
+    --d_->rowCount;
+    if (!d_->identity) d_->view.erase(d_->view.begin() + d_->recIndex);
+    d_->state = DataSetState::Browse;
+    int size = d_->viewSize();
+    d_->recIndex = size == 0 ? -1 : std::clamp(d_->recIndexBeforeInsert, 0, size - 1);
+    d_->eof = d_->bof = size == 0;
+    d_->notifyChanged();
+  }
+}
+
+void DataSet::Delete() {
+  d_->requireActive();
+  requireWritable(*this);
+  if (d_->state == DataSetState::Insert) {
+    Cancel();
+    return;
+  }
+  if (d_->state == DataSetState::Edit) Cancel();
+  if (d_->viewSize() == 0) throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  int row = currentRow();
+  for (auto& f : d_->fields) f->column().erase(row);
+  --d_->rowCount;
+  if (!d_->identity) {
+    d_->view.erase(d_->view.begin() + d_->recIndex);
+    for (int32_t& r : d_->view)
+      if (r > row) --r;
+  }
+  int size = d_->viewSize();
+  d_->eof = d_->bof = false;
+  if (size == 0) {
+    d_->recIndex = -1;
+    d_->eof = d_->bof = true;
+  } else if (d_->recIndex >= size) {
+    d_->recIndex = size - 1;
+    d_->eof = true;
+  }
+  d_->notifyChanged();
+}
+
+void DataSet::setOnCalcFields(CalcFieldsHandler handler) {
+  d_->onCalcFields = std::move(handler);
+  if (!Active() || !d_->onCalcFields) return;
+  for (int row = 0; row < d_->rowCount; ++row) d_->calculate(row);
+  d_->notifyChanged();
+}
+
+// --- Observers and memory -------------------------------------------------------------------
+
+void DataSet::addObserver(DataSetObserver* observer) {
+  if (std::find(d_->observers.begin(), d_->observers.end(), observer) == d_->observers.end())
+    d_->observers.push_back(observer);
+}
+
+void DataSet::removeObserver(DataSetObserver* observer) {
+  std::erase(d_->observers, observer);
+}
+
+size_t DataSet::memoryUsage() const {
+  size_t bytes = d_->view.capacity() * sizeof(int32_t);
+  for (auto& f : d_->fields) bytes += f->column().memoryUsage();
+  return bytes;
+}
+
+}  // namespace mercalis

@@ -1,0 +1,84 @@
+#pragma once
+// The dataset's private state, shared by the files that implement it.
+#include <vector>
+
+#include "platform/dataset/Column.h"
+#include "platform/dataset/DataSet.h"
+
+namespace mercalis {
+
+struct SortKey {
+  const Field* field;
+  bool descending;
+};
+
+struct DataSet::Impl {
+  explicit Impl(DataSet& owner) : ds(owner) {}
+
+  DataSet& ds;
+  std::vector<std::unique_ptr<Field>> fields;
+  int rowCount = 0;
+  DataSetState state = DataSetState::Inactive;
+  bool loading = false;
+
+  // The view maps record indexes to physical rows; without index and filter it is the
+  // identity and holds no vector.
+  bool identity = true;
+  std::vector<int32_t> view;
+  int recIndex = -1;
+  bool eof = true, bof = true;
+
+  std::vector<SortKey> order;  // fields of the active index
+  FilterPredicate filter;
+  bool filtered = false;
+
+  // Editing: the row's cells before Edit (to cancel), the cursor before Append.
+  std::vector<Column::Cell> saved;
+  int recIndexBeforeInsert = -1;
+  bool modified = false;
+
+  CalcFieldsHandler onCalcFields;
+  int calcRow = -1;  // the row being calculated, -1 otherwise
+
+  std::vector<DataSetObserver*> observers;
+
+  int viewSize() const { return identity ? rowCount : int(view.size()); }
+  int rowAt(int recordIndex) const { return identity ? recordIndex : view[size_t(recordIndex)]; }
+  bool editing() const { return state == DataSetState::Edit || state == DataSetState::Insert; }
+
+  void requireActive() const;
+  void requireClosed() const;
+  void checkBrowseMode();  // posts a modified record, cancels an untouched one
+  void checkFieldWritable(const Field& field) const;
+  void calculate(int row);
+  void moveTo(int recordIndex);
+
+  // The first record index whose physical row matches, or -1 (DataSetLocate.cpp).
+  template <typename Matches>
+  int firstMatch(Matches matches) const {
+    int size = viewSize();
+    if (identity) {
+      for (int i = 0; i < size; ++i)
+        if (matches(i)) return i;
+    } else {
+      const int32_t* rows = view.data();
+      for (int i = 0; i < size; ++i)
+        if (matches(rows[i])) return i;
+    }
+    return -1;
+  }
+  int locateText(const Field& field, const QVariant& value, bool partialKey, bool caseInsensitive) const;
+
+  // Ordering and filtering (DataSetOrder.cpp).
+  std::vector<SortKey> resolveOrder(const QString& fieldNames, bool descending) const;
+  void applyOrderFromNames();  // resolves the index set by name or field names
+  void rebuildView();
+  void rebuildViewKeepingRecord();
+  bool placeAfterPost(int row);  // true when the record moved or left the view
+
+  void notifyChanged();
+  void notifyRecord(int row);
+  void notifyScrolled();
+};
+
+}  // namespace mercalis

@@ -1,0 +1,68 @@
+// Locate: one pass over the view, comparing stored values directly (no QString per row).
+#include "platform/dataset/DataSetImpl.h"
+#include "platform/dataset/FieldValue.h"
+#include "platform/dataset/TextOrder.h"
+#include "platform/text/Win1252.h"
+
+namespace mercalis {
+
+int DataSet::Impl::locateText(const Field& field, const QVariant& value, bool partialKey,
+                              bool caseInsensitive) const {
+  const Column& c = field.column();
+  if (field.DataType() == FieldType::WideString) {
+    QString key = value.toString();
+    Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    return firstMatch([&](int row) {
+      if (c.isNull(row)) return false;
+      QString text = field.stringAt(row);
+      return partialKey ? text.startsWith(key, cs) : text.compare(key, cs) == 0;
+    });
+  }
+  QByteArray key;
+  if (field.DataType() == FieldType::Blob && value.typeId() == QMetaType::QByteArray) {
+    key = value.toByteArray();
+  } else {
+    QString text = fieldvalue::textOf(value);
+    if (!win1252::canEncode(text)) return -1;  // no stored text can hold it
+    key = win1252::fromQString(text);
+  }
+  std::string_view k(key.constData(), size_t(key.size()));
+  if (partialKey)
+    return firstMatch([&](int row) { return !c.isNull(row) && textorder::startsWith(c.bytesAt(row), k, caseInsensitive); });
+  return firstMatch([&](int row) { return !c.isNull(row) && textorder::equals(c.bytesAt(row), k, caseInsensitive); });
+}
+
+bool DataSet::Locate(const QString& fieldName, const QVariant& value, bool partialKey, bool caseInsensitive) {
+  d_->requireActive();
+  d_->checkBrowseMode();
+  const Field& field = FieldByName(fieldName);
+  const Column& c = field.column();
+  int found = -1;
+  if (fieldvalue::isNull(value)) {
+    found = d_->firstMatch([&](int row) { return c.isNull(row); });
+  } else {
+    switch (c.storage()) {
+      case Storage::Bytes: found = d_->locateText(field, value, partialKey, caseInsensitive); break;
+      case Storage::Int32: {
+        auto key = fieldvalue::storedInteger(field.DataType(), value);
+        if (key) found = d_->firstMatch([&](int row) { return !c.isNull(row) && c.int32At(row) == *key; });
+        break;
+      }
+      case Storage::Int64: {
+        auto key = fieldvalue::storedInteger(field.DataType(), value);
+        if (key) found = d_->firstMatch([&](int row) { return !c.isNull(row) && c.int64At(row) == *key; });
+        break;
+      }
+      case Storage::Double: {
+        auto key = fieldvalue::storedFloat(value);
+        if (key) found = d_->firstMatch([&](int row) { return !c.isNull(row) && c.doubleAt(row) == *key; });
+        break;
+      }
+    }
+  }
+  if (found < 0) return false;
+  d_->moveTo(found);
+  return true;
+}
+
+}  // namespace mercalis
