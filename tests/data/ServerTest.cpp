@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "TestDatabases.h"
+#include "data/TKestIBDatabase.h"
+#include "data/TKestIBQuery.h"
+#include "data/TKestIBTransaction.h"
+#include "platform/Error.h"
+
+namespace mercalis {
+namespace {
+
+// The same connection classes over TCP, against the Firebird server.
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = test::TestServer::fromEnvironment();
+    if (!server_.available())
+      GTEST_SKIP() << "MERCALIS_TEST_SERVER and MERCALIS_TEST_SYSDBA_PASSWORD are not set";
+    qputenv("ZEL_INI", (test::testFolder() + "/sem-arquivo.ini").toLocal8Bit());
+    static int serial = 0;
+    connectionString_ = QStringLiteral("%1:%2/servidor-%3.fdb").arg(server_.host, test::TestServer::sharedFolder()).arg(++serial);
+    fb::AttachmentHandle::create(connectionString_, "SYSDBA", server_.password)
+        ->executeImmediate("create table produtos (codigo integer not null primary key, nome varchar(30),"
+                           " chegada date, preco double precision, obs blob sub_type text)");
+  }
+  void TearDown() override { qunsetenv("ZEL_INI"); }
+
+  test::TestServer server_;
+  QString connectionString_;
+};
+
+TEST_F(ServerTest, WrongPasswordGivesTheServersOwnMessage) {
+  TKestIBDatabase db("AIBZEL");
+  db.setDatabaseName(connectionString_);
+  db.Params() << "user_name=SYSDBA" << "password=senha-errada";
+  try {
+    db.Open();
+    FAIL() << "connected with a wrong password";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("Your user name and password are not defined")) << e.message().toStdString();
+    EXPECT_FALSE(e.message().contains("senha-errada"));
+  }
+  EXPECT_FALSE(db.Connected());
+}
+
+TEST_F(ServerTest, QueryRoundTripOverTcp) {
+  TKestIBDatabase db("AIBZEL");
+  db.setDatabaseName(connectionString_);
+  db.Params() << "user_name=SYSDBA" << "password=" + server_.password;
+  TKestIBTransaction t(&db);
+  TKestIBQuery q("Qry_Produtos");
+  q.Database = &db;
+  q.Transaction = &t;
+
+  QString obs;
+  while (obs.size() < 100 * 1024) obs += QStringLiteral("Observação pelo servidor; ");
+  t.setActive(false);
+  t.StartTransaction();
+  q.SQL().setText("insert into produtos (codigo, nome, chegada, preco, obs) values (:c, :n, :d, :p, :o)");
+  for (int i = 1; i <= 1500; ++i) {  // more rows than one network fetch carries
+    q.ParamByName("c").setAsInteger(i);
+    q.ParamByName("n").setAsString(QStringLiteral("Guidão nº %1").arg(i));
+    q.ParamByName("d").setAsDate(QDate(1895, 1, 1).addDays(i));
+    q.ParamByName("p").setAsFloat(i * 1.5);
+    q.ParamByName("o").setAsMemo(i == 1500 ? obs : QString());
+    q.ExecSQL();
+  }
+  t.Commit();
+
+  t.setActive(false);
+  t.setActive(true);
+  q.SQL().setText("select codigo, nome, chegada, preco, obs from produtos where codigo >= :c order by codigo");
+  q.ParamByName("c").setAsInteger(2);
+  q.Open();
+  db.Close();
+  ASSERT_EQ(q.RecordCount(), 1499);
+  q.Last();
+  EXPECT_EQ(q.FieldByName("NOME").AsString(), QStringLiteral("Guidão nº 1500"));
+  EXPECT_EQ(q.FieldByName("CHEGADA").AsDate(), QDate(1895, 1, 1).addDays(1500));
+  EXPECT_DOUBLE_EQ(q.FieldByName("PRECO").AsFloat(), 2250.0);
+  EXPECT_EQ(q.FieldByName("OBS").AsString(), obs);
+}
+
+}  // namespace
+}  // namespace mercalis
