@@ -1,0 +1,71 @@
+#include "util/ApplyFilter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "data/TKestIBQuery.h"
+#include "util/FieldList.h"
+#include "util/FilterSql.h"
+#include "util/TFormFiltro.h"
+
+namespace mercalis {
+
+QString SavedFilterSql;
+
+namespace {
+
+void openUnfiltered(TKestIBQuery& query, const QString& sql) {
+  query.Close();
+  query.SQL().setText(sql);
+  query.Open();
+  query.Tag = 0;
+}
+
+}  // namespace
+
+void ApplyFilter(TKestIBQuery& query, QWidget* parent) {
+  TFormFiltro form(parent);
+  form.EValor1()->clear();
+  form.EValor2()->clear();
+  FillFieldList(query, *form.CCampos(), false);
+  form.CCampos()->setCurrentIndex(form.CCampos()->count() > 0 ? 0 : -1);
+
+  if (query.Tag != 0) {
+    openUnfiltered(query, SavedFilterSql);
+    return;
+  }
+
+  form.showValueFields(false);
+  if (form.exec() != QDialog::Accepted) return;
+  const Field* field = FieldOfEntry(query, *form.CCampos(), form.CCampos()->currentIndex());
+  if (!field) return;
+
+  FilterChoice choice;
+  choice.column = RemoveChar(field->Origin(), QLatin1Char('"'));
+  if (choice.column.isEmpty()) choice.column = field->FieldName();
+  choice.type = field->DataType();
+  choice.comparison = FilterComparison(qMax(0, form.CCondicoes()->currentIndex()));
+  choice.first = form.EValor1()->text();
+  choice.second = form.EValor2()->text();
+
+  query.Close();
+  const QString saved = query.SQL().Text();
+  SavedFilterSql = saved;
+
+  QString filtered;
+  try {
+    filtered = FilteredSql(saved, choice);  // a date or time that cannot be read goes to the caller
+  } catch (const InvalidFilterNumber&) {
+    openUnfiltered(query, saved);
+    return;
+  }
+  query.SQL().setText(filtered);
+  try {
+    query.Open();
+    query.Tag = 1;
+  } catch (const std::exception&) {
+    openUnfiltered(query, saved);
+  }
+}
+
+}  // namespace mercalis

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace mercalis {
+
+class TKestIBQuery;
+
+// The statement the query had when the last filter was applied (one for the whole process).
+extern QString SavedFilterSql;
+
+// The "Filtrar" command on an open query. With no filter active (Tag 0) it asks for a field,
+// a comparison and the value(s), puts the condition first into the statement's WHERE clause
+// and reopens the query (Tag 1). With a filter active (Tag not 0) it reopens the saved
+// statement without asking (Tag 0). A condition the database rejects, or a value that is not a
+// number for a number field, leaves the query on its statement before the filter, unfiltered
+// and without a message. A value that cannot be read as a date or time raises the conversion
+// error, with the query closed and its statement unchanged.
+void ApplyFilter(TKestIBQuery& query, QWidget* parent = nullptr);
+
+}  // namespace mercalis
