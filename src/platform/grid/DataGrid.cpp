@@ -71,18 +71,6 @@ void DataGrid::setColumns(std::vector<GridColumn> columns) {
   }
 }
 
-int DataGrid::addColumn(const QString& fieldName, const QString& title, int width) {
-  std::vector<GridColumn> columns;
-  for (int i = 0; i < columnCount(); ++i) columns.push_back(column(i));
-  columns.emplace_back(fieldName, title, width);
-  std::vector<int> order = columnOrder();
-  setColumns(std::move(columns));
-  // Keep the order the user has made of the columns already there.
-  for (int position = 0; position < int(order.size()); ++position)
-    horizontalHeader()->moveSection(horizontalHeader()->visualIndex(order[size_t(position)]), position);
-  return columnCount() - 1;
-}
-
 GridColumn DataGrid::column(int index) const {
   GridColumn c = model_.column(index);
   c.visible = !isColumnHidden(index);

@@ -30,7 +30,6 @@ class DataGrid : public QTableView {
   // Columns, in declaration order. Widths and visibility are the grid's live ones (as the user
   // left them); change them with setColumnWidth / setColumnHidden of QTableView.
   void setColumns(std::vector<GridColumn> columns);
-  int addColumn(const QString& fieldName, const QString& title = {}, int width = -1);
   int columnCount() const { return model_.columnCount(); }
   GridColumn column(int index) const;
   int findColumn(const QString& fieldName) const;  // -1 when absent; case ignored

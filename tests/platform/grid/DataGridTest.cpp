@@ -72,6 +72,13 @@ TEST_F(DataGridTest, ShowsTheDeclaredColumnsOverTheDataSet) {
   EXPECT_EQ(cell(1, 2), QStringLiteral("20"));
   EXPECT_EQ(cell(1, 3), QStringLiteral("1.999,90")) << "display format of the field";
   EXPECT_EQ(grid->columnWidth(1), 20);
+  const auto alignment = [&](int column) {
+    return grid->model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+  };
+  EXPECT_EQ(alignment(0), Qt::AlignLeft);
+  EXPECT_EQ(alignment(2), Qt::AlignRight) << "numbers to the right";
+  grid->setColumnAlignment(2, Qt::AlignHCenter);
+  EXPECT_EQ(alignment(2), Qt::AlignHCenter);
   EXPECT_EQ(grid->columnField(1), nullptr);
   EXPECT_FALSE(grid->verticalHeader()->isVisible());
 }
@@ -134,6 +141,11 @@ TEST_F(DataGridTest, TheCurrentRowFollowsTheCursorBothWays) {
   ds->setRecNo(2);
   EXPECT_EQ(grid->currentIndex().row(), 1);
   EXPECT_EQ(grid->currentColumn(), 2) << "the column stays";
+  EXPECT_EQ(grid->currentPosition(), 2);
+  EXPECT_EQ(grid->currentField(), ds->FindField(QStringLiteral("CODIGO")));
+  // The current cell in the grid's own coordinates: below the titles.
+  EXPECT_EQ(grid->currentCellRect().top(), grid->viewport()->geometry().top() + grid->rowViewportPosition(1));
+  EXPECT_EQ(grid->childAt(grid->currentCellRect().center()), grid->viewport());
 
   QTest::keyClick(grid, Qt::Key_Up);
   EXPECT_EQ(ds->RecNo(), 1);
