@@ -42,7 +42,7 @@ void Column::removeLast() { erase(size_ - 1); }
 
 void Column::erase(int row) {
   auto eraseAt = [row](auto& values) {
-    if (!values.empty()) values.erase(values.begin() + row);
+    if (!values.empty()) values.erase(size_t(row));
   };
   eraseAt(i32_);
   eraseAt(i64_);
@@ -65,12 +65,12 @@ void Column::clear() {
 }
 
 void Column::shrinkToFit() {
-  nulls_.shrink_to_fit();
-  i32_.shrink_to_fit();
-  i64_.shrink_to_fit();
-  f64_.shrink_to_fit();
-  offsets_.shrink_to_fit();
-  arena_.shrink_to_fit();
+  nulls_.shrinkToFit();
+  i32_.shrinkToFit();
+  i64_.shrinkToFit();
+  f64_.shrinkToFit();
+  offsets_.shrinkToFit();
+  arena_.shrinkToFit();
 }
 
 size_t Column::memoryUsage() const {

@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
-
 #include "platform/Error.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/PodArray.h"
 
 namespace mercalis {
 
@@ -104,20 +103,20 @@ class Column {
       uint32_t n = uint32_t(length);
       char prefix[5] = {char(0xFF)};
       std::memcpy(prefix + 1, &n, 4);
-      arena_.insert(arena_.end(), prefix, prefix + 5);
+      arena_.append(prefix, 5);
     }
-    if (length) arena_.insert(arena_.end(), bytes, bytes + length);
+    if (length) arena_.append(bytes, length);
     return uint32_t(offset);
   }
 
   Storage storage_;
   int size_ = 0;
-  std::vector<uint64_t> nulls_;  // bit set: null
-  std::vector<int32_t> i32_;
-  std::vector<int64_t> i64_;
-  std::vector<double> f64_;
-  std::vector<uint32_t> offsets_;
-  std::vector<char> arena_;
+  PodArray<uint64_t> nulls_;  // bit set: null
+  PodArray<int32_t> i32_;
+  PodArray<int64_t> i64_;
+  PodArray<double> f64_;
+  PodArray<uint32_t> offsets_;
+  PodArray<char> arena_;
 };
 
 }  // namespace mercalis

@@ -158,7 +158,9 @@ class DataSet {
   DataSetState State() const;
   void EmptyDataSet();
 
-  // Navigation.
+  // Navigation, with the Delphi semantics: Next on the last record sets Eof and stays there,
+  // Prior on the first sets Bof; on an empty dataset both are set. Moving while editing posts
+  // a changed record (or cancels an untouched one).
   int RecordCount() const;
   bool IsEmpty() const { return RecordCount() == 0; }
   int RecNo() const;          // 1-based; 0 when empty
@@ -172,9 +174,11 @@ class DataSet {
   int currentRow() const;     // physical row of the current record; -1 when none
   int rowAt(int recordIndex) const;
 
-  // Locate from the first record of the view; moves the cursor when found.
+  // Locate from the first record of the view; moves the cursor when found, else leaves it.
   // Partial key: a text field matches when its value begins with the text (case-sensitive
-  // unless caseInsensitive); other fields must equal the value.
+  // unless caseInsensitive). Other fields must equal the value, converted to the field's type
+  // (typed text such as "12,5" or "07/03/2024" included); a value that does not convert
+  // matches nothing. A null value finds a null.
   bool Locate(const QString& fieldName, const QVariant& value, bool partialKey = false,
               bool caseInsensitive = false);
 
@@ -193,7 +197,9 @@ class DataSet {
   bool Filtered() const;
   void setFiltered(bool filtered);
 
-  // Editing in memory.
+  // Editing in memory; changes of a read-only dataset raise "Cannot modify a read-only dataset.".
+  // Edit on an empty dataset appends. A posted record takes its place in the active index and
+  // leaves the view when the filter no longer accepts it. Delete makes the next record current.
   bool ReadOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
   void Edit();

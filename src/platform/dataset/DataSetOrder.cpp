@@ -57,23 +57,32 @@ bool rowLess(const std::vector<SortKey>& order, int a, int b) {
   return r ? r < 0 : a < b;
 }
 
-uint64_t prefixOf(const Field& field, int row) {
+// Sixteen bytes whose order is the field's order at the first difference; equal keys leave the
+// order to the full comparison.
+struct SortPrefix {
+  uint64_t high = 0, low = 0;
+  bool operator==(const SortPrefix&) const = default;
+  bool operator<(const SortPrefix& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+SortPrefix prefixOf(const Field& field, int row) {
   const Column& c = field.column();
-  if (c.isNull(row)) return 0;
+  if (c.isNull(row)) return {};
   switch (c.storage()) {
-    case Storage::Int32: return orderedBits(int64_t(c.int32At(row)));
-    case Storage::Int64: return orderedBits(c.int64At(row));
-    case Storage::Double: return orderedBits(c.doubleAt(row));
+    case Storage::Int32: return {orderedBits(int64_t(c.int32At(row))), 0};
+    case Storage::Int64: return {orderedBits(c.int64At(row)), 0};
+    case Storage::Double: return {orderedBits(c.doubleAt(row)), 0};
     case Storage::Bytes:
-      return field.DataType() == FieldType::WideString ? 0 : textorder::prefixKey(c.bytesAt(row));
+      if (field.DataType() == FieldType::WideString) return {};
+      return {textorder::prefixKey(c.bytesAt(row)), textorder::prefixKey(c.bytesAt(row), 8)};
   }
-  return 0;
+  return {};
 }
 
-// Sorts on a key of the first field first, so most comparisons are one integer compare.
+// Sorts on a prefix of the first field first, so most comparisons are integer compares.
 void sortRows(std::vector<int32_t>& rows, const std::vector<SortKey>& order) {
   struct Entry {
-    uint64_t key;
+    SortPrefix key;
     int32_t row;
   };
   const Field& first = *order.front().field;
@@ -82,7 +91,7 @@ void sortRows(std::vector<int32_t>& rows, const std::vector<SortKey>& order) {
   entries.reserve(rows.size());
   for (int32_t row : rows) entries.push_back({prefixOf(first, row), row});
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    if (a.key != b.key) return descending ? a.key > b.key : a.key < b.key;
+    if (!(a.key == b.key)) return descending ? b.key < a.key : a.key < b.key;
     return rowLess(order, a.row, b.row);
   });
   for (size_t i = 0; i < rows.size(); ++i) rows[i] = entries[i].row;

@@ -66,11 +66,11 @@ int compare(std::string_view a, std::string_view b) {
   return raw < 0 ? -1 : raw > 0 ? 1 : 0;
 }
 
-uint64_t prefixKey(std::string_view text) {
+uint64_t prefixKey(std::string_view text, size_t from) {
   const auto& w = tables().weight;
   const unsigned char* p = bytes(text);
   uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < text.size() ? w[p[i]] : 0);
+  for (size_t i = from; i < from + 8; ++i) key = (key << 8) | (i < text.size() ? w[p[i]] : 0);
   return key;
 }
 

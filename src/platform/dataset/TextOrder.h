@@ -10,8 +10,9 @@ namespace mercalis::textorder {
 // bytes themselves, so texts that look alike still keep one fixed order.
 int compare(std::string_view a, std::string_view b);
 
-// The first eight letters' weights packed big-endian: when two keys differ, compare() agrees.
-uint64_t prefixKey(std::string_view text);
+// The weights of eight letters from `from` on, packed big-endian: when the keys of two texts
+// differ (and those of all letters before agree), compare() agrees with them.
+uint64_t prefixKey(std::string_view text, size_t from = 0);
 
 bool startsWith(std::string_view text, std::string_view prefix, bool caseInsensitive);
 bool equals(std::string_view a, std::string_view b, bool caseInsensitive);
