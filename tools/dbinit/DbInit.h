@@ -13,7 +13,8 @@ namespace mercalis::dbinit {
 struct Options {
   QString folder;                       // created when missing; refused when it already holds databases
   bool demo = false;                    // a realistic catalogue, stock, orders and users
-  int products = 0;                     // demo products per branch database; 0: the default demo size
+  int products = 0;                     // demo PRODUTOS rows of the head office (the branches hold all
+                                        // but its four border codes); 0: the default demo size
   QString server;                       // empty: the embedded engine; else the server's host name
   QString user = QStringLiteral("SYSDBA");
   QString password;                     // for the server; the embedded engine checks none
