@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Mercalis: install what is missing, build, then
+#   ./build.sh [test]  run every test (the Firebird server is started for the server tests)
+#   ./build.sh demo    create demo-data/ when missing and run the reference host on it (embedded engine)
+#   ./build.sh bench   run the benchmarks
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+ROOT=$PWD
+BUILD=$ROOT/build
+
+PACKAGES=(g++ cmake ninja-build firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server
+          qt6-base-dev libgl-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev
+          libbenchmark-dev)
+
+install_missing() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+build() {
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Keep going past a target that fails, so everything that builds can be tested.
+  cmake --build "$BUILD" -- -k 0 || { BUILD_FAILED=1; echo "build: some targets failed" >&2; }
+}
+
+run_tests() {
+  # shellcheck source=tools/firebird-server.sh
+  source "$ROOT/tools/firebird-server.sh"
+  trap firebird_server_stop EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  firebird_server_start "$BUILD/firebird-server.log"
+  local status=0
+  (cd "$BUILD" && ctest --output-on-failure) || status=$?
+  firebird_server_stop
+  trap - EXIT INT TERM
+  if [ "$status" -eq 0 ] && [ "${BUILD_FAILED:-0}" -ne 0 ]; then status=1; fi
+  return "$status"
+}
+
+run_demo() {
+  [ "${BUILD_FAILED:-0}" -eq 0 ] || { echo "demo: the build failed" >&2; return 1; }
+  if [ ! -e demo-data/ZEL.ini ]; then "$BUILD/zel-dbinit" demo-data --demo; fi
+  ZEL_INI=$ROOT/demo-data/ZEL.ini "$BUILD/zel-host"
+}
+
+run_bench() {
+  [ "${BUILD_FAILED:-0}" -eq 0 ] || { echo "bench: the build failed" >&2; return 1; }
+  local program found=0
+  for program in "$BUILD"/bench/bench_*; do
+    [ -x "$program" ] || continue
+    found=1
+    echo "== $(basename "$program")"
+    "$program"
+  done
+  [ "$found" -eq 1 ] || echo "bench: no benchmark programs built"
+}
+
+command=${1:-test}
+case "$command" in
+  test | demo | bench) ;;
+  *) echo "usage: ./build.sh [test|demo|bench]" >&2; exit 2 ;;
+esac
+install_missing
+BUILD_FAILED=0
+build
+case "$command" in
+  test) run_tests ;;
+  demo) run_demo ;;
+  bench) run_bench ;;
+esac

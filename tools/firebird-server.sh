@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The Firebird 3 server on 127.0.0.1:3050 for the server tests. Sourced by build.sh:
+#   firebird_server_start   starts /usr/sbin/firebird as the firebird user unless a server already
+#                           answers, and exports MERCALIS_TEST_SERVER and MERCALIS_TEST_SYSDBA_PASSWORD
+#   firebird_server_stop    stops the server that firebird_server_start started (by its process id)
+# The Debian package starts no server inside a container, and writes SYSDBA's password into
+# /etc/firebird/3.0/SYSDBA.password at install time.
+
+FIREBIRD_HOST=127.0.0.1
+FIREBIRD_PORT=3050
+FIREBIRD_PASSWORD_FILE=/etc/firebird/3.0/SYSDBA.password
+FIREBIRD_WAIT_SECONDS=30
+FIREBIRD_SERVER_PID=""
+
+firebird_port_answers() {
+  (exec 3<>"/dev/tcp/$FIREBIRD_HOST/$FIREBIRD_PORT") 2>/dev/null
+}
+
+firebird_sysdba_password() {
+  # ISC_PASSWORD=secret or ISC_PASSWORD="secret"
+  sed -n 's/^[[:space:]]*ISC_PASSWORD=//p' "$FIREBIRD_PASSWORD_FILE" | head -n 1 | sed 's/^"\(.*\)"$/\1/'
+}
+
+# $1: log file of the server's output
+firebird_server_start() {
+  local log=$1
+  if [ ! -r "$FIREBIRD_PASSWORD_FILE" ]; then
+    echo "firebird: cannot read $FIREBIRD_PASSWORD_FILE (run as root); the server tests will be skipped" >&2
+    return 0
+  fi
+  if ! firebird_port_answers; then
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "firebird: no server on $FIREBIRD_HOST:$FIREBIRD_PORT and not root to start one;" \
+           "the server tests will be skipped" >&2
+      return 0
+    fi
+    install -d -o firebird -g firebird -m 0770 /var/run/firebird
+    setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >"$log" 2>&1 &
+    FIREBIRD_SERVER_PID=$!
+    local waited=0
+    until firebird_port_answers; do
+      if ! kill -0 "$FIREBIRD_SERVER_PID" 2>/dev/null; then
+        echo "firebird: the server stopped at start; its output ($log):" >&2
+        cat "$log" >&2
+        FIREBIRD_SERVER_PID=""
+        return 1
+      fi
+      if [ "$waited" -ge "$FIREBIRD_WAIT_SECONDS" ]; then
+        echo "firebird: $FIREBIRD_HOST:$FIREBIRD_PORT does not answer after ${FIREBIRD_WAIT_SECONDS}s" >&2
+        firebird_server_stop
+        return 1
+      fi
+      sleep 1
+      waited=$((waited + 1))
+    done
+    echo "firebird: server started on $FIREBIRD_HOST:$FIREBIRD_PORT (process $FIREBIRD_SERVER_PID)"
+  else
+    echo "firebird: using the server already answering on $FIREBIRD_HOST:$FIREBIRD_PORT"
+  fi
+  MERCALIS_TEST_SYSDBA_PASSWORD=$(firebird_sysdba_password)
+  export MERCALIS_TEST_SERVER=$FIREBIRD_HOST MERCALIS_TEST_SYSDBA_PASSWORD
+}
+
+firebird_server_stop() {
+  [ -n "$FIREBIRD_SERVER_PID" ] || return 0
+  kill "$FIREBIRD_SERVER_PID" 2>/dev/null || true
+  local waited=0
+  while kill -0 "$FIREBIRD_SERVER_PID" 2>/dev/null && [ "$waited" -lt 20 ]; do
+    sleep 0.5
+    waited=$((waited + 1))
+  done
+  kill -9 "$FIREBIRD_SERVER_PID" 2>/dev/null || true
+  wait "$FIREBIRD_SERVER_PID" 2>/dev/null || true
+  echo "firebird: server stopped (process $FIREBIRD_SERVER_PID)"
+  FIREBIRD_SERVER_PID=""
+}
