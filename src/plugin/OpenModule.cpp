@@ -1,0 +1,75 @@
+#include "plugin/OpenModule.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "platform/Error.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "plugin/Branch.h"
+#include "plugin/HostCalls.h"
+#include "plugin/PluginState.h"
+#include "screens/main/TFormPrincipal.h"
+#include "util/GridTitles.h"
+
+namespace mercalis {
+namespace {
+
+void showMaximizedInHost(QWidget& screen) {
+  if (QWidget* parent = screen.parentWidget()) screen.setGeometry(parent->rect());
+  screen.showMaximized();
+}
+
+void connectHeadOffice(TFormPrincipal& screen, const ModuleCall& call) {
+  TKestIBDatabase& database = screen.AIBZEL;
+  database.Close();
+  database.setDatabaseName(call.databaseName);
+  database.Params().clear();
+  database.Params() << QStringLiteral("user_name=") + call.userName;
+  database.Params() << QStringLiteral("password=") + call.password;
+  database.Open();
+}
+
+}  // namespace
+
+void openModule(const ModuleCall& call) {
+  TFormPrincipal* screen = nullptr;
+  try {
+    screen = new TFormPrincipal(call.parentWindow);
+    showMaximizedInHost(*screen);
+    PluginState.MainWindow = screen;
+    Dialogs::setParent(screen);
+    PluginState.LibIndex = call.index;
+  } catch (const std::exception& e) {
+    Dialogs::information(messageOf(e));
+    return;
+  }
+  callHostSetLibOpen(PluginState.LibIndex);
+  try {
+    screen->setWindowTitle(call.caption);
+    connectHeadOffice(*screen, call);
+    screen->CCDS->setCurrentIndex(mainScreenPositionFromDatabaseName(call.databaseName));
+    PluginState.DbParams.bind(screen, &screen->AIBZEL.Params());
+    PluginState.UserName = call.userName;
+    screen->cCampos->setCurrentIndex(0);
+    PluginState.WebMode = screen->AIBZEL.KestMultiTierProps().Active;
+    screen->CarregarProdutos();
+    screen->AplicarPrivilegios();
+    StyleGridTitles(*screen->Grade);
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+    screen->eValor->setFocus();
+  } catch (const std::exception& e) {
+    Dialogs::information(messageOf(e));
+  }
+}
+
+void repositionModule() {
+  QWidget* screen = PluginState.MainWindow;
+  if (!screen) return;
+  screen->hide();
+  showMaximizedInHost(*screen);
+}
+
+}  // namespace mercalis

@@ -1,0 +1,182 @@
+#include "screens/main/TFormPrincipal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/Error.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/widgets/DBEdit.h"
+#include "plugin/HostCalls.h"
+#include "plugin/PluginState.h"
+#include "screens/main/ProductFields.h"
+#include "util/ApplyFilter.h"
+#include "util/GridColumnChooser.h"
+
+namespace mercalis {
+namespace {
+
+// A handler's failure goes to the error box, as the platform shows what a screen does not catch.
+void guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    Dialogs::error(messageOf(e));
+  }
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FormPrincipal"));
+  if (!parent) setWindowFlag(Qt::FramelessWindowHint);
+
+  AIBZEL.AlwaysConnected = true;
+  Qry_Produtos.Database = &AIBZEL;
+  Qry_Produtos.Transaction = &Tra_Produtos;
+  Qry_Geral.Database = &AIBZEL;
+  Qry_Geral.Transaction = &Tra_Geral;
+  Qry_Suporte.Database = &IBSuporte;
+  Qry_Suporte.Transaction = &Tra_Suporte;
+  defineProductFields(Qry_Produtos);
+  Qry_Produtos.addObserver(this);
+
+  buildTopPanel();
+  buildGrid();
+  buildBottomBar();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(AdvPanel1);
+  layout->addWidget(Grade, 1);
+  layout->addWidget(eBarra);
+  connectControls();
+
+  // The screen sees every key before its controls do (F3 anywhere).
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  if (parent) {
+    parent->installEventFilter(this);  // fills the host's window, whatever its size
+    setGeometry(parent->rect());
+  }
+}
+
+TFormPrincipal::~TFormPrincipal() {
+  // The controls outlive the datasets they show (they go with QWidget's destructor).
+  Qry_Produtos.removeObserver(this);
+  Grade->setDataSet(nullptr);
+  for (DBEdit* edit : findChildren<DBEdit*>()) edit->setDataSet(nullptr);
+}
+
+void TFormPrincipal::connectControls() {
+  const auto reload = [this] { guarded([this] { CarregarProdutos(); }); };
+  for (QCheckBox* box : {eNO, e50, e60, e70, e80, e90, CBike, CMoto, COutros})
+    connect(box, &QCheckBox::clicked, this, reload);
+  connect(CCDS, &QComboBox::activated, this, reload);
+  connect(Button1, &QPushButton::clicked, this, reload);
+  connect(cCampos, &QComboBox::activated, this, [this] { eValor->setFocus(); });
+  connect(Grade, &DataGrid::titleClicked, this,
+          [this](int, const QString& fieldName) { guarded([&] { GradeTitleBtnClick(fieldName); }); });
+  connect(AdvGlowButton1, &QToolButton::clicked, this, [this] { AdvGlowButton1Click(); });
+
+  // Every command runs its screen's handler; those without a screen yet stay disabled.
+  for (QAction* action : {NovoProduto1, AvulsoImportandodaDorval1, AlterarProdutoSelecionado1, AlterarObservaes1,
+                          abelasPromocionais1, EstoqueporCDs1}) {
+    connect(action, &QAction::triggered, this, [this, action] {
+      if (auto handler = commandHandlers_.find(action); handler != commandHandlers_.end()) guarded(handler->second);
+    });
+    action->setEnabled(false);
+  }
+  CadastrarNovoProduto1->setEnabled(false);
+  for (QToolButton* button : {btProm, btMontagem, BtImprimir, btPrivilegios, btFiltro, AdvGlowButton4}) {
+    connect(button, &QToolButton::clicked, this, [this, button] {
+      if (auto handler = commandHandlers_.find(button); handler != commandHandlers_.end()) guarded(handler->second);
+    });
+    button->setEnabled(false);
+  }
+  setCommandHandler(btFiltro, [this] { btFiltroClick(); });
+  setCommandHandler(AdvGlowButton4, [this] { ChooseGridColumns(*Grade, false); });
+}
+
+void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> handler) {
+  commandHandlers_[command] = std::move(handler);
+  setCommandEnabled(command, true);
+  setGuardedCommandsEnabled();  // a guarded command follows its right
+}
+
+bool TFormPrincipal::hasCommandHandler(QObject* command) const {
+  if (command == CadastrarNovoProduto1)  // the submenu opens the screens of its entries
+    return hasCommandHandler(NovoProduto1) || hasCommandHandler(AvulsoImportandodaDorval1);
+  return commandHandlers_.count(command) > 0;
+}
+
+void TFormPrincipal::setCommandEnabled(QObject* command, bool enabled) {
+  enabled = enabled && hasCommandHandler(command);
+  if (auto* action = qobject_cast<QAction*>(command))
+    action->setEnabled(enabled);
+  else if (auto* widget = qobject_cast<QWidget*>(command))
+    widget->setEnabled(enabled);
+}
+
+void TFormPrincipal::AdvGlowButton1Click() {
+  // The face shows the promotions when that entry is enabled.
+  if (abelasPromocionais1->isEnabled()) abelasPromocionais1->trigger();
+}
+
+void TFormPrincipal::btFiltroClick() {
+  ApplyFilter(Qry_Produtos, this);
+  applyProductFieldLabels(Qry_Produtos);
+  Grade->setFocus();
+}
+
+bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_F3) {
+    eValor->setFocus();
+    return true;
+  }
+  if (watched == eValor && key == Qt::Key_Escape) {
+    eValor->clear();
+    return true;
+  }
+  if (watched == eValor && isEnter(key)) {
+    guarded([this] { Pesquisar(); });
+    return true;
+  }
+  if (watched == Grade && key == Qt::Key_Escape) {
+    eValor->setFocus();
+    return true;
+  }
+  return false;
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent* event) {
+  event->accept();
+  FormClose();
+}
+
+void TFormPrincipal::FormClose() {
+  try {
+    AIBZEL.Close();
+  } catch (const std::exception&) {
+    // The screen goes either way; the attachment is dropped with it.
+  }
+  callHostResetLibOpen(PluginState.LibIndex);
+  deleteLater();
+}
+
+}  // namespace mercalis

@@ -1,0 +1,117 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "data/TKestIBDatabase.h"
+#include "data/TKestIBQuery.h"
+#include "data/TKestIBTransaction.h"
+#include "platform/dataset/DataSet.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace mercalis {
+
+class DBEdit;
+class DataGrid;
+struct CellParams;
+
+// The product query screen: the detail panel and filters on top, the product grid in the
+// middle, the search and the commands in the bottom bar. A borderless child of the host's
+// window that always fills it.
+class TFormPrincipal : public QWidget, private DataSetObserver {
+  Q_OBJECT
+
+ public:
+  explicit TFormPrincipal(QWidget* parent = nullptr);
+  ~TFormPrincipal() override;
+
+  // Connections and datasets. AIBZEL points at the branch selected in CCDS.
+  TKestIBDatabase AIBZEL{QStringLiteral("AIBZEL")};
+  TKestIBTransaction Tra_Produtos{&AIBZEL};
+  TKestIBQuery Qry_Produtos{QStringLiteral("Qry_Produtos")};
+  TKestIBTransaction Tra_Geral{&AIBZEL};
+  TKestIBQuery Qry_Geral{QStringLiteral("Qry_Geral")};
+  TKestIBDatabase IBSuporte{QStringLiteral("IBSuporte")};  // the support database, own login
+  TKestIBTransaction Tra_Suporte{&IBSuporte};
+  TKestIBQuery Qry_Suporte{QStringLiteral("Qry_Suporte")};
+
+  // Top panel: the current product and the filters.
+  QFrame* AdvPanel1;
+  DBEdit *DBEdit1, *DBEdit3, *DBEdit6, *DBEdit7, *DBEdit4, *DBEdit5, *DBEdit8, *DBEdit9, *DBEdit10, *DBEdit11,
+      *DBEdit12, *DBEdit2, *DBEdit13;
+  QLineEdit* eEstoque;
+  QGroupBox* Grupo;
+  QCheckBox *eNO, *e50, *e60, *e70, *e80, *e90;
+  QGroupBox* AdvGroupBox1;
+  QCheckBox *CBike, *CMoto, *COutros;
+  QComboBox* CCDS;
+  QPushButton* Button1;
+  QFrame* Shape1;
+  QLabel* Label14;
+  // The list.
+  DataGrid* Grade;
+  QLineEdit* Edit2;
+  // Bottom bar: the search and the commands.
+  QFrame* eBarra;
+  QComboBox* cCampos;
+  QLineEdit* eValor;
+  QToolButton *btNovo, *AdvGlowButton1, *btProm, *btMontagem, *BtImprimir, *btPrivilegios, *btFiltro,
+      *AdvGlowButton4;
+  QMenu *MenuCadastro, *MenuExibir;
+  QAction *CadastrarNovoProduto1, *NovoProduto1, *AvulsoImportandodaDorval1, *AlterarProdutoSelecionado1,
+      *AlterarObservaes1, *abelasPromocionais1, *EstoqueporCDs1;
+
+  // Re-points AIBZEL at the branch selected in CCDS and loads the list. A failure to connect
+  // raises; any later failure leaves the list empty without a message.
+  void CarregarProdutos();
+  // Reads the user's rights for the selected branch into SessionRights and enables the
+  // guarded commands. Failures are shown; the rights then stay cleared.
+  void AplicarPrivilegios();
+  // Enter in eValor: an empty text reloads the list, any other moves to the first product
+  // whose field (cCampos) begins with it; on the web server it fetches those products.
+  void Pesquisar();
+
+  // The screen that a command opens. A command without one stays disabled, whatever the rights.
+  void setCommandHandler(QObject* command, std::function<void()> handler);
+  bool hasCommandHandler(QObject* command) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildTopPanel();
+  void buildGrid();
+  void buildBottomBar();
+  void connectControls();
+  void setCommandEnabled(QObject* command, bool enabled);
+  void setGuardedCommandsEnabled();
+
+  void GradeTitleBtnClick(const QString& fieldName);
+  void GradeGetCellParams(CellParams& params) const;
+  void btFiltroClick();
+  void AdvGlowButton1Click();
+  void FormClose();
+
+  // The stock box follows the current product.
+  void dataSetChanged() override;
+  void scrolled() override;
+  void refreshStock();
+  void openProducts(const QString& sql);  // Tra_Produtos anew, then Open with the labels
+
+  std::map<QObject*, std::function<void()>> commandHandlers_;
+  const Field* novidadesField_ = nullptr;  // the colour rules' fields, found at every load
+  const Field* obsField_ = nullptr;
+};
+
+}  // namespace mercalis

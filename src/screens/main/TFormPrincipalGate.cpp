@@ -1,0 +1,74 @@
+// The permission gate of the main screen: the user's rights for the selected branch.
+#include <QAction>
+#include <QComboBox>
+#include <QToolButton>
+
+#include "platform/Error.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/settings/ZelSettings.h"
+#include "plugin/Branch.h"
+#include "plugin/PluginState.h"
+#include "plugin/SessionRights.h"
+#include "screens/main/TFormPrincipal.h"
+
+namespace mercalis {
+namespace {
+
+// The support database with the screen's own login, read from the settings now.
+void pointAtSupportDatabase(TKestIBDatabase& database) {
+  const ZelSettings settings = ZelSettings::read();
+  database.Close();
+  database.setDatabaseName(supportConnectionString(settings));
+  database.Params().clear();
+  database.Params() << QStringLiteral("user_name=") + settings.supportUser
+                    << QStringLiteral("password=") + settings.supportPassword;
+}
+
+}  // namespace
+
+void TFormPrincipal::AplicarPrivilegios() {
+  // The database administrator holds every right without any row.
+  if (PluginState.UserName == QLatin1String("SYSDBA")) {
+    SessionRights.grantAll();
+    setGuardedCommandsEnabled();
+    return;
+  }
+  SessionRights.clear();
+  try {
+    const int position = CCDS->currentIndex();
+    const QString branchCode = position >= 0 && position < int(mainScreenBranches().size())
+                                   ? branchOf(mainScreenBranches()[size_t(position)]).Code
+                                   : QString();
+    pointAtSupportDatabase(IBSuporte);
+    Tra_Suporte.setActive(false);
+    Tra_Suporte.setActive(true);
+    Qry_Suporte.Close();
+    Qry_Suporte.SQL().Clear();
+    Qry_Suporte.SQL().setText(
+        QStringLiteral("Select * From Autoriza_Produtos Where Usuario = :xUsuario and CD = :xCD"));
+    Qry_Suporte.ParamByName(QStringLiteral("xUsuario")).setAsString(PluginState.UserName);
+    Qry_Suporte.ParamByName(QStringLiteral("xCD")).setAsString(branchCode);
+    Qry_Suporte.Open();
+    if (!Qry_Suporte.IsEmpty()) {
+      for (const SessionRight& right : sessionRightColumns()) {
+        const Field& column = Qry_Suporte.FieldByName(QLatin1String(right.column));
+        SessionRights.*right.flag = !column.IsNull() && column.AsString() == QLatin1String("SIM");
+      }
+    }
+  } catch (const std::exception& e) {
+    SessionRights.clear();
+    Dialogs::error(messageOf(e));
+  }
+  setGuardedCommandsEnabled();
+}
+
+void TFormPrincipal::setGuardedCommandsEnabled() {
+  setCommandEnabled(btPrivilegios, SessionRights.Tela_Privilegios);
+  setCommandEnabled(CadastrarNovoProduto1, SessionRights.Cadastra_Novo);
+  setCommandEnabled(NovoProduto1, SessionRights.Cadastra_Novo);
+  setCommandEnabled(AvulsoImportandodaDorval1, SessionRights.Cadastra_Novo);
+  setCommandEnabled(abelasPromocionais1, SessionRights.Visualiza_Promocoes);
+  setCommandEnabled(EstoqueporCDs1, SessionRights.Visualiza_EstoqueCds);
+}
+
+}  // namespace mercalis

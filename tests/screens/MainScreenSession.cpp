@@ -1,0 +1,47 @@
+#include "screens/MainScreenSession.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include "mercalis/plugin.h"
+#include "platform/text/Win1252.h"
+
+namespace mercalis::test {
+
+MainScreenSession::MainScreenSession(const QString& databaseName, const QString& user, const QString& password)
+    : responder_([this](const Dialogs::Request& request) {
+        boxes.push_back(request);
+        return Dialogs::Answer{};
+      }) {
+  host.setObjectName(QStringLiteral("Host"));
+  host.resize(1280, 720);
+  host.show();
+  QTest::qWaitForWindowExposed(&host);
+  const QByteArray db = win1252::fromQString(databaseName);
+  const QByteArray u = win1252::fromQString(user);
+  const QByteArray p = win1252::fromQString(password);
+  CallProc("Produtos", &host, 7, 0, db.constData(), u.constData(), p.constData(), nullptr);
+  screen = host.findChild<TFormPrincipal*>(QStringLiteral("FormPrincipal"));
+}
+
+MainScreenSession::~MainScreenSession() { close(); }
+
+void MainScreenSession::close() {
+  if (!screen) return;
+  screen->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  screen = nullptr;
+}
+
+QList<int> MainScreenSession::listedCodes() const {
+  QList<int> codes;
+  DataSet& list = screen->Qry_Produtos;
+  if (!list.Active()) return codes;
+  const Field& codigo = list.FieldByName(QStringLiteral("CODIGO"));
+  for (int record = 0; record < list.RecordCount(); ++record) codes << int(codigo.integerAt(list.rowAt(record)));
+  return codes;
+}
+
+int MainScreenSession::codeAtCursor() const { return screen->Qry_Produtos.FieldByName("CODIGO").AsInteger(); }
+
+}  // namespace mercalis::test

@@ -1,0 +1,34 @@
+#pragma once
+// A host window with the module's main screen opened in it through CallProc, as a host does,
+// and every message box of the module recorded and answered with OK.
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "platform/dialogs/Dialogs.h"
+#include "screens/main/TFormPrincipal.h"
+
+namespace mercalis::test {
+
+class MainScreenSession {
+ public:
+  MainScreenSession(const QString& databaseName, const QString& user, const QString& password = {});
+  ~MainScreenSession();  // closes the screen if it is still open
+
+  template <typename T>
+  T* control(const char* name) const {
+    return screen ? screen->findChild<T*>(QLatin1String(name)) : nullptr;
+  }
+  void close();                      // closes the screen as the host would, and lets it go
+  QList<int> listedCodes() const;    // CODIGO of every row of the list, in view order
+  int codeAtCursor() const;
+
+  std::vector<Dialogs::Request> boxes;
+  QWidget host;
+  TFormPrincipal* screen = nullptr;
+
+ private:
+  ScopedResponder responder_;
+};
+
+}  // namespace mercalis::test
