@@ -80,7 +80,11 @@ void DataSet::Impl::notifyScrolled() {
 
 DataSet::DataSet(const QString& name) : name_(name), d_(std::make_unique<Impl>(*this)) {}
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet() {
+  auto snapshot = d_->observers;
+  d_->observers.clear();
+  for (DataSetObserver* o : snapshot) o->dataSetDestroyed();
+}
 
 Field& DataSet::addField(const QString& name, FieldType type, int size, FieldKind kind) {
   d_->requireClosed();

@@ -129,6 +129,7 @@ class DataSetObserver {
   virtual void dataSetChanged() {}   // opened, closed, emptied, sorted, filtered, rows appended
   virtual void recordChanged(int row) {}  // one physical row's values changed (post)
   virtual void scrolled() {}         // the current record moved
+  virtual void dataSetDestroyed() {} // the dataset is going: forget it
 };
 
 class DataSet {

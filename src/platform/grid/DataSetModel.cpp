@@ -37,6 +37,13 @@ void DataSetModel::setDataSet(DataSet* dataSet) {
   endResetModel();
 }
 
+void DataSetModel::dataSetDestroyed() {
+  beginResetModel();
+  dataSet_ = nullptr;
+  readShape();
+  endResetModel();
+}
+
 void DataSetModel::setColumns(std::vector<GridColumn> columns) {
   beginResetModel();
   columns_ = std::move(columns);

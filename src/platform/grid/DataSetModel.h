@@ -44,6 +44,7 @@ class DataSetModel : public QAbstractTableModel, private DataSetObserver {
   void dataSetChanged() override;
   void recordChanged(int row) override;
   void scrolled() override;
+  void dataSetDestroyed() override;
   void readShape();  // the fields behind the columns and the row count, which change only at a reset
   bool hasRows() const;
 

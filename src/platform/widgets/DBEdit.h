@@ -25,6 +25,10 @@ class DBEdit : public QLineEdit, private DataSetObserver {
   void dataSetChanged() override { refresh(); }
   void recordChanged(int) override { refresh(); }
   void scrolled() override { refresh(); }
+  void dataSetDestroyed() override {
+    dataSet_ = nullptr;
+    refresh();
+  }
   void refresh();
 
   DataSet* dataSet_ = nullptr;

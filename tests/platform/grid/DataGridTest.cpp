@@ -10,6 +10,7 @@
 #include "fixtures/QtPrinters.h"
 
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/DBEdit.h"
 #include "platform/grid/GridTestData.h"
 
 using namespace mercalis;
@@ -219,4 +220,22 @@ TEST(DataGridLarge, OnlyTheVisibleRowsAreRead) {
   EXPECT_LE(*drawn.rbegin(), 250100);
   EXPECT_EQ(grid.model()->index(249999, 0).data().toString(), QStringLiteral("250000"));
   grid.setDataSet(nullptr);
+}
+
+// Forms destroy their datasets before Qt deletes the child widgets: the views must let go.
+TEST(DataGridLifetime, ViewsOutliveTheirDataSet) {
+  QWidget screen;
+  auto* grid = new DataGrid(&screen);
+  auto* edit = new DBEdit(&screen);
+  grid->setColumns({GridColumn(QStringLiteral("NOME"))});
+  {
+    auto ds = test::productTable(test::threeProducts());
+    grid->setDataSet(ds.get());
+    edit->setDataSet(ds.get());
+    edit->setDataField(QStringLiteral("NOME"));
+    EXPECT_EQ(edit->text(), "PNEU");
+  }
+  EXPECT_EQ(grid->dataSet(), nullptr);
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+  EXPECT_EQ(edit->text(), "");
 }
