@@ -113,6 +113,7 @@ bool InputMessage::layoutFits(const std::vector<Value>& values) const {
   if (!metadata_ || slots_.size() != values.size()) return false;
   for (size_t i = 0; i < values.size(); ++i) {
     const Value& v = values[i];
+    if (v.kind == Kind::Null) continue;  // a null flag fits every layout
     if (slots_[i].kind != v.kind) return false;
     if ((v.kind == Kind::Text || v.kind == Kind::Bytes) && unsigned(v.bytes.size()) > slots_[i].capacity)
       return false;

@@ -9,7 +9,8 @@ namespace mercalis::fb {
 
 // The input message of a prepared statement, laid out from the types of the values bound to
 // it (the engine converts them to the parameters' own types). The layout is kept while the
-// next values have the same types, so a statement executed many times builds it once.
+// next values have the same types or are null, so a statement executed many times builds it
+// once or a few times.
 class InputMessage {
  public:
   explicit InputMessage(Firebird::IMessageMetadata* described);
