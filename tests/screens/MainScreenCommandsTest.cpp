@@ -1,0 +1,159 @@
+// The bottom bar's commands that work on the main screen itself, and the ones waiting for
+// their screens.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "fixtures/QtPrinters.h"
+#include "fixtures/TestDatabaseSet.h"
+#include "platform/grid/DataGrid.h"
+#include "screens/MainScreenSession.h"
+
+namespace mercalis::test {
+namespace {
+
+class MainScreenCommands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    set_ = new TestDatabaseSet({.demo = true, .products = 60});
+    settingsFolder_ = new QTemporaryDir;
+    // The column chooser's record goes to a folder of the test's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_->path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_->path());
+  }
+  static void TearDownTestSuite() {
+    delete set_;
+    delete settingsFolder_;
+  }
+  void SetUp() override {
+    session_ = std::make_unique<MainScreenSession>(set_->branch(BranchId::Dorval), "SYSDBA");
+    ASSERT_NE(session_->screen, nullptr);
+  }
+
+  // Runs `answer` on the modal dialog that `open` shows.
+  template <typename Answer>
+  void withDialog(const std::function<void()>& open, Answer answer) {
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      answered = true;
+      answer(*dialog);
+    });
+    open();
+    EXPECT_TRUE(answered) << "no dialog was shown";
+  }
+
+  TFormPrincipal& screen() { return *session_->screen; }
+  QStringList names() {
+    QStringList list;
+    DataSet& products = screen().Qry_Produtos;
+    const Field& nome = products.FieldByName("NOME");
+    for (int record = 0; record < products.RecordCount(); ++record) list << nome.stringAt(products.rowAt(record));
+    return list;
+  }
+
+  static TestDatabaseSet* set_;
+  static QTemporaryDir* settingsFolder_;
+  std::unique_ptr<MainScreenSession> session_;
+};
+TestDatabaseSet* MainScreenCommands::set_ = nullptr;
+QTemporaryDir* MainScreenCommands::settingsFolder_ = nullptr;
+
+TEST_F(MainScreenCommands, FiltrarNarrowsTheListAndASecondClickRemovesTheFilter) {
+  const int all = screen().Qry_Produtos.RecordCount();
+  const QString word = screen().Qry_Produtos.FieldByName("NOME").AsString().section(' ', 0, 0);
+  withDialog([&] { screen().btFiltro->click(); },
+             [&](QDialog& dialog) {
+               auto* campos = dialog.findChild<QComboBox*>("CCampos");
+               campos->setCurrentIndex(campos->findText("Nome"));
+               dialog.findChild<QComboBox*>("CCondicoes")->setCurrentIndex(1);  // CONTENHA
+               QTest::keyClicks(dialog.findChild<QLineEdit*>("EValor1"), word);
+               dialog.findChild<QPushButton*>("BtOk")->click();
+             });
+  EXPECT_EQ(screen().Qry_Produtos.Tag, 1);
+  const QStringList filtered = names();
+  ASSERT_FALSE(filtered.isEmpty());
+  EXPECT_LT(filtered.size(), all);
+  for (const QString& name : filtered) EXPECT_TRUE(name.contains(word)) << name.toStdString();
+  EXPECT_EQ(screen().Qry_Produtos.FieldByName("DORVAL1").DisplayLabel(), "A Vista") << "labels after the reload";
+  EXPECT_EQ(screen().window()->focusWidget(), screen().Grade);
+
+  screen().btFiltro->click();  // no dialog: the saved statement comes back
+  EXPECT_EQ(screen().Qry_Produtos.Tag, 0);
+  EXPECT_EQ(screen().Qry_Produtos.RecordCount(), all);
+  EXPECT_TRUE(session_->boxes.empty());
+}
+
+TEST_F(MainScreenCommands, CamposHidesTheUntickedColumns) {
+  DataGrid* grid = screen().Grade;
+  const int nome = grid->findColumn("NOME");
+  withDialog([&] { screen().AdvGlowButton4->click(); },
+             [&](QDialog& dialog) {
+               auto* list = dialog.findChild<QListWidget*>("CCampos");
+               ASSERT_EQ(list->count(), 49);
+               QList<QListWidgetItem*> lines = list->findItems("Nome", Qt::MatchExactly);
+               ASSERT_EQ(lines.size(), 1);
+               lines.first()->setCheckState(Qt::Unchecked);
+               dialog.close();
+             });
+  EXPECT_TRUE(grid->isColumnHidden(nome));
+  EXPECT_FALSE(grid->isColumnHidden(grid->findColumn("TIPO")));
+  QSettings record(QStringLiteral("ZEL"), QStringLiteral("Config"));
+  EXPECT_EQ(record.value("Grids/ShowGridColumns.FormPrincipal.Grade/NOME").toString(), "0");
+}
+
+TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
+  struct Command {
+    const char* name;
+    QString caption;
+  };
+  for (const Command& c : {Command{"btProm", "Tabelas"}, Command{"btMontagem", "Montag."},
+                           Command{"BtImprimir", "Imagem"}, Command{"btPrivilegios", "Privilégios"}}) {
+    auto* button = session_->control<QToolButton>(c.name);
+    ASSERT_NE(button, nullptr) << c.name;
+    EXPECT_EQ(button->text(), c.caption);
+    EXPECT_FALSE(button->isEnabled()) << c.name;
+  }
+  for (const Command& c : {Command{"CadastrarNovoProduto1", "Cadastrar Novo Produto"},
+                           Command{"NovoProduto1", "Novo Produto"},
+                           Command{"AvulsoImportandodaDorval1", "Avulso (Importando da Dorval)"},
+                           Command{"AlterarProdutoSelecionado1", "Alterar Produto Selecionado"},
+                           Command{"AlterarObservaes1", "Alterar Observações"},
+                           Command{"abelasPromocionais1", "Visualizar Promoções"},
+                           Command{"EstoqueporCDs1", "Estoque por CD's"}}) {
+    auto* action = session_->control<QAction>(c.name);
+    ASSERT_NE(action, nullptr) << c.name;
+    EXPECT_EQ(action->text(), c.caption);
+    EXPECT_FALSE(action->isEnabled()) << c.name;
+  }
+  EXPECT_EQ(screen().btNovo->text(), "Cadastro");
+  EXPECT_EQ(screen().AdvGlowButton1->text(), "Exibir");
+  EXPECT_EQ(screen().btFiltro->text(), "Filtrar");
+  EXPECT_EQ(screen().AdvGlowButton4->text(), "Campos");
+  EXPECT_TRUE(screen().btFiltro->isEnabled());
+  EXPECT_TRUE(screen().AdvGlowButton4->isEnabled());
+
+  // The face of "Exibir" runs "Visualizar Promoções" only while that entry is enabled.
+  int shown = 0;
+  screen().setCommandHandler(screen().abelasPromocionais1, [&] { ++shown; });
+  screen().AdvGlowButton1->click();
+  EXPECT_EQ(shown, 1) << "SYSDBA holds the right";
+  screen().abelasPromocionais1->setEnabled(false);
+  screen().AdvGlowButton1->click();
+  EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+}  // namespace mercalis::test
