@@ -20,7 +20,10 @@ Login readHostLogin() {
     const QString value = line.mid(eq + 1).trimmed();
     if (key == "database") login.database = value;
     else if (key == "user") login.user = value;
-    else if (key == "password") login.password = value;
+    else if (key == "password") {
+      login.password = value;
+      login.passwordGiven = true;
+    }
   }
   return login;
 }

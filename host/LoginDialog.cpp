@@ -26,4 +26,6 @@ LoginDialog::LoginDialog(const Login& prefill, QWidget* parent) : QDialog(parent
   (prefill.user.isEmpty() ? user_ : password_)->setFocus();
 }
 
-Login LoginDialog::login() const { return {database_->text().trimmed(), user_->text().trimmed(), password_->text()}; }
+Login LoginDialog::login() const {
+  return {database_->text().trimmed(), user_->text().trimmed(), password_->text(), true};
+}

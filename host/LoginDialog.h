@@ -7,7 +7,8 @@ struct Login {
   QString database;
   QString user;
   QString password;
-  bool complete() const { return !database.isEmpty() && !user.isEmpty() && !password.isEmpty(); }
+  bool passwordGiven = false;  // an empty password counts when it was given (the embedded engine needs none)
+  bool complete() const { return !database.isEmpty() && !user.isEmpty() && passwordGiven; }
 };
 
 // Asks for the head-office database, the user and the password.

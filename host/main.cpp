@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   }
 
   const bool given = parser.isSet(database) || parser.isSet(user) || parser.isSet(password);
-  Login login = given ? Login{parser.value(database), parser.value(user), parser.value(password)} : readHostLogin();
+  Login login = given ? Login{parser.value(database), parser.value(user), parser.value(password), parser.isSet(password)}
+                      : readHostLogin();
   if (!login.complete()) {
     LoginDialog dialog(login);
     if (dialog.exec() != QDialog::Accepted) return 1;
@@ -65,7 +66,12 @@ int main(int argc, char** argv) {
     window.showMaximized();
   }
   if (window.modules().empty()) {
-    QMessageBox::warning(&window, "ZEL", "Nenhum módulo encontrado em " + parser.value(modules));
+    const QString message = "Nenhum módulo encontrado em " + parser.value(modules);
+    if (!picture.isEmpty()) {
+      qCritical("%s", qPrintable(message));
+      return 2;
+    }
+    QMessageBox::warning(&window, "ZEL", message);
   } else if (window.modules().size() == 1 || !picture.isEmpty()) {
     // One module, or a picture to take: open the first module at once.
     QTimer::singleShot(0, &window, [&window] { window.openModule(0); });
