@@ -128,10 +128,12 @@ TEST_F(FbApiTest, ResultMetadataGivesTypesSizesAndOrigins) {
 
   DataSet aliased;
   TransactionHandle t(*db_);
-  StatementHandle(*db_, t, "select nome as apelido, inteiro + 1 from tipos").fetchAll({}, aliased);
+  StatementHandle(*db_, t, "select nome as apelido, inteiro + 1, nome, nome from tipos").fetchAll({}, aliased);
   EXPECT_EQ(aliased.fieldAt(0).FieldName(), "APELIDO");
   EXPECT_EQ(aliased.fieldAt(0).Origin(), "TIPOS.NOME");
   EXPECT_TRUE(aliased.fieldAt(1).Origin().isEmpty());
+  EXPECT_EQ(aliased.fieldAt(2).FieldName(), "NOME");
+  EXPECT_EQ(aliased.fieldAt(3).FieldName(), "NOME_1");
 }
 
 TEST_F(FbApiTest, NullBindsAndReadsInEveryColumn) {

@@ -219,6 +219,12 @@ TEST_F(QueryTest, FieldsDefinedBeforeOpenAreKeptAndFilledByName) {
   } catch (const Error& e) {
     EXPECT_EQ(e.message(), "Qry_Produtos: Field 'NOME' not found");
   }
+  try {
+    read("select codigo, nome, cor as preco from produtos");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "Qry_Produtos: Type mismatch for field 'PRECO', expecting: Float actual: String");
+  }
 }
 
 TEST_F(QueryTest, QueryWithoutConnectionPiecesSaysWhatIsMissing) {

@@ -174,8 +174,9 @@ void ResultLoader::prepare(DataSet& into, bool keepDefinedFields) {
   } else {
     into.clearFields();
     for (const Source& s : sources_) {
-      QString name = s.name.isEmpty() ? QStringLiteral("F_%1").arg(cells_.size() + 1) : s.name;
-      for (int n = 1; into.FindField(name); ++n) name = s.name + QStringLiteral("_%1").arg(n);
+      const QString base = s.name.isEmpty() ? QStringLiteral("F_%1").arg(cells_.size() + 1) : s.name;
+      QString name = base;
+      for (int n = 1; into.FindField(name); ++n) name = base + QStringLiteral("_%1").arg(n);
       Field& field = into.addField(name, naturalType(s), naturalSize(s));
       field.setOrigin(s.origin);
       cells_.push_back(cellFor(s, field));
