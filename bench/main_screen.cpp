@@ -1,0 +1,166 @@
+// The main screen on a head office of 300,000 products (embedded engine, offscreen): the list
+// loaded end to end by CarregarProdutos, with the grid drawn, against an Open of the same
+// statement alone in the same run; then a title-click sort and a search on that list, per call.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "data/TKestIBDatabase.h"
+#include "data/TKestIBQuery.h"
+#include "data/TKestIBTransaction.h"
+#include "dbinit/DbInit.h"
+#include "mercalis/plugin.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "plugin/PluginState.h"
+#include "screens/main/TFormPrincipal.h"
+
+namespace mercalis {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kProducts = 300000;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The database set and the screen opened on it through CallProc, once for every benchmark.
+struct Session {
+  QTemporaryDir folder;
+  QString headOffice;
+  QWidget host;
+  TFormPrincipal* screen = nullptr;
+
+  Session() {
+    dbinit::Options options;
+    options.folder = folder.path() + QStringLiteral("/zel");
+    options.demo = true;
+    options.products = kProducts;
+    options.branchesOnly = true;
+    const dbinit::Result result = dbinit::createDatabaseSet(options);
+    qputenv("ZEL_INI", QFile::encodeName(result.iniPath));
+    headOffice = result.branchDatabases[size_t(BranchId::Dorval)];
+    host.resize(1366, 768);
+    host.show();
+    const QByteArray database = headOffice.toLocal8Bit();
+    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
+    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
+    QApplication::processEvents();
+  }
+  ~Session() {
+    if (screen) {
+      screen->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+};
+
+std::unique_ptr<Session> session;
+
+Session& theSession() {
+  if (!session) session = std::make_unique<Session>();
+  return *session;
+}
+
+// The same statement on a connection of its own, opened alone.
+struct StatementAlone {
+  TKestIBDatabase database{QStringLiteral("Alone")};
+  TKestIBTransaction transaction{&database};
+  TKestIBQuery query{QStringLiteral("Qry_Alone")};
+
+  StatementAlone(const QString& databaseName, const QString& sql) {
+    database.setDatabaseName(databaseName);
+    database.Params() << QStringLiteral("user_name=SYSDBA");
+    database.Open();
+    query.Database = &database;
+    query.Transaction = &transaction;
+    query.SQL().setText(sql);
+  }
+  void open() {
+    transaction.setActive(false);
+    transaction.setActive(true);
+    query.Close();
+    query.Open();
+  }
+};
+
+void BM_CarregarProdutos(benchmark::State& state) {
+  Session& s = theSession();
+  if (!s.screen || !s.screen->Qry_Produtos.Active()) return state.SkipWithError("the list did not load");
+  StatementAlone alone(s.headOffice, s.screen->Qry_Produtos.SQL().Text());
+  double screenTotal = 0, aloneTotal = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    alone.open();
+    auto middle = Clock::now();
+    s.screen->CarregarProdutos();
+    QApplication::processEvents();  // the grid draws its visible rows
+    auto end = Clock::now();
+    aloneTotal += seconds(middle - start);
+    screenTotal += seconds(end - middle);
+    state.SetIterationTime(seconds(end - middle));
+  }
+  state.counters["rows"] = s.screen->Qry_Produtos.RecordCount();
+  state.counters["open_alone_s"] = aloneTotal / double(state.iterations());
+  state.counters["screen_over_open"] = screenTotal / aloneTotal;  // target <= 1.10
+}
+
+void BM_TitleClickSort(benchmark::State& state) {
+  Session& s = theSession();
+  DataGrid* grid = s.screen->Grade;
+  const int nome = grid->findColumn(QStringLiteral("NOME"));
+  s.screen->Qry_Produtos.setRecNo(s.screen->Qry_Produtos.RecordCount() / 3);
+  for (auto _ : state) {
+    auto start = Clock::now();
+    emit grid->horizontalHeader()->sectionClicked(nome);  // ascending, then descending, in turn
+    QApplication::processEvents();
+    state.SetIterationTime(seconds(Clock::now() - start));
+  }
+  state.counters["rows"] = s.screen->Qry_Produtos.RecordCount();
+}
+
+void BM_Search(benchmark::State& state) {
+  Session& s = theSession();
+  DataSet& list = s.screen->Qry_Produtos;
+  const Field& nome = list.FieldByName(QStringLiteral("NOME"));
+  const QString prefix = nome.stringAt(list.rowAt(list.RecordCount() * 2 / 3));
+  s.screen->cCampos->setCurrentIndex(2);  // Nome
+  s.screen->eValor->setText(prefix);
+  for (auto _ : state) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    auto start = Clock::now();
+    QCoreApplication::sendEvent(s.screen->eValor, &enter);
+    QApplication::processEvents();
+    state.SetIterationTime(seconds(Clock::now() - start));
+  }
+  state.counters["found_at_recno"] = list.RecNo();
+}
+
+BENCHMARK(BM_CarregarProdutos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TitleClickSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_Search)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace mercalis
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  // A box would wait for a user: report it and go on.
+  mercalis::ScopedResponder responder([](const mercalis::Dialogs::Request& request) {
+    std::fprintf(stderr, "box: %s\n", request.text.toLocal8Bit().constData());
+    return mercalis::Dialogs::Answer{};
+  });
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  mercalis::session.reset();
+  return 0;
+}
