@@ -3,10 +3,11 @@
 #   ./build.sh [test]  run every test (the Firebird server is started for the server tests)
 #   ./build.sh demo    create demo-data/ when missing and run the reference host on it (embedded engine)
 #   ./build.sh bench   run the benchmarks
+# The build goes to build/ (MERCALIS_BUILD_DIR names another folder).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ROOT=$PWD
-BUILD=$ROOT/build
+BUILD=${MERCALIS_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(g++ cmake ninja-build firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server
           qt6-base-dev libgl-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev

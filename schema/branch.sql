@@ -67,3 +67,8 @@ CREATE TABLE CDS (
   DESCRICAO           VARCHAR(20),
   DB                  VARCHAR(255)
 );
+
+-- Every login works on cost records and promotion lists; the list of centres is only read.
+GRANT SELECT, INSERT, UPDATE, DELETE ON CALCULO TO PUBLIC;
+GRANT SELECT, INSERT, UPDATE, DELETE ON TABELA TO PUBLIC;
+GRANT SELECT ON CDS TO PUBLIC;

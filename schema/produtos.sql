@@ -81,3 +81,7 @@ CREATE INDEX IX_PRODUTOS_REFERENCIA ON PRODUTOS (CODIGO_REFERENCIA);
 
 -- Searches by name ("Like 'X%' Order by Nome").
 CREATE INDEX IX_PRODUTOS_NOME ON PRODUTOS (NOME);
+
+-- Every login of the chain works on the product register; what each user may do is decided by
+-- the rights of the support database.
+GRANT SELECT, INSERT, UPDATE, DELETE ON PRODUTOS TO PUBLIC;

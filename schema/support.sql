@@ -33,3 +33,9 @@ CREATE TABLE FILIAIS_PF (
 CREATE TABLE CONFIG_PATH (
   URLIMAGENS          VARCHAR(255)
 );
+
+-- The privilege editor replaces rights (delete, insert) with the logged-in user's own login;
+-- the branch list and the picture address are only read.
+GRANT SELECT, INSERT, DELETE ON AUTORIZA_PRODUTOS TO PUBLIC;
+GRANT SELECT ON FILIAIS_PF TO PUBLIC;
+GRANT SELECT ON CONFIG_PATH TO PUBLIC;

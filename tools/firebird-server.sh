@@ -63,13 +63,14 @@ firebird_server_start() {
 
 firebird_server_stop() {
   [ -n "$FIREBIRD_SERVER_PID" ] || return 0
-  kill "$FIREBIRD_SERVER_PID" 2>/dev/null || true
+  # The server shuts down on SIGTERM; it is asked again every few seconds and killed after 30 s.
   local waited=0
-  while kill -0 "$FIREBIRD_SERVER_PID" 2>/dev/null && [ "$waited" -lt 20 ]; do
+  while kill -0 "$FIREBIRD_SERVER_PID" 2>/dev/null && [ "$waited" -lt 60 ]; do
+    if [ $((waited % 10)) -eq 0 ]; then kill -TERM "$FIREBIRD_SERVER_PID" 2>/dev/null || true; fi
     sleep 0.5
     waited=$((waited + 1))
   done
-  kill -9 "$FIREBIRD_SERVER_PID" 2>/dev/null || true
+  kill -KILL "$FIREBIRD_SERVER_PID" 2>/dev/null || true
   wait "$FIREBIRD_SERVER_PID" 2>/dev/null || true
   echo "firebird: server stopped (process $FIREBIRD_SERVER_PID)"
   FIREBIRD_SERVER_PID=""

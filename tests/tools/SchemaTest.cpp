@@ -7,6 +7,7 @@
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/Error.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/settings/ZelSettings.h"
 #include "plugin/Branch.h"
 
@@ -174,6 +175,53 @@ TEST_F(PlainSet, ARepeatedProductCodeIsRefused) {
   db->executeImmediate("insert into produtos (codigo, nome) values (1000001, 'PRIMEIRO')");
   EXPECT_THROW(db->executeImmediate("insert into produtos (codigo, nome) values (1000001, 'SEGUNDO')"), Error);
   db->executeImmediate("delete from produtos");
+}
+
+// Any login of the chain reads and writes the product tables; the tables the module only reads
+// are read-only to them.
+TEST_F(PlainSet, OtherLoginsGetTheTablesTheModuleNeeds) {
+  struct Case {
+    QString db;
+    const char* sql;
+    bool allowed;
+  };
+  const QString branch = set_->branch(BranchId::Quiramca), support = set_->support(), centre = set_->centres()[0];
+  const Case cases[] = {
+      {branch, "insert into produtos (codigo, nome) values (1000002, 'TESTE')", true},
+      {branch, "update produtos set nome = 'OUTRO' where codigo_referencia = 1000002", true},
+      {branch, "delete from produtos where codigo = 1000002", true},
+      {branch, "insert into calculo (loja, codigo) values ('VENTOSA', 1000002)", true},
+      {branch, "delete from calculo", true},
+      {branch, "insert into tabela (promocao, loja, codigo) values ('TESTE', 'VENTOSA', 1001000)", true},
+      {branch, "delete from tabela", true},
+      {branch, "select count(*) from cds", true},
+      {branch, "delete from cds", false},
+      {support, "insert into autoriza_produtos (usuario, cd) values ('VENDEDOR', 'DORVAL')", true},
+      {support, "delete from autoriza_produtos", true},
+      {support, "select count(*) from filiais_pf", true},
+      {support, "update filiais_pf set ativo = 'SIM'", false},
+      {support, "delete from config_path", false},
+      {centre, "select count(*) from pedidos_mestre join pedidos_produtos on pedido = cod_pedido", true},
+      {centre, "delete from pedidos_produtos", false},
+  };
+  for (const Case& c : cases) {
+    auto db = fb::AttachmentHandle::attach(c.db, QStringLiteral("VENDEDOR"), QString());
+    bool ran = true;
+    try {
+      const QString sql = QString::fromUtf8(c.sql);
+      if (sql.startsWith(QLatin1String("select"))) {
+        fb::TransactionHandle transaction(*db);
+        fb::StatementHandle statement(*db, transaction, sql);
+        DataSet rows;
+        statement.fetchAll({}, rows);
+      } else {
+        db->executeImmediate(sql);
+      }
+    } catch (const Error&) {
+      ran = false;
+    }
+    EXPECT_EQ(ran, c.allowed) << c.sql;
+  }
 }
 
 }  // namespace
