@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/settings/ZelSettings.h"
 #include "plugin/Branch.h"
 #include "plugin/HostCalls.h"
 #include "plugin/PluginState.h"
@@ -20,10 +21,20 @@ void showMaximizedInHost(QWidget& screen) {
   screen.showMaximized();
 }
 
+// The host names the head office as the system writes it ("server:d:\zel\dados\zel.fdb");
+// its path is a catalogue path like any other, so DatabaseRoot stands for its d:\zel.
+QString localDatabaseName(const QString& hostName) {
+  const qsizetype colon = hostName.indexOf(QLatin1Char(':'));
+  const bool hasServer = colon > 1;  // a colon at 1 is a drive letter's
+  const QString server = hasServer ? hostName.left(colon) : QString();
+  const QString path = hasServer ? hostName.mid(colon + 1) : hostName;
+  return connectionString(server, mapCataloguePath(path, ZelSettings::read().databaseRoot));
+}
+
 void connectHeadOffice(TFormPrincipal& screen, const ModuleCall& call) {
   TKestIBDatabase& database = screen.AIBZEL;
   database.Close();
-  database.setDatabaseName(call.databaseName);
+  database.setDatabaseName(localDatabaseName(call.databaseName));
   database.Params().clear();
   database.Params() << QStringLiteral("user_name=") + call.userName;
   database.Params() << QStringLiteral("password=") + call.password;

@@ -180,6 +180,41 @@ TEST_F(Host, TheDatabaseNameSelectsTheBranchAndTheReservedArgumentsChangeNothing
   EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(Host, AHostNameWrittenAsTheCatalogueSaysOpensThatDatabase) {
+  struct Case {
+    QString hostName;
+    int position;
+    BranchId branch;
+  };
+  const Case cases[] = {
+      {"d:\\zel\\dados\\zel.fdb", 0, BranchId::Dorval},
+      {"D:\\ZEL\\LOJAS\\VENTOSAI\\DADOS\\ZEL.FDB", 1, BranchId::Lumares},  // in capitals
+      {"d:\\zel\\lojas\\OrbelhaN\\dados\\zel.fdb", 4, BranchId::OrbelhaNova},
+  };
+  for (const Case& c : cases) {
+    TFormPrincipal* screen = callProc(c.hostName);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(boxes_.empty()) << c.hostName.toStdString();
+    EXPECT_EQ(screen->CCDS->currentIndex(), c.position);
+    EXPECT_EQ(screen->AIBZEL.DatabaseName(), set_->branch(c.branch));
+    EXPECT_GT(listed(screen), 0);
+    closeScreen(screen);
+  }
+}
+
+TEST_F(Host, WithoutAParentTheScreenIsABorderlessMaximisedWindow) {
+  const QByteArray d = win1252::fromQString(dorval());
+  CallProc("Produtos", nullptr, 2, 0, d.constData(), "SYSDBA", "", nullptr);
+  QPointer<QWidget> screen = PluginState.MainWindow;
+  ASSERT_FALSE(screen.isNull());
+  EXPECT_TRUE(screen->isWindow());
+  EXPECT_TRUE(screen->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(screen->isMaximized());
+  EXPECT_TRUE(boxes_.empty());
+  closeScreen(screen);
+  EXPECT_TRUE(screen.isNull());
+}
+
 TEST_F(Host, AnUnopenableDatabaseShowsTheEngineMessageAndLeavesAnEmptyScreen) {
   const QString missing = set_->root() + "/nowhere/zel.fdb";
   TFormPrincipal* screen = callProc(missing);
@@ -217,6 +252,19 @@ TEST(ServerHost, AWrongPasswordShowsTheServerMessageAndLeavesAnEmptyList) {
   EXPECT_FALSE(boxes[0].text.contains("not-the-password"));
   EXPECT_FALSE(screen->Qry_Produtos.Active());
   EXPECT_EQ(screen->Grade->model()->rowCount(), 0);
+  closeScreen(screen);
+
+  // With the right password, the server and the catalogue path the host writes open the list.
+  boxes.clear();
+  const QByteArray catalogue = win1252::fromQString(qEnvironmentVariable("MERCALIS_TEST_SERVER") +
+                                                    QStringLiteral(":d:\\zel\\dados\\zel.fdb"));
+  const QByteArray password = served.password().toUtf8();
+  CallProc("Produtos", &host, 1, 0, catalogue.constData(), "SYSDBA", password.constData(), nullptr);
+  screen = host.findChild<TFormPrincipal*>("FormPrincipal");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(screen->AIBZEL.DatabaseName(), database);
+  EXPECT_TRUE(screen->Qry_Produtos.Active());
   closeScreen(screen);
 }
 
