@@ -13,7 +13,6 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/widgets/DBEdit.h"
 #include "plugin/HostCalls.h"
 #include "plugin/PluginState.h"
 #include "screens/main/ProductFields.h"
@@ -70,12 +69,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
   }
 }
 
-TFormPrincipal::~TFormPrincipal() {
-  // The controls outlive the datasets they show (they go with QWidget's destructor).
-  Qry_Produtos.removeObserver(this);
-  Grade->setDataSet(nullptr);
-  for (DBEdit* edit : findChildren<DBEdit*>()) edit->setDataSet(nullptr);
-}
+// The controls go with QWidget's destructor, after the datasets; the datasets tell them.
+TFormPrincipal::~TFormPrincipal() { Qry_Produtos.removeObserver(this); }
 
 void TFormPrincipal::connectControls() {
   const auto reload = [this] { guarded([this] { CarregarProdutos(); }); };
