@@ -86,16 +86,12 @@ void TFormPrincipal::connectControls() {
   // Every command runs its screen's handler; those without a screen yet stay disabled.
   for (QAction* action : {NovoProduto1, AvulsoImportandodaDorval1, AlterarProdutoSelecionado1, AlterarObservaes1,
                           abelasPromocionais1, EstoqueporCDs1}) {
-    connect(action, &QAction::triggered, this, [this, action] {
-      if (auto handler = commandHandlers_.find(action); handler != commandHandlers_.end()) guarded(handler->second);
-    });
+    connect(action, &QAction::triggered, this, [this, action] { runCommand(action); });
     action->setEnabled(false);
   }
   CadastrarNovoProduto1->setEnabled(false);
   for (QToolButton* button : {btProm, btMontagem, BtImprimir, btPrivilegios, btFiltro, AdvGlowButton4}) {
-    connect(button, &QToolButton::clicked, this, [this, button] {
-      if (auto handler = commandHandlers_.find(button); handler != commandHandlers_.end()) guarded(handler->second);
-    });
+    connect(button, &QToolButton::clicked, this, [this, button] { runCommand(button); });
     button->setEnabled(false);
   }
   setCommandHandler(btFiltro, [this] { btFiltroClick(); });
@@ -106,6 +102,10 @@ void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> h
   commandHandlers_[command] = std::move(handler);
   setCommandEnabled(command, true);
   setGuardedCommandsEnabled();  // a guarded command follows its right
+}
+
+void TFormPrincipal::runCommand(QObject* command) {
+  if (auto handler = commandHandlers_.find(command); handler != commandHandlers_.end()) guarded(handler->second);
 }
 
 bool TFormPrincipal::hasCommandHandler(QObject* command) const {

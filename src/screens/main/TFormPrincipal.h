@@ -94,6 +94,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildGrid();
   void buildBottomBar();
   void connectControls();
+  void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);
   void setGuardedCommandsEnabled();
 
