@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/dataset/FieldValue.h"
+
 namespace mercalis::fb {
 
 using namespace Firebird;
@@ -23,26 +25,6 @@ int bytesPerCharacter(unsigned charSet) {
     case 4: return 4;  // UTF8
     default: return 1;
   }
-}
-
-QString typeName(FieldType type) {
-  switch (type) {
-    case FieldType::SmallInt: return QStringLiteral("SmallInt");
-    case FieldType::Integer: return QStringLiteral("Integer");
-    case FieldType::LargeInt: return QStringLiteral("LargeInt");
-    case FieldType::Float: return QStringLiteral("Float");
-    case FieldType::Currency: return QStringLiteral("Currency");
-    case FieldType::Boolean: return QStringLiteral("Boolean");
-    case FieldType::Date: return QStringLiteral("Date");
-    case FieldType::Time: return QStringLiteral("Time");
-    case FieldType::DateTime: return QStringLiteral("DateTime");
-    case FieldType::String: return QStringLiteral("String");
-    case FieldType::WideString: return QStringLiteral("WideString");
-    case FieldType::Memo: return QStringLiteral("Memo");
-    case FieldType::Blob: return QStringLiteral("Blob");
-    case FieldType::Unknown: break;
-  }
-  return QStringLiteral("Unknown");
 }
 
 QString prefixed(const DataSet& dataSet, const QString& message) {
@@ -148,8 +130,8 @@ ResultLoader::Cell ResultLoader::cellFor(const Source& s, Field& field) const {
   if (s.type == SQL_NULL) op = Op::AlwaysNull;
   if (!op)
     throw Error(prefixed(field.dataSet(), QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
-                                              .arg(field.FieldName(), typeName(field.DataType()),
-                                                   typeName(naturalType(s)))));
+                                              .arg(field.FieldName(), fieldvalue::typeName(field.DataType()),
+                                                   fieldvalue::typeName(naturalType(s)))));
   cell.op = *op;
   return cell;
 }
