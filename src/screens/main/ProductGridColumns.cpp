@@ -1,14 +1,24 @@
 #include "screens/main/ProductGridColumns.h"
 
+#include <algorithm>
+
 #include "screens/main/ProductFields.h"
 
 namespace mercalis {
 namespace {
 
-QString labelOf(const QString& fieldName) {
+const ProductField* fieldOf(const QString& fieldName) {
   for (const ProductField& f : productFields())
-    if (f.name == fieldName) return f.label;
-  return fieldName;
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+// Long texts (names, types, classes) get room for most of their characters; the rest keep the
+// grid's default width.
+int widthFor(const ProductField* field) {
+  constexpr int kLongText = 15, kPixelsPerCharacter = 7, kMaxWidth = 240;
+  if (!field || field->type != FieldType::String || field->size < kLongText) return -1;
+  return std::min(field->size * kPixelsPerCharacter + 8, kMaxWidth);
 }
 
 }  // namespace
@@ -71,8 +81,9 @@ std::vector<GridColumn> productGridColumns() {
   };
   std::vector<GridColumn> columns;
   for (const Declared& d : declared) {
-    const QString field = QLatin1String(d.field);
-    columns.emplace_back(field, d.title.isEmpty() ? labelOf(field) : d.title);
+    const QString name = QLatin1String(d.field);
+    const ProductField* field = fieldOf(name);
+    columns.emplace_back(name, d.title.isEmpty() && field ? field->label : d.title, widthFor(field));
   }
   columns.front().width = 20;  // OBS: only a mark
   return columns;
