@@ -219,28 +219,24 @@ void DataSet::setRecNo(int recNo) {
   d_->moveTo(std::clamp(recNo, 1, d_->viewSize()) - 1);
 }
 
-void DataSet::First() {
-  d_->requireActive();
-  d_->checkBrowseMode();
-  if (d_->viewSize() == 0) {
-    d_->recIndex = -1;
-    d_->eof = d_->bof = true;
-    return;
+bool DataSet::Impl::moveToEnd(bool last) {
+  requireActive();
+  checkBrowseMode();
+  if (viewSize() == 0) {
+    recIndex = -1;
+    eof = bof = true;
+    return false;
   }
-  d_->moveTo(0);
-  d_->bof = true;
+  moveTo(last ? viewSize() - 1 : 0);
+  return true;
+}
+
+void DataSet::First() {
+  if (d_->moveToEnd(false)) d_->bof = true;
 }
 
 void DataSet::Last() {
-  d_->requireActive();
-  d_->checkBrowseMode();
-  if (d_->viewSize() == 0) {
-    d_->recIndex = -1;
-    d_->eof = d_->bof = true;
-    return;
-  }
-  d_->moveTo(d_->viewSize() - 1);
-  d_->eof = true;
+  if (d_->moveToEnd(true)) d_->eof = true;
 }
 
 void DataSet::Next() {

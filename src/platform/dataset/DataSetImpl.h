@@ -52,6 +52,7 @@ struct DataSet::Impl {
   void checkFieldWritable(const Field& field) const;
   void calculate(int row);
   void moveTo(int recordIndex);
+  bool moveToEnd(bool last);  // false (cursor nowhere, at both ends) when the view is empty
 
   // The first record index whose physical row matches, or -1 (DataSetLocate.cpp).
   template <typename Matches>
