@@ -117,12 +117,14 @@ void TKestIBQuery::Open() {
     prepareDirect();
     if (!useWebServer()) {  // connecting re-reads the settings
       bool keepFields = fieldCount() > 0 && !ownFields_;
+      // Set before fetching: a fetch that fails after defining the result's fields must not
+      // leave them standing as the screen's own for the next Open.
+      ownFields_ = !keepFields;
       {
         fb::StatementHandle statement(Database->attachment(), Transaction->handle(),
                                       toPositionalSql(SQL().Text()).text);
         statement.fetchAll(parameterValues(), *this, keepFields);
       }
-      ownFields_ = !keepFields;
       Transaction->Commit();
       return;
     }

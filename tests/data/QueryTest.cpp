@@ -146,6 +146,25 @@ TEST_F(QueryTest, OpenCopyIsDetachedAndReadOnly) {
   EXPECT_EQ(q_.RecordCount(), 0);
 }
 
+TEST_F(QueryTest, AFetchThatFailsHalfWayLeavesNoRowsAndNoFieldsForTheNextOpen) {
+  for (int i = 1; i <= 5; ++i)
+    change("insert into produtos (codigo) values (:c)", [&](TKestIBQuery& q) { q.ParamByName("c").setAsInteger(i); });
+  try {
+    read("select 10 / (codigo - 3) as x from produtos order by codigo");  // fails at the third row
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("divide by zero")) << e.message().toStdString();
+  }
+  EXPECT_FALSE(q_.Active());
+  EXPECT_EQ(q_.RecordCount(), 0);
+  EXPECT_TRUE(t_.Active());  // nothing is rolled back by the query
+
+  read("select codigo from produtos order by codigo");
+  EXPECT_EQ(q_.RecordCount(), 5);
+  EXPECT_EQ(q_.FieldByName("CODIGO").AsInteger(), 1);
+  EXPECT_EQ(q_.FindField("X"), nullptr);
+}
+
 TEST_F(QueryTest, ExecSqlLeavesCommittingToTheCaller) {
   t_.setActive(false);
   t_.StartTransaction();
