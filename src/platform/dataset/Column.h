@@ -86,8 +86,8 @@ class Column {
  private:
   void pushNullBit(bool isNull) {
     if ((size_ & 63) == 0) nulls_.push_back(0);
-    if (isNull) nulls_.back() |= uint64_t(1) << (size_ & 63);
     ++size_;
+    setNullBit(size_ - 1, isNull);  // erase leaves the old last row's bit behind
   }
   void setNullBit(int row, bool isNull) {
     uint64_t bit = uint64_t(1) << (row & 63);

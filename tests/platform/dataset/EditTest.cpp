@@ -90,6 +90,14 @@ TEST_F(DataSetEdit, AppendAndDelete) {
   EXPECT_EQ(errorOf([&] { ds.Delete(); }), QStringLiteral("Cannot perform this operation on an empty dataset"));
 }
 
+TEST_F(DataSetEdit, RowsLoadedAfterADeleteKeepTheirValues) {
+  ds.Delete();  // the last row's null date moves down one place
+  loadProducts(ds, {{4, QStringLiteral("figo"), 5, QDate(2024, 2, 2), {}}});
+  EXPECT_EQ(codesInView(ds), (std::vector<int>{2, 3, 4}));
+  ds.Last();
+  EXPECT_EQ(f("CHEGADA").AsDate(), QDate(2024, 2, 2));
+}
+
 TEST_F(DataSetEdit, PostedRecordsFollowTheIndexAndFilter) {
   ds.setIndexFieldNames(QStringLiteral("NOME"));
   ds.Last();
