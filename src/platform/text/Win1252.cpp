@@ -26,7 +26,9 @@ int encode(char16_t ch) {
   if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return ch;
   for (int i = 0; i < 32; ++i)
     if (kHighControls[i] == ch) return 0x80 + i;
-  if (ch >= 0x80 && ch <= 0x9F) return ch;  // the unassigned bytes, round-tripped
+  // Only the five unassigned bytes stand for themselves; any other C1 control would come back
+  // as the byte's own character (U+0080 as "€").
+  if (ch >= 0x80 && ch <= 0x9F && kHighControls[ch - 0x80] == 0) return ch;
   return -1;
 }
 

@@ -16,7 +16,9 @@ TEST(Win1252, RoundTripsEveryByte) {
 }
 
 TEST(Win1252, RefusesWhatItCannotHold) {
-  for (const QString& text : {QStringLiteral("PNEU 😀"), QStringLiteral("Шина"), QStringLiteral("漢")}) {
+  // U+0080 and U+009F are C1 controls, not the "€" and "Ÿ" that bytes 0x80 and 0x9F hold.
+  for (const QString& text : {QStringLiteral("PNEU 😀"), QStringLiteral("Шина"), QStringLiteral("漢"),
+                              QString(QChar(0x80)), QString(QChar(0x9F))}) {
     EXPECT_FALSE(win1252::canEncode(text));
     try {
       win1252::fromQString(text);
