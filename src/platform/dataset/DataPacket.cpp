@@ -215,6 +215,9 @@ class PacketReader {
       case FieldType::Integer:
       case FieldType::LargeInt: {
         qlonglong n = text.toLongLong(&ok);
+        // A number beyond the field's type would be stored cut to its width.
+        if (f.DataType() == FieldType::SmallInt) ok = ok && n >= INT16_MIN && n <= INT16_MAX;
+        if (f.DataType() == FieldType::Integer) ok = ok && n >= INT32_MIN && n <= INT32_MAX;
         if (ok) f.appendInteger(n);
         break;
       }

@@ -125,6 +125,12 @@ TEST(DataPacket, BadPacketsRaiseAndLeaveTheDataSetClosed) {
        "Invalid data packet: the value 'abc' of field 'X' in row 2 is not valid."},
       {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS></METADATA>"
        "<ROWDATA><ROW X=\"1\"/><ROW", "Invalid data packet: "},
+      {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+       "<ROWDATA><ROW X=\"3000000000\"/></ROWDATA></DATAPACKET>",
+       "Invalid data packet: the value '3000000000' of field 'X' in row 1 is not valid."},
+      {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\" fieldtype=\"i2\"/></FIELDS></METADATA>"
+       "<ROWDATA><ROW X=\"-32769\"/></ROWDATA></DATAPACKET>",
+       "Invalid data packet: the value '-32769' of field 'X' in row 1 is not valid."},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.packet);
