@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
@@ -153,6 +154,41 @@ TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
   screen().abelasPromocionais1->setEnabled(false);
   screen().AdvGlowButton1->click();
   EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MainScreenCommands, ClosingTheScreenWhileOneOfItsDialogsIsOpenEndsTheDialogFirst) {
+  struct Case {
+    const char* what;
+    std::function<void(TFormPrincipal&)> open;
+  };
+  const Case cases[] = {
+      {"Filtrar", [](TFormPrincipal& s) { s.btFiltro->click(); }},
+      {"Campos", [](TFormPrincipal& s) { s.AdvGlowButton4->click(); }},
+      {"a message box", [](TFormPrincipal& s) {
+         Dialogs::setResponder({});  // a real box: OBS cannot be sorted on
+         emit s.Grade->titleClicked(0, QStringLiteral("OBS"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.reset();
+    session_ = std::make_unique<MainScreenSession>(set_->branch(BranchId::Dorval), "SYSDBA");
+    QPointer<TFormPrincipal> screen = session_->screen;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr) << "no dialog was shown";
+      shown = true;
+      screen->close();  // as the host closes it
+      EXPECT_FALSE(dialog->isVisible()) << "the close ends the dialog";
+      EXPECT_FALSE(screen.isNull()) << "not freed under its dialog";
+    });
+    c.open(*screen);
+    EXPECT_TRUE(shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull()) << "freed once its handler is done";
+    session_->screen = nullptr;
+  }
 }
 
 }  // namespace

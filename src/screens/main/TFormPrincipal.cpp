@@ -1,9 +1,11 @@
 #include "screens/main/TFormPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,15 +23,6 @@
 
 namespace mercalis {
 namespace {
-
-// A handler's failure goes to the error box, as the platform shows what a screen does not catch.
-void guarded(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    Dialogs::error(messageOf(e));
-  }
-}
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -73,14 +66,14 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
 TFormPrincipal::~TFormPrincipal() { Qry_Produtos.removeObserver(this); }
 
 void TFormPrincipal::connectControls() {
-  const auto reload = [this] { guarded([this] { CarregarProdutos(); }); };
+  const auto reload = [this] { runHandler([this] { CarregarProdutos(); }); };
   for (QCheckBox* box : {eNO, e50, e60, e70, e80, e90, CBike, CMoto, COutros})
     connect(box, &QCheckBox::clicked, this, reload);
   connect(CCDS, &QComboBox::activated, this, reload);
   connect(Button1, &QPushButton::clicked, this, reload);
   connect(cCampos, &QComboBox::activated, this, [this] { eValor->setFocus(); });
   connect(Grade, &DataGrid::titleClicked, this,
-          [this](int, const QString& fieldName) { guarded([&] { GradeTitleBtnClick(fieldName); }); });
+          [this](int, const QString& fieldName) { runHandler([&] { GradeTitleBtnClick(fieldName); }); });
   connect(AdvGlowButton1, &QToolButton::clicked, this, [this] { AdvGlowButton1Click(); });
 
   // Every command runs its screen's handler; those without a screen yet stay disabled.
@@ -104,8 +97,26 @@ void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> h
   setGuardedCommandsEnabled();  // a guarded command follows its right
 }
 
+void TFormPrincipal::runHandler(const std::function<void()>& action) {
+  if (handlersRunning_++ == 0) modalBeforeHandlers_ = QApplication::activeModalWidget();
+  try {
+    action();
+  } catch (const std::exception& e) {
+    Dialogs::error(messageOf(e));  // as the platform shows what a screen does not catch
+  }
+  if (--handlersRunning_ == 0 && closeRequested_) FormClose();
+}
+
+void TFormPrincipal::endHandlerDialogs() {
+  while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+    if (dialog == modalBeforeHandlers_) break;
+    dialog->reject();
+    if (dialog->isVisible()) break;  // one that does not go away
+  }
+}
+
 void TFormPrincipal::runCommand(QObject* command) {
-  if (auto handler = commandHandlers_.find(command); handler != commandHandlers_.end()) guarded(handler->second);
+  if (auto handler = commandHandlers_.find(command); handler != commandHandlers_.end()) runHandler(handler->second);
 }
 
 bool TFormPrincipal::hasCommandHandler(QObject* command) const {
@@ -149,7 +160,7 @@ bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == eValor && isEnter(key)) {
-    guarded([this] { Pesquisar(); });
+    runHandler([this] { Pesquisar(); });
     return true;
   }
   if (watched == Grade && key == Qt::Key_Escape) {
@@ -161,10 +172,17 @@ bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormPrincipal::closeEvent(QCloseEvent* event) {
   event->accept();
+  if (handlersRunning_ > 0) {
+    closeRequested_ = true;
+    endHandlerDialogs();
+    return;
+  }
   FormClose();
 }
 
 void TFormPrincipal::FormClose() {
+  if (closed_) return;
+  closed_ = true;
   try {
     AIBZEL.Close();
   } catch (const std::exception&) {

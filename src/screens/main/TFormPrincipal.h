@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -94,6 +95,11 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildGrid();
   void buildBottomBar();
   void connectControls();
+  // Runs a handler of the screen: its failure goes to the error box. A close asked for while
+  // a handler runs (from inside one of its dialogs) ends those dialogs and waits for the
+  // handler to finish, so nothing is freed under it.
+  void runHandler(const std::function<void()>& action);
+  void endHandlerDialogs();
   void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);
   void setGuardedCommandsEnabled();
@@ -111,6 +117,10 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void openProducts(const QString& sql);  // Tra_Produtos anew, then Open with the labels
 
   std::map<QObject*, std::function<void()>> commandHandlers_;
+  int handlersRunning_ = 0;
+  QPointer<QWidget> modalBeforeHandlers_;  // the modal window that was open when they began
+  bool closeRequested_ = false;
+  bool closed_ = false;
   const Field* novidadesField_ = nullptr;  // the colour rules' fields, found at every load
   const Field* obsField_ = nullptr;
 };

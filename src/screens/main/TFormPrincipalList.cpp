@@ -4,8 +4,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include "platform/Error.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/CellParams.h"
 #include "platform/grid/DataGrid.h"
 #include "plugin/Branch.h"
@@ -77,10 +75,12 @@ void TFormPrincipal::GradeTitleBtnClick(const QString& fieldName) {
 void TFormPrincipal::dataSetChanged() {
   novidadesField_ = Qry_Produtos.FindField(QStringLiteral("NOVIDADES"));
   obsField_ = Qry_Produtos.FindField(QStringLiteral("OBS"));
-  refreshStock();
+  runHandler([this] { refreshStock(); });
 }
 
-void TFormPrincipal::scrolled() { refreshStock(); }
+void TFormPrincipal::scrolled() {
+  runHandler([this] { refreshStock(); });
+}
 
 void TFormPrincipal::refreshStock() {
   try {
@@ -106,9 +106,9 @@ void TFormPrincipal::refreshStock() {
     Qry_Geral.Open();
     const Field& estoque = Qry_Geral.FieldByName("ESTOQUE");
     eEstoque->setText(estoque.IsNull() ? QString() : estoque.AsString());
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     eEstoque->clear();
-    Dialogs::error(messageOf(e));
+    throw;
   }
 }
 
