@@ -70,6 +70,18 @@ QString packetTime(int32_t msecs) {
 
 QString packetDate(int64_t julianDay) { return QDate::fromJulianDay(julianDay).toString(QStringLiteral("yyyyMMdd")); }
 
+// XML 1.0 has no way to carry the control characters other than tab, line feed and carriage
+// return: the writer would drop them silently.
+void requireXmlText(const Field& f, int row, const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+      throw Error(QStringLiteral("Cannot write the data packet: the value of field '%1' in row %2 holds the control "
+                                 "character %3, which XML cannot carry.")
+                      .arg(f.FieldName())
+                      .arg(row + 1)
+                      .arg(c.unicode()));
+}
+
 QString packetValue(const Field& f, int row) {
   const Column& c = f.column();
   switch (f.DataType()) {
@@ -84,7 +96,11 @@ QString packetValue(const Field& f, int row) {
       std::string_view bytes = c.bytesAt(row);
       return QString::fromLatin1(QByteArray(bytes.data(), qsizetype(bytes.size())).toHex().toUpper());
     }
-    default: return f.stringAt(row);
+    default: {
+      QString text = f.stringAt(row);
+      requireXmlText(f, row, text);
+      return text;
+    }
   }
 }
 

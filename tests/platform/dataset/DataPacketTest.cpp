@@ -107,6 +107,20 @@ TEST(DataPacket, FilesAndNamesThatAreNoXmlNames) {
             QStringLiteral("Cannot open file"));
 }
 
+TEST(DataPacket, TextThatXmlCannotCarryIsRefusedNotDropped) {
+  DataSet ds;
+  ds.addField(QStringLiteral("NOME"), FieldType::String, 30);
+  ds.CreateDataSet();
+  for (const QString& name : {QStringLiteral("tab\there"), QStringLiteral("a") + QChar(0x01) + QStringLiteral("b")}) {
+    ds.Append();
+    ds.fieldAt(0).setAsString(name);
+    ds.Post();
+  }
+  EXPECT_EQ(errorOf([&] { ds.saveToXml(); }),
+            QStringLiteral("Cannot write the data packet: the value of field 'NOME' in row 2 holds the control "
+                           "character 1, which XML cannot carry."));
+}
+
 TEST(DataPacket, BadPacketsRaiseAndLeaveTheDataSetClosed) {
   struct BadCase {
     const char* packet;
