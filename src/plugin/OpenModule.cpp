@@ -10,6 +10,7 @@
 #include "plugin/Branch.h"
 #include "plugin/HostCalls.h"
 #include "plugin/PluginState.h"
+#include "plugin/SessionRights.h"
 #include "screens/main/TFormPrincipal.h"
 #include "util/GridTitles.h"
 
@@ -51,6 +52,7 @@ void openModule(const ModuleCall& call) {
     PluginState.MainWindow = screen;
     Dialogs::setParent(screen);
     PluginState.LibIndex = call.index;
+    SessionRights.clear();  // a new session holds nothing until the gate has read this user's rights
   } catch (const std::exception& e) {
     Dialogs::information(messageOf(e));
     return;

@@ -16,6 +16,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/text/Win1252.h"
 #include "plugin/PluginState.h"
+#include "plugin/SessionRights.h"
 #include "screens/main/TFormPrincipal.h"
 
 namespace mercalis::test {
@@ -216,9 +217,13 @@ TEST_F(Host, WithoutAParentTheScreenIsABorderlessMaximisedWindow) {
 }
 
 TEST_F(Host, AnUnopenableDatabaseShowsTheEngineMessageAndLeavesAnEmptyScreen) {
+  closeScreen(callProc(dorval(), "SYSDBA"));  // an earlier session's rights
+  ASSERT_TRUE(SessionRights.Cadastra_Novo);
   const QString missing = set_->root() + "/nowhere/zel.fdb";
-  TFormPrincipal* screen = callProc(missing);
+  TFormPrincipal* screen = callProc(missing, "GERENTE");
   ASSERT_NE(screen, nullptr) << "the screen stays in the host";
+  for (const SessionRight& right : sessionRightColumns())
+    EXPECT_FALSE(SessionRights.*right.flag) << right.column << ": the gate has not run for this user";
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, Dialogs::Kind::Information);
   EXPECT_EQ(boxes_[0].text, attachError(missing, "SYSDBA", {}));
