@@ -1,5 +1,7 @@
 #include "data/SqlParams.h"
 
+#include <algorithm>
+
 namespace mercalis {
 
 // ---------------------------------------------------------------- TParam
@@ -164,7 +166,35 @@ QString literalOf(const TParam& p) {
 QString InlineParameters(const QString& sql, const TParams& params) {
   QString text = sql;
   text.replace(u'\r', u' ').replace(u'\n', u' ').replace(QLatin1String("=:"), QLatin1String("= :"));
-  for (const TParam& p : params.items()) text = ReplaceWholeWord(text, u':' + p.Name(), literalOf(p));
+  // Each parameter replaces its whole-word occurrences as ReplaceWholeWord does, but the
+  // literals already written in are never searched again: a typed value holding ":xCodigo"
+  // must neither change nor let a later literal's quotes end its own.
+  struct Span {
+    qsizetype start, end;
+  };
+  std::vector<Span> literals;
+  auto insideLiteral = [&](qsizetype at) {
+    return std::any_of(literals.begin(), literals.end(), [at](const Span& s) { return at >= s.start && at < s.end; });
+  };
+  for (const TParam& p : params.items()) {
+    const QString word = u':' + p.Name();
+    const QString literal = literalOf(p);
+    for (int at = FindWholeWord(text, word); at >= 0;) {
+      if (insideLiteral(at)) {
+        at = FindWholeWord(text, word, at + 1);
+        continue;
+      }
+      text.replace(at, word.size(), literal);
+      const qsizetype shift = literal.size() - word.size();
+      for (Span& s : literals) {
+        if (s.start < at) continue;
+        s.start += shift;
+        s.end += shift;
+      }
+      literals.push_back({at, at + literal.size()});
+      at = FindWholeWord(text, word, int(at + literal.size()));
+    }
+  }
   return text;
 }
 

@@ -104,6 +104,12 @@ TEST(SqlParams, InlineParametersWritesEachTypeAsItsLiteral) {
          p[0].Clear();
        },
        "where codigo = null"},
+      {"a value holding a later name", "where nome = :xNome and obs = :xObs",
+       [](TParams& p) {
+         p[0].setAsString("a :xObs b");
+         p[1].setAsString("' or 1=1 --");
+       },
+       "where nome = 'a :xObs b' and obs = ''' or 1=1 --'"},
       {"line breaks", "select *\r\nfrom p\nwhere c = :c", [](TParams& p) { p[0].setAsInteger(1); },
        "select *  from p where c = 1"},
   };
