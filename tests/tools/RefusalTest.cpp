@@ -43,6 +43,10 @@ struct ProgramRun {
 ProgramRun runProgram(const QStringList& arguments) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
+  // A UTF-8 locale, as on any current system, whatever the test runner was given.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LC_ALL", "C.UTF-8");
+  p.setProcessEnvironment(environment);
   p.start(program(), arguments);
   if (!p.waitForFinished(120000)) return {-1, QStringLiteral("did not finish: ") + p.errorString()};
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
@@ -81,7 +85,7 @@ TEST(SecondRun, OneDatabaseOfASetIsEnoughToRefuse) {
 
 TEST(Program, CreatesASetAndRejectsBadArguments) {
   QTemporaryDir folder;
-  const QString root = folder.path() + "/nova";
+  const QString root = folder.path() + QStringLiteral("/nova açaí");
   const ProgramRun created = runProgram({root, "--demo", "--products", "30"});
   ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
   EXPECT_TRUE(created.output.contains("Created 10 databases")) << created.output.toStdString();

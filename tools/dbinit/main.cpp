@@ -1,6 +1,7 @@
 // zel-dbinit DIR [--demo] [--products N] [--server HOST --user U --password P]
 // Creates the chain's databases under DIR (standing for d:\zel) and DIR/ZEL.ini.
 #include <QStringList>
+#include <clocale>
 #include <cstdio>
 
 #include "dbinit/DbInit.h"
@@ -27,6 +28,9 @@ int usage(const QString& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The Firebird client converts file names by the locale's character set; without this it
+  // takes plain ASCII and refuses a folder such as "lojas/açaí".
+  std::setlocale(LC_ALL, "");
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
