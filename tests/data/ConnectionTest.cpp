@@ -103,7 +103,7 @@ TEST_F(ConnectionTest, DisconnectingEndsTheTransactionsOnIt) {
   EXPECT_TRUE(t.Active());
 }
 
-TEST_F(ConnectionTest, DatabaseNameChangesOnlyWhileDisconnected) {
+TEST_F(ConnectionTest, NameChangesOnlyWhileDisconnectedAndFailedConnectsCarryTheEngineMessage) {
   db_.Open();
   db_.Open();  // writing the value it has does nothing
   db_.setDatabaseName(path_);  // the same name is no change
@@ -115,14 +115,22 @@ TEST_F(ConnectionTest, DatabaseNameChangesOnlyWhileDisconnected) {
   }
   EXPECT_EQ(db_.DatabaseName(), path_);
   db_.Close();
-  db_.setDatabaseName(test::testFolder() + "/faltando/zel.fdb");
-  try {
-    db_.Open();
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_TRUE(e.message().contains("No such file or directory")) << e.message().toStdString();
+  // The engine's own message, without the password; nothing listens on port 3999.
+  const std::pair<QString, const char*> failures[] = {
+      {test::testFolder() + "/faltando/zel.fdb", "No such file or directory"},
+      {"127.0.0.1/3999:/x.fdb", "Unable to complete network request to host \"127.0.0.1\""},
+  };
+  for (const auto& [name, message] : failures) {
+    db_.setDatabaseName(name);
+    try {
+      db_.Open();
+      ADD_FAILURE() << "connected to " << name.toStdString();
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().contains(message)) << e.message().toStdString();
+      EXPECT_FALSE(e.message().contains("masterkey"));
+    }
+    EXPECT_FALSE(db_.Connected());
   }
-  EXPECT_FALSE(db_.Connected());
 }
 
 TEST_F(ConnectionTest, SettingsAreReadAtEveryConnect) {
