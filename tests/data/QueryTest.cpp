@@ -129,6 +129,30 @@ TEST_F(QueryTest, RefusedTextWritesNothing) {
   EXPECT_TRUE(q_.Active());
 }
 
+TEST_F(QueryTest, TextLongerThanItsColumnIsRefusedWithItsOwnLength) {
+  t_.setActive(true);
+  q_.SQL().setText("insert into produtos (codigo, nome) values (1, :xNome)");
+  for (int length : {31, 5, 35, 32, 30}) {
+    SCOPED_TRACE(length);
+    q_.ParamByName("xNome").setAsString(QString(length, u'Ç'));
+    const QString message = [&] {
+      try {
+        q_.ExecSQL();
+      } catch (const Error& e) {
+        return e.message();
+      }
+      return QString();
+    }();
+    if (length <= 30) {
+      EXPECT_EQ(message, "");
+      t_.setActive(false);
+      t_.setActive(true);
+    } else {
+      EXPECT_TRUE(message.contains(QStringLiteral("expected length 30, actual %1").arg(length))) << message.toStdString();
+    }
+  }
+}
+
 TEST_F(QueryTest, OpenCopyIsDetachedAndReadOnly) {
   for (int i = 1; i <= 3; ++i)
     change("insert into produtos (codigo, nome) values (:c, :n)", [&](TKestIBQuery& q) {

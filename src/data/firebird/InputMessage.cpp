@@ -27,8 +27,12 @@ ISC_DATE toIscDate(const QDate& date) {
 
 ISC_TIME toIscTime(const QTime& time) { return ISC_TIME(time.msecsSinceStartOfDay()) * kIscTimeUnitsPerMsec; }
 
-// Room for a text of that many bytes, rounded up so that similar texts share one layout.
-unsigned capacityFor(qsizetype bytes) {
+// Room for a text of that many bytes. A text parameter of its own length (a column's) gets that
+// length, so every text that fits shares one layout, and a longer text exactly its own: the
+// engine reports the room as the actual length when it refuses the text. Others are rounded up
+// so that similar texts share one layout.
+unsigned capacityFor(qsizetype bytes, unsigned ownLength) {
+  if (ownLength > 0) return std::max(unsigned(bytes), ownLength);
   unsigned capacity = 64;
   while (capacity < bytes) capacity *= 2;
   return std::min(capacity, kMaxVaryingBytes);
@@ -115,7 +119,10 @@ bool InputMessage::layoutFits(const std::vector<Value>& values) const {
     const Value& v = values[i];
     if (v.kind == Kind::Null) continue;  // a null flag fits every layout
     if (slots_[i].kind != v.kind) return false;
-    if ((v.kind == Kind::Text || v.kind == Kind::Bytes) && unsigned(v.bytes.size()) > slots_[i].capacity)
+    const Slot& slot = slots_[i];
+    const unsigned bytes = unsigned(v.bytes.size());
+    if ((v.kind == Kind::Text || v.kind == Kind::Bytes) &&
+        (bytes > slot.capacity || (slot.capacity > slot.ownLength && slot.ownLength > 0 && bytes != slot.capacity)))
       return false;
   }
   return true;
@@ -132,7 +139,7 @@ void InputMessage::layOut(Status& status, const std::vector<Value>& values) {
   for (unsigned i = 0; i < values.size(); ++i) {
     Slot& slot = slots_[i];
     slot.kind = values[i].kind;
-    slot.capacity = 0;
+    slot.capacity = slot.ownLength = 0;
     auto plain = [&](unsigned type, unsigned length) {
       builder->setType(&status, i, type);
       builder->setSubType(&status, i, 0);
@@ -152,11 +159,14 @@ void InputMessage::layOut(Status& status, const std::vector<Value>& values) {
       case Kind::Time: plain(SQL_TYPE_TIME, sizeof(ISC_TIME)); break;
       case Kind::Timestamp: plain(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)); break;
       case Kind::Text:
-      case Kind::Bytes:
-        slot.capacity = capacityFor(values[i].bytes.size());
+      case Kind::Bytes: {
+        const unsigned type = described_->getType(&status, i);
+        slot.ownLength = type == SQL_VARYING || type == SQL_TEXT ? described_->getLength(&status, i) : 0;
+        slot.capacity = capacityFor(values[i].bytes.size(), slot.ownLength);
         plain(SQL_VARYING, slot.capacity);
         builder->setCharSet(&status, i, slot.kind == Kind::Text ? kCharsetWin1252 : kCharsetOctets);
         break;
+      }
     }
   }
   if (metadata_) metadata_->release();

@@ -39,7 +39,8 @@ class InputMessage {
   };
   struct Slot {
     Kind kind;
-    unsigned capacity;  // text bytes the layout holds
+    unsigned capacity;   // text bytes the layout holds
+    unsigned ownLength;  // bytes of the parameter's own text type, 0 when it is no text
     unsigned offset;
     unsigned nullOffset;
   };
