@@ -42,7 +42,11 @@ QString supportDatabaseDefaultPath() { return QStringLiteral("D:\\ZEL\\Dados\\ZE
 
 QString mapCataloguePath(const QString& cataloguePath, const QString& databaseRoot) {
   static const QString root = QStringLiteral("d:\\zel");
-  if (databaseRoot.isEmpty() || !cataloguePath.startsWith(root, Qt::CaseInsensitive)) return cataloguePath;
+  // The root is a whole folder: d:\zelbackup is no path below it.
+  const bool belowRoot = cataloguePath.startsWith(root, Qt::CaseInsensitive) &&
+                         (cataloguePath.size() == root.size() || cataloguePath[root.size()] == QLatin1Char('\\') ||
+                          cataloguePath[root.size()] == QLatin1Char('/'));
+  if (databaseRoot.isEmpty() || !belowRoot) return cataloguePath;
   QString rest = cataloguePath.mid(root.size()).toLower();
   rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
   QString base = databaseRoot;

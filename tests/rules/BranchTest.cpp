@@ -47,6 +47,7 @@ TEST(Branch, PathsAndConnectionStrings) {
   EXPECT_EQ(supportConnectionString(s), "/srv/zel/dados/zelsuporte.fdb");
   EXPECT_EQ(mapCataloguePath("D:\\ZEL\\Dados\\ZELSUPORTE.FDB", "/srv/zel"), "/srv/zel/dados/zelsuporte.fdb");
   EXPECT_EQ(mapCataloguePath("/elsewhere/x.fdb", "/srv/zel"), "/elsewhere/x.fdb");
+  EXPECT_EQ(mapCataloguePath("d:\\zelbackup\\zel.fdb", "/srv/zel"), "d:\\zelbackup\\zel.fdb");
 }
 
 TEST(Branch, RecognitionFromDatabaseName) {
