@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,6 +110,33 @@ TEST_F(MainScreen, ShowsTheControlsWithTheirCaptions) {
   for (const Caption& c : {Caption{"eNO", "Normal"}, Caption{"e50", "50.000"}, Caption{"e90", "90.000"},
                            Caption{"CBike", "Bicicleta"}, Caption{"CMoto", "Moto"}, Caption{"COutros", "Outros"}})
     EXPECT_EQ(s().control<QCheckBox>(c.name)->text(), c.text) << c.name;
+  // The detail panel: each edit under its label, bound to its field.
+  struct Detail {
+    const char* name;
+    QString label;
+    QString field;  // empty: the stock box, bound to none
+  };
+  for (const Detail& d : {Detail{"DBEdit1", "Cód. Normal", "CODIGO_REFERENCIA"}, Detail{"DBEdit3", "Nome", "NOME"},
+                          Detail{"DBEdit6", "Tipo", "TIPO"}, Detail{"DBEdit7", "Cor", "COR"},
+                          Detail{"DBEdit4", "Últ. Chegada", "ULTIMA_CHEGADA"},
+                          Detail{"DBEdit5", "Qde. Chegada", "QTDADE_CHEGADA"},
+                          Detail{"DBEdit8", "Vlr. Fábrica", "PRECO_FABRICA"},
+                          Detail{"DBEdit9", "Custo Filial", "CUSTO_FILIAL"}, Detail{"DBEdit10", "Cat", "CAT"},
+                          Detail{"DBEdit11", "Filo", "FILO"}, Detail{"DBEdit12", "Unidade", "UNIDADE"},
+                          Detail{"DBEdit2", "Vlr. Site", "Preco_Site"},
+                          Detail{"DBEdit13", "Origem", "ORIGEM_PRODUTO"}, Detail{"eEstoque", "Estoque", {}}}) {
+    auto* edit = s().control<QLineEdit>(d.name);
+    ASSERT_NE(edit, nullptr) << d.name;
+    EXPECT_TRUE(edit->isReadOnly()) << d.name;
+    if (auto* bound = qobject_cast<DBEdit*>(edit)) EXPECT_EQ(bound->DataField(), d.field);
+    else EXPECT_TRUE(d.field.isEmpty()) << d.name;
+    QLabel* label = nullptr;
+    for (QLabel* candidate : screen().AdvPanel1->findChildren<QLabel*>())
+      if (candidate->buddy() == edit) label = candidate;
+    ASSERT_NE(label, nullptr) << d.name;
+    EXPECT_EQ(label->text(), d.label);
+    EXPECT_LT(label->geometry().bottom(), edit->geometry().top()) << d.name << ": the label stands above";
+  }
   EXPECT_EQ(s().control<QGroupBox>("Grupo")->title(), " Tipo do Produto ");
   EXPECT_EQ(s().control<QGroupBox>("AdvGroupBox1")->title(), " Filo");
   EXPECT_TRUE(screen().eNO->isChecked());
@@ -150,6 +178,30 @@ TEST_F(MainScreen, ShowsTheControlsWithTheirCaptions) {
   EXPECT_EQ(grid->columnTitle(44), "Substituição Tributária");
   EXPECT_EQ(grid->column(48).fieldName, "NOVIDADES");
   EXPECT_EQ(grid->columnTitle(48), "Tab. Novidade");
+}
+
+TEST_F(MainScreen, TheTopPanelAndTheBottomBarFitTheCommonScreenSizes) {
+  for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+    SCOPED_TRACE(size.width());
+    s().host.resize(size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(screen().size(), size);
+    for (QWidget* area : {static_cast<QWidget*>(screen().AdvPanel1), static_cast<QWidget*>(screen().eBarra)}) {
+      const QList<QWidget*> controls = area->findChildren<QWidget*>();
+      for (QWidget* control : controls) {
+        if (!control->isVisibleTo(&screen()) || control->isWindow()) continue;
+        const std::string name = control->objectName().toStdString();
+        const QRect onScreen(control->mapTo(&screen(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(screen().rect().contains(onScreen)) << name;
+        // Not squeezed below what its text needs.
+        EXPECT_GE(control->width(), qMin(control->minimumSizeHint().width(), control->maximumWidth())) << name;
+        for (QWidget* other : controls)
+          if (other != control && other->parentWidget() == control->parentWidget() && other->isVisibleTo(&screen()))
+            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                << name << " overlaps " << other->objectName().toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(MainScreen, ListsTheOrdinaryProductsOfTheFourFamilies) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,14 +51,30 @@ QAction* menuEntry(QMenu* menu, const char* name, const QString& caption) {
   return action;
 }
 
-// A caption above its control, as the panel shows them.
-void addLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control,
-                 int columnSpan = 1) {
-  auto* label = new QLabel(caption, control->parentWidget());
-  label->setObjectName(QStringLiteral("lb") + control->objectName());
-  label->setBuddy(control);
-  grid->addWidget(label, row, column, 1, columnSpan);
-  grid->addWidget(control, row + 1, column, 1, columnSpan);
+// Captions above their controls, side by side. A control with a stretch takes the room that
+// is left; the others keep their width (at least their caption's).
+struct Labelled {
+  QString caption;
+  QWidget* control;
+  int stretch = 0;
+};
+
+QHBoxLayout* labelledRow(std::initializer_list<Labelled> items) {
+  auto* row = new QHBoxLayout;
+  for (const Labelled& item : items) {
+    auto* label = new QLabel(item.caption, item.control->parentWidget());
+    label->setObjectName(QStringLiteral("lb") + item.control->objectName());
+    label->setBuddy(item.control);
+    if (item.stretch == 0)
+      item.control->setFixedWidth(qMax(item.control->minimumWidth(), label->sizeHint().width()));
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(1);
+    pair->addWidget(label);
+    pair->addWidget(item.control);
+    row->addLayout(pair, item.stretch);
+  }
+  row->addStretch();  // a row without a stretching control keeps to the left
+  return row;
 }
 
 }  // namespace
@@ -75,8 +92,8 @@ void TFormPrincipal::buildTopPanel() {
     return edit;
   };
   DBEdit1 = dbEdit("DBEdit1", "CODIGO_REFERENCIA", 70);
-  DBEdit3 = dbEdit("DBEdit3", "NOME", 220);
-  DBEdit6 = dbEdit("DBEdit6", "TIPO", 160);
+  DBEdit3 = dbEdit("DBEdit3", "NOME", 140);
+  DBEdit6 = dbEdit("DBEdit6", "TIPO", 90);
   DBEdit7 = dbEdit("DBEdit7", "COR", 40);
   DBEdit4 = dbEdit("DBEdit4", "ULTIMA_CHEGADA", 80);
   DBEdit5 = dbEdit("DBEdit5", "QTDADE_CHEGADA", 60);
@@ -84,30 +101,34 @@ void TFormPrincipal::buildTopPanel() {
   DBEdit9 = dbEdit("DBEdit9", "CUSTO_FILIAL", 70);
   DBEdit10 = dbEdit("DBEdit10", "CAT", 40);
   DBEdit11 = dbEdit("DBEdit11", "FILO", 30);
-  DBEdit12 = dbEdit("DBEdit12", "UNIDADE", 30);
-  DBEdit2 = dbEdit("DBEdit2", "Preco_Site", 70);
-  DBEdit13 = dbEdit("DBEdit13", "ORIGEM_PRODUTO", 40);
+  DBEdit12 = dbEdit("DBEdit12", "UNIDADE", 50);
+  DBEdit2 = dbEdit("DBEdit2", "Preco_Site", 60);
+  DBEdit13 = dbEdit("DBEdit13", "ORIGEM_PRODUTO", 45);
+  for (DBEdit* text : {DBEdit3, DBEdit6})  // room for a whole name or type (30 capitals), no more
+    text->setMaximumWidth(text->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('X'))) + 12);
   eEstoque = named(new QLineEdit(AdvPanel1), "eEstoque");
   eEstoque->setReadOnly(true);
   eEstoque->setMinimumWidth(60);
 
-  auto* detail = new QGridLayout;
-  detail->setVerticalSpacing(1);
-  addLabelled(detail, 0, 0, QStringLiteral("Cód. Normal"), DBEdit1);
-  addLabelled(detail, 0, 1, QStringLiteral("Nome"), DBEdit3, 3);
-  addLabelled(detail, 0, 4, QStringLiteral("Tipo"), DBEdit6, 2);
-  addLabelled(detail, 0, 6, QStringLiteral("Cor"), DBEdit7);
-  addLabelled(detail, 0, 7, QStringLiteral("Estoque"), eEstoque, 2);
-  addLabelled(detail, 2, 0, QStringLiteral("Últ. Chegada"), DBEdit4);
-  addLabelled(detail, 2, 1, QStringLiteral("Qde. Chegada"), DBEdit5);
-  addLabelled(detail, 2, 2, QStringLiteral("Vlr. Fábrica"), DBEdit8);
-  addLabelled(detail, 2, 3, QStringLiteral("Custo Filial"), DBEdit9);
-  addLabelled(detail, 2, 4, QStringLiteral("Cat"), DBEdit10);
-  addLabelled(detail, 2, 5, QStringLiteral("Filo"), DBEdit11);
-  addLabelled(detail, 2, 6, QStringLiteral("Unidade"), DBEdit12);
-  addLabelled(detail, 2, 7, QStringLiteral("Vlr. Site"), DBEdit2);
-  addLabelled(detail, 2, 8, QStringLiteral("Origem"), DBEdit13);
-  panel->addLayout(detail);
+  // What the product is on the first row, its arrival, prices and units on the second; each
+  // row is as wide as its own fields, so the panel fits a 1024-pixel screen.
+  auto* detail = new QVBoxLayout;
+  detail->addLayout(labelledRow({{QStringLiteral("Cód. Normal"), DBEdit1},
+                                 {QStringLiteral("Nome"), DBEdit3, 3},
+                                 {QStringLiteral("Tipo"), DBEdit6, 2},
+                                 {QStringLiteral("Cor"), DBEdit7},
+                                 {QStringLiteral("Cat"), DBEdit10},
+                                 {QStringLiteral("Filo"), DBEdit11},
+                                 {QStringLiteral("Estoque"), eEstoque}}));
+  detail->addLayout(labelledRow({{QStringLiteral("Últ. Chegada"), DBEdit4},
+                                 {QStringLiteral("Qde. Chegada"), DBEdit5},
+                                 {QStringLiteral("Vlr. Fábrica"), DBEdit8},
+                                 {QStringLiteral("Custo Filial"), DBEdit9},
+                                 {QStringLiteral("Unidade"), DBEdit12},
+                                 {QStringLiteral("Vlr. Site"), DBEdit2},
+                                 {QStringLiteral("Origem"), DBEdit13}}));
+  detail->addStretch();
+  panel->addLayout(detail, 1);
 
   Grupo = named(new QGroupBox(QStringLiteral(" Tipo do Produto "), AdvPanel1), "Grupo");
   eNO = checkBox(Grupo, "eNO", QStringLiteral("Normal"), true);
@@ -118,7 +139,7 @@ void TFormPrincipal::buildTopPanel() {
   e90 = checkBox(Grupo, "e90", QStringLiteral("90.000"), false);
   auto* types = new QGridLayout(Grupo);
   QCheckBox* const typeBoxes[] = {eNO, e50, e60, e70, e80, e90};
-  for (int i = 0; i < 6; ++i) types->addWidget(typeBoxes[i], i % 2, i / 2);
+  for (int i = 0; i < 6; ++i) types->addWidget(typeBoxes[i], i % 3, i / 3);  // down, then across
   panel->addWidget(Grupo);
 
   AdvGroupBox1 = named(new QGroupBox(QStringLiteral(" Filo"), AdvPanel1), "AdvGroupBox1");
@@ -130,14 +151,15 @@ void TFormPrincipal::buildTopPanel() {
   for (QCheckBox* box : {CBike, CMoto, COutros}) families->addWidget(box);
   panel->addWidget(AdvGroupBox1);
 
-  auto* branch = new QGridLayout;
   CCDS = named(new QComboBox(AdvPanel1), "CCDS");
   CCDS->addItems(mainScreenBranchNames());
   CCDS->setCurrentIndex(0);
   Button1 = named(new QPushButton(QStringLiteral("ok"), AdvPanel1), "Button1");
-  Button1->setMaximumWidth(40);
-  addLabelled(branch, 0, 0, QStringLiteral("CD"), CCDS);
-  branch->addWidget(Button1, 1, 1);
+  Button1->setFixedWidth(40);
+  auto* branch = new QVBoxLayout;
+  QHBoxLayout* choice = labelledRow({{QStringLiteral("CD"), CCDS, 1}});
+  choice->addWidget(Button1, 0, Qt::AlignBottom);
+  branch->addLayout(choice);
 
   // The legend of the red rows.
   Shape1 = named(new QFrame(AdvPanel1), "Shape1");
@@ -154,9 +176,8 @@ void TFormPrincipal::buildTopPanel() {
   Label14->setFont(bold);
   Label14->setAlignment(Qt::AlignCenter);
   (new QHBoxLayout(Shape1))->addWidget(Label14);
-  branch->addWidget(Shape1, 2, 0, 1, 2);
+  branch->addWidget(Shape1);
   panel->addLayout(branch);
-  panel->addStretch();
 }
 
 void TFormPrincipal::buildGrid() {
@@ -205,6 +226,8 @@ void TFormPrincipal::buildBottomBar() {
   AlterarObservaes1 = menuEntry(MenuCadastro, "AlterarObservaes1", QStringLiteral("Alterar Observações"));
   btNovo->setMenu(MenuCadastro);
   btNovo->setPopupMode(QToolButton::InstantPopup);  // the face opens the menu
+  // The style draws this menu's arrow inside the face: room for it beside the caption.
+  btNovo->setMinimumWidth(btNovo->sizeHint().width() + btNovo->style()->pixelMetric(QStyle::PM_MenuButtonIndicator));
 
   AdvGlowButton1 = commandButton(eBarra, "AdvGlowButton1", QStringLiteral("Exibir"));
   MenuExibir = named(new QMenu(AdvGlowButton1), "MenuExibir");
