@@ -2,6 +2,7 @@
 // and typed into.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -333,6 +334,18 @@ TEST_F(MainScreen, F3AnywhereAndEscInTheGridFocusTheSearchBox) {
   QTest::keyClick(screen().cCampos, Qt::Key_Down);
   EXPECT_EQ(screen().cCampos->currentIndex(), 1);
   EXPECT_EQ(window->focusWidget(), screen().eValor);
+}
+
+TEST_F(MainScreen, TabGoesFromTheSearchThroughTheCommandsAndFiltersPastTheReadOnlyBoxes) {
+  screen().eValor->setFocus();
+  QStringList stops;
+  do {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    stops << QApplication::focusWidget()->objectName();
+  } while (QApplication::focusWidget() != screen().eValor && stops.size() < 40);
+  EXPECT_EQ(stops, QStringList({"btNovo", "AdvGlowButton1", "btFiltro", "AdvGlowButton4", "eNO", "e50", "e60", "e70",
+                                "e80", "e90", "CBike", "CMoto", "COutros", "CCDS", "Button1", "Grade", "cCampos",
+                                "eValor"}));
 }
 
 TEST_F(MainScreen, TitleClicksSortAscendingDescendingAscendingKeepingTheProduct) {

@@ -2,7 +2,10 @@
 
 namespace mercalis {
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
+  setReadOnly(true);
+  setFocusPolicy(Qt::ClickFocus);  // shown, selectable for a copy, but not a stop of the Tab key
+}
 
 DBEdit::~DBEdit() {
   if (dataSet_) dataSet_->removeObserver(this);

@@ -7,7 +7,7 @@ namespace mercalis {
 
 // A read-only edit bound to one field of a dataset: it shows the field's display text at the
 // current record and follows the cursor and every change of the data. Empty while the dataset
-// is closed or empty, or lacks the field.
+// is closed or empty, or lacks the field. It takes the focus from a click only, not from Tab.
 class DBEdit : public QLineEdit, private DataSetObserver {
   Q_OBJECT
 

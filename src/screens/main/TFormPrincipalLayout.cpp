@@ -108,6 +108,7 @@ void TFormPrincipal::buildTopPanel() {
     text->setMaximumWidth(text->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('X'))) + 12);
   eEstoque = named(new QLineEdit(AdvPanel1), "eEstoque");
   eEstoque->setReadOnly(true);
+  eEstoque->setFocusPolicy(Qt::ClickFocus);  // like the detail edits: no stop of the Tab key
   eEstoque->setMinimumWidth(60);
 
   // What the product is on the first row, its arrival, prices and units on the second; each
