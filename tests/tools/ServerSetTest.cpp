@@ -30,6 +30,10 @@ TEST(ServerSet, IsCreatedThroughTheServer) {
   // The centres' rows name the server too, and the server answers for them.
   for (const QString& centre : set.centres()) EXPECT_GT(set.queryValue(centre, "select count(*) from pedidos_mestre").toInt(), 0);
   EXPECT_TRUE(QFileInfo(set.root() + "/lojas/funta/dados").permissions() & QFileDevice::WriteOther);
+  // The set's own folder existed (a private temp folder): the server may pass, no more.
+  const QFileDevice::Permissions root = QFileInfo(set.root()).permissions();
+  EXPECT_TRUE(root & QFileDevice::ExeOther);
+  EXPECT_FALSE(root & (QFileDevice::WriteOther | QFileDevice::ReadOther));
 }
 
 TEST(ServerSet, AWrongPasswordLeavesNoDatabase) {

@@ -40,18 +40,30 @@ void refuseExistingSet(const QString& root, const std::vector<DatabaseFile>& lay
       throw Error(QStringLiteral("%1 already holds a database set (%2 exists); nothing was changed.").arg(root, path));
 }
 
+// Lets other accounts pass through the folder; its other rights stay as they are.
+bool openPassage(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info;
+  if (::stat(name.constData(), &info) != 0) return false;
+  const mode_t passage = S_IXGRP | S_IXOTH;
+  return (info.st_mode & passage) == passage || ::chmod(name.constData(), (info.st_mode & 07777) | passage) == 0;
+}
+
 // Creates the folder and its missing parents below the root. A server runs under its own
-// account, so for a server every folder of the set is opened to all.
+// account, so for a server the folders made here are opened to all; the root, which may be a
+// folder of the user's own, only lets the server pass.
 void makeFolder(const QString& root, const QString& folder, bool forServer) {
   if (!QDir().mkpath(root)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(root));
+  if (forServer && !openPassage(root))
+    throw Error(QStringLiteral("Cannot open the folder %1 to the database server.").arg(root));
   QString path = root;
   const QString rest = QDir(root).relativeFilePath(folder);
   const QStringList parts = rest == QLatin1String(".") ? QStringList() : rest.split(QLatin1Char('/'));
-  for (qsizetype i = -1; i < parts.size(); ++i) {
-    if (i >= 0) path += QLatin1Char('/') + parts[i];
-    const bool existed = QFileInfo(path).isDir();
-    if (!existed && !QDir().mkdir(path)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(path));
-    if (forServer && (!existed || i < 0) && ::chmod(QFile::encodeName(path).constData(), 0777) != 0)
+  for (const QString& part : parts) {
+    path += QLatin1Char('/') + part;
+    if (QFileInfo(path).isDir()) continue;
+    if (!QDir().mkdir(path)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(path));
+    if (forServer && ::chmod(QFile::encodeName(path).constData(), 0777) != 0)
       throw Error(QStringLiteral("Cannot open the folder %1 to the database server.").arg(path));
   }
 }
