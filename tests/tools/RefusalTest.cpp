@@ -103,6 +103,7 @@ TEST(Program, CreatesASetAndRejectsBadArguments) {
       {{root + "2", "--products", "many"}, 2, "positive whole number"},
       {{root + "2", "--products", "30"}, 1, "needs the demo catalogue"},
       {{root + "2", "--demo", "--products", "5"}, 1, "between 20 and 1000000"},
+      {{root + "2", "--demo", "--products", "99999999999"}, 1, "between 20 and 1000000"},
       {{root + "2", "--colour"}, 2, "unknown argument '--colour'"},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,10 @@
 // zel-dbinit DIR [--demo] [--products N] [--server HOST --user U --password P]
 // Creates the chain's databases under DIR (standing for d:\zel) and DIR/ZEL.ini.
 #include <QStringList>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <limits>
 
 #include "dbinit/DbInit.h"
 #include "platform/Error.h"
@@ -51,8 +53,10 @@ int main(int argc, char** argv) {
       } else if (a == QLatin1String("--products")) {
         bool ok = false;
         const QString text = value();
-        options.products = text.toInt(&ok);
-        if (!ok || options.products <= 0) return usage(QStringLiteral("--products needs a positive whole number, not '%1'").arg(text));
+        const qlonglong products = text.toLongLong(&ok);
+        if (!ok || products <= 0) return usage(QStringLiteral("--products needs a positive whole number, not '%1'").arg(text));
+        // Beyond the int range the range check still names the limits.
+        options.products = int(std::min<qlonglong>(products, std::numeric_limits<int>::max()));
       } else if (a == QLatin1String("--server")) {
         options.server = value();
       } else if (a == QLatin1String("--user")) {
