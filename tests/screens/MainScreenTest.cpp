@@ -18,6 +18,8 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/DBEdit.h"
 #include "plugin/Branch.h"
+#include "plugin/PluginState.h"
+#include "screens/EditedSettings.h"
 #include "screens/MainScreenSession.h"
 
 namespace mercalis::test {
@@ -346,6 +348,21 @@ TEST_F(MainScreen, TabGoesFromTheSearchThroughTheCommandsAndFiltersPastTheReadOn
   EXPECT_EQ(stops, QStringList({"btNovo", "AdvGlowButton1", "btFiltro", "AdvGlowButton4", "eNO", "e50", "e60", "e70",
                                 "e80", "e90", "CBike", "CMoto", "COutros", "CCDS", "Button1", "Grade", "cCampos",
                                 "eValor"}));
+}
+
+TEST_F(MainScreen, OnTheWebServerNothingIsListedUntilASearchWhichAsksForTheMatchingRows) {
+  EditedSettings web(set_->iniPath(), "WebServerActive=0", "WebServerActive=1");
+  session_.reset();
+  session_ = std::make_unique<MainScreenSession>(dorval(), "SYSDBA");
+  EXPECT_TRUE(PluginState.WebMode);
+  EXPECT_FALSE(screen().Grupo->isVisibleTo(&screen()));
+  EXPECT_FALSE(screen().Qry_Produtos.Active());
+  click(screen().CMoto);
+  QTest::keyClick(screen().CCDS, Qt::Key_Down);
+  EXPECT_FALSE(screen().Qry_Produtos.Active()) << "boxes and branches load nothing";
+  EXPECT_TRUE(s().boxes.empty());
+  search(2, "PNEU");  // Nome; the boxes take no part
+  EXPECT_EQ(sql(), "Select " + kColumns + "\nFrom Produtos Where \nNOME Like 'PNEU%' Order by NOME\n");
 }
 
 TEST_F(MainScreen, TitleClicksSortAscendingDescendingAscendingKeepingTheProduct) {

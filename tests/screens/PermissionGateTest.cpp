@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -11,6 +10,7 @@
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "plugin/SessionRights.h"
+#include "screens/EditedSettings.h"
 #include "screens/MainScreenSession.h"
 
 namespace mercalis::test {
@@ -113,20 +113,11 @@ TEST_F(PermissionGate, AnUnreachableSupportDatabaseShowsTheErrorAndGrantsNothing
   giveScreens(*session.screen);
   ASSERT_TRUE(SessionRights.Cadastra_Novo);
 
-  // Settings whose database root has no support database.
-  QTemporaryDir elsewhere;
-  QFile original(set_->iniPath());
-  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-  QString ini = QString::fromUtf8(original.readAll());
-  ini.replace("DatabaseRoot=" + set_->root(), "DatabaseRoot=" + elsewhere.path());
-  const QString moved = elsewhere.filePath("ZEL.ini");
-  QFile copy(moved);
-  ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-  copy.write(ini.toUtf8());
-  copy.close();
-  qputenv("ZEL_INI", QFile::encodeName(moved));
-  session.screen->AplicarPrivilegios();
-  qputenv("ZEL_INI", QFile::encodeName(set_->iniPath()));
+  {
+    QTemporaryDir elsewhere;  // a database root without a support database
+    EditedSettings moved(set_->iniPath(), "DatabaseRoot=" + set_->root(), "DatabaseRoot=" + elsewhere.path());
+    session.screen->AplicarPrivilegios();
+  }
 
   ASSERT_EQ(session.boxes.size(), 1u);
   EXPECT_EQ(session.boxes[0].kind, Dialogs::Kind::Error);
