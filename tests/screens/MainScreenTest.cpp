@@ -331,6 +331,12 @@ TEST_F(MainScreen, F3AnywhereAndEscInTheGridFocusTheSearchBox) {
     QTest::keyClick(where, Qt::Key_F3);
     EXPECT_EQ(window->focusWidget(), screen().eValor) << where->objectName().toStdString();
   }
+  // Not from the host's own controls beside the screen.
+  QLineEdit hostEdit(&s().host);
+  hostEdit.show();
+  hostEdit.setFocus();
+  QTest::keyClick(&hostEdit, Qt::Key_F3);
+  EXPECT_EQ(window->focusWidget(), &hostEdit);
   // Choosing a search field sends the user on to the search box.
   screen().Grade->setFocus();
   QTest::keyClick(screen().cCampos, Qt::Key_Down);

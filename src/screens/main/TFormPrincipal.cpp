@@ -145,8 +145,8 @@ void TFormPrincipal::btFiltroClick() {
 }
 
 bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) {
-    setGeometry(parentWidget()->rect());
+  if (watched == parentWidget()) {  // the host's window: only its size matters, never its keys
+    if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
     return false;
   }
   if (event->type() != QEvent::KeyPress) return false;
