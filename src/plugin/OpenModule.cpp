@@ -58,24 +58,26 @@ void openModule(const ModuleCall& call) {
     return;
   }
   callHostSetLibOpen(PluginState.LibIndex);
-  try {
-    screen->setWindowTitle(call.caption);
-    connectHeadOffice(*screen, call);
-    screen->CCDS->setCurrentIndex(mainScreenPositionFromDatabaseName(call.databaseName));
-    PluginState.DbParams.bind(screen, &screen->AIBZEL.Params());
-    PluginState.UserName = call.userName;
-    screen->cCampos->setCurrentIndex(0);
-    PluginState.WebMode = screen->AIBZEL.KestMultiTierProps().Active;
-    screen->CarregarProdutos();
-    screen->AplicarPrivilegios();
-    StyleGridTitles(*screen->Grade);
-    screen->show();
-    screen->raise();
-    screen->activateWindow();
-    screen->eValor->setFocus();
-  } catch (const std::exception& e) {
-    Dialogs::information(messageOf(e));
-  }
+  // Under the screen's guard: a host that closes the screen while the message is up frees it
+  // only once the message is gone.
+  screen->runHandler(
+      [&] {
+        screen->setWindowTitle(call.caption);
+        connectHeadOffice(*screen, call);
+        screen->CCDS->setCurrentIndex(mainScreenPositionFromDatabaseName(call.databaseName));
+        PluginState.DbParams.bind(screen, &screen->AIBZEL.Params());
+        PluginState.UserName = call.userName;
+        screen->cCampos->setCurrentIndex(0);
+        PluginState.WebMode = screen->AIBZEL.KestMultiTierProps().Active;
+        screen->CarregarProdutos();
+        screen->AplicarPrivilegios();
+        StyleGridTitles(*screen->Grade);
+        screen->show();
+        screen->raise();
+        screen->activateWindow();
+        screen->eValor->setFocus();
+      },
+      &Dialogs::information);
 }
 
 void repositionModule() {

@@ -1,10 +1,12 @@
 // The library's C entry points, called as a host calls them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -233,6 +235,26 @@ TEST_F(Host, AnUnopenableDatabaseShowsTheEngineMessageAndLeavesAnEmptyScreen) {
   EXPECT_EQ(screen->Grade->model()->rowCount(), 0);
   closeScreen(screen);
   EXPECT_EQ(boxes_.size(), 1u) << "closing says nothing";
+}
+
+TEST_F(Host, ClosingTheScreenWhileItsStartMessageIsUpEndsTheMessageFirst) {
+  Dialogs::setResponder({});  // a real box
+  bool shown = false;
+  QPointer<QWidget> screen;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr) << "no message was shown";
+    shown = true;
+    screen = host_.findChild<TFormPrincipal*>();
+    ASSERT_FALSE(screen.isNull());
+    screen->close();  // as the host closes it
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(screen.isNull()) << "not freed under its message";
+  });
+  callProc(set_->root() + "/nowhere/zel.fdb");
+  EXPECT_TRUE(shown);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(screen.isNull());
 }
 
 TEST(ServerHost, AWrongPasswordShowsTheServerMessageAndLeavesAnEmptyList) {

@@ -97,12 +97,12 @@ void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> h
   setGuardedCommandsEnabled();  // a guarded command follows its right
 }
 
-void TFormPrincipal::runHandler(const std::function<void()>& action) {
+void TFormPrincipal::runHandler(const std::function<void()>& action, Report report) {
   if (handlersRunning_++ == 0) modalBeforeHandlers_ = QApplication::activeModalWidget();
   try {
     action();
   } catch (const std::exception& e) {
-    Dialogs::error(messageOf(e));  // as the platform shows what a screen does not catch
+    (report ? report : &Dialogs::error)(messageOf(e), {});  // the platform's box for what a screen does not catch
   }
   if (--handlersRunning_ == 0 && closeRequested_) FormClose();
 }

@@ -82,6 +82,12 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // whose field (cCampos) begins with it; on the web server it fetches those products.
   void Pesquisar();
 
+  // Runs a handler of the screen (or the entry point's start): a failure is reported, in the
+  // error box unless told otherwise. A close asked for while it runs (from inside one of its
+  // dialogs or boxes) ends those dialogs and waits for it to finish, so nothing is freed under it.
+  using Report = void (*)(const QString& text, const QString& caption);
+  void runHandler(const std::function<void()>& action, Report report = nullptr);
+
   // The screen that a command opens. A command without one stays disabled, whatever the rights.
   void setCommandHandler(QObject* command, std::function<void()> handler);
   bool hasCommandHandler(QObject* command) const;
@@ -95,10 +101,6 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildGrid();
   void buildBottomBar();
   void connectControls();
-  // Runs a handler of the screen: its failure goes to the error box. A close asked for while
-  // a handler runs (from inside one of its dialogs) ends those dialogs and waits for the
-  // handler to finish, so nothing is freed under it.
-  void runHandler(const std::function<void()>& action);
   void endHandlerDialogs();
   void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);
