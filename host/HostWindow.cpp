@@ -1,8 +1,11 @@
 #include "HostWindow.h"
 
+#include "platform/Error.h"
+
 #include <QLabel>
 #include <QMap>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -53,7 +56,18 @@ void HostWindow::buildMenus() {
 
 void HostWindow::openModule(int index) {
   const ModuleLibrary& module = *modules_.at(size_t(index));
-  module.callProc(module.description(), centralWidget(), index, login_.database, login_.user, login_.password);
+  try {
+    module.callProc(module.description(), centralWidget(), index, login_.database, login_.user, login_.password);
+  } catch (const mercalis::Error& e) {
+    QMessageBox::warning(this, windowTitle(), e.message());
+  }
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+  // The modules' screens are closed first, so each one tells its module and the host it is going.
+  for (QWidget* screen : centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    screen->close();
+  QMainWindow::closeEvent(event);
 }
 
 void HostWindow::moduleOpened(int index) {

@@ -29,6 +29,9 @@ class HostWindow : public QMainWindow {
  signals:
   void openModulesChanged();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void buildMenus();
   void showOpenModules();

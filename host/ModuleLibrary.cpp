@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#include "platform/text/Win1252.h"
+
+using namespace mercalis;
+
 std::unique_ptr<ModuleLibrary> ModuleLibrary::load(const QString& path, QString* error) {
   void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -44,8 +48,8 @@ QString ModuleLibrary::category() const { return takeText(category_); }
 
 void ModuleLibrary::callProc(const QString& caption, void* parentWindow, int index, const QString& databaseName,
                              const QString& userName, const QString& password) const {
-  // Modules take Windows-1252 text; the host's texts are Portuguese, which Latin-1 spells the same.
-  const QByteArray c = caption.toLatin1(), db = databaseName.toLatin1(), u = userName.toLatin1(),
-                   p = password.toLatin1();
+  // Modules take Windows-1252 text; a text it cannot hold raises before the module is called.
+  const QByteArray c = win1252::fromQString(caption), db = win1252::fromQString(databaseName),
+                   u = win1252::fromQString(userName), p = win1252::fromQString(password);
   callProc_(c.constData(), parentWindow, index, 0, db.constData(), u.constData(), p.constData(), nullptr);
 }

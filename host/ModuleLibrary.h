@@ -16,6 +16,7 @@ class ModuleLibrary {
   QString category() const;
   int selectIcon() const { return selectIcon_(); }
   int categoryIcon() const { return categoryIcon_(); }
+  // Raises mercalis::Error when a text has a character that Windows-1252 cannot hold.
   void callProc(const QString& caption, void* parentWindow, int index, const QString& databaseName,
                 const QString& userName, const QString& password) const;
   void newPosition() const { newPosition_(); }

@@ -12,6 +12,7 @@
 #include "HostWindow.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
+#include "platform/Error.h"
 #include "platform/grid/DataGrid.h"
 
 namespace mercalis::test {
@@ -54,6 +55,22 @@ TEST(Host, OpensTheModuleAndFollowsItsOpenAndCloseCalls) {
   QTest::qWait(50);  // the screen frees itself later
   EXPECT_FALSE(window.isOpen(0));
   EXPECT_EQ(label->text(), QStringLiteral("Nenhum módulo aberto"));
+
+  // Closing the host closes the module's screen, which reports it.
+  window.openModule(0);
+  EXPECT_TRUE(window.isOpen(0));
+  window.close();
+  EXPECT_FALSE(window.isOpen(0));
+}
+
+TEST(Host, RefusesALoginThatWindows1252CannotCarry) {
+  auto modules = loadModule();
+  ASSERT_FALSE(modules.empty());
+  QWidget parent;
+  EXPECT_THROW(modules.front()->callProc("Produtos", &parent, 0, QStringLiteral("d:\\zel\\dados\\zel.fdb"),
+                                         QStringLiteral("Шина"), {}),
+               Error);
+  EXPECT_EQ(parent.findChild<QWidget*>(QStringLiteral("FormPrincipal")), nullptr);
 }
 
 // The count of pixels of one colour in the picture.
