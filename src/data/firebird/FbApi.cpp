@@ -118,28 +118,27 @@ AttachmentHandle::Impl::~Impl() {
 AttachmentHandle::AttachmentHandle(std::unique_ptr<Impl> d) : d_(std::move(d)) {}
 AttachmentHandle::~AttachmentHandle() = default;
 
-std::unique_ptr<AttachmentHandle> AttachmentHandle::attach(const QString& connectionString, const QString& user,
-                                                           const QString& password) {
+std::unique_ptr<AttachmentHandle> AttachmentHandle::open(const QString& connectionString, const QString& user,
+                                                         const QString& password, bool create) {
   return guarded([&] {
     Status status;
-    ParameterBlock dpb(status, user, password, false);
+    ParameterBlock dpb(status, user, password, create);
     auto impl = std::make_unique<Impl>();
-    impl->attachment =
-        dispatcher()->attachDatabase(&status, connectionString.toUtf8().constData(), dpb.length(), dpb.buffer());
+    const QByteArray name = connectionString.toUtf8();
+    impl->attachment = create ? dispatcher()->createDatabase(&status, name.constData(), dpb.length(), dpb.buffer())
+                              : dispatcher()->attachDatabase(&status, name.constData(), dpb.length(), dpb.buffer());
     return std::unique_ptr<AttachmentHandle>(new AttachmentHandle(std::move(impl)));
   });
 }
 
+std::unique_ptr<AttachmentHandle> AttachmentHandle::attach(const QString& connectionString, const QString& user,
+                                                           const QString& password) {
+  return open(connectionString, user, password, false);
+}
+
 std::unique_ptr<AttachmentHandle> AttachmentHandle::create(const QString& connectionString, const QString& user,
                                                            const QString& password) {
-  return guarded([&] {
-    Status status;
-    ParameterBlock dpb(status, user, password, true);
-    auto impl = std::make_unique<Impl>();
-    impl->attachment =
-        dispatcher()->createDatabase(&status, connectionString.toUtf8().constData(), dpb.length(), dpb.buffer());
-    return std::unique_ptr<AttachmentHandle>(new AttachmentHandle(std::move(impl)));
-  });
+  return open(connectionString, user, password, true);
 }
 
 void AttachmentHandle::executeImmediate(const QString& sql) {

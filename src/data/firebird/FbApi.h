@@ -36,6 +36,8 @@ class AttachmentHandle {
 
  private:
   explicit AttachmentHandle(std::unique_ptr<Impl> d);
+  static std::unique_ptr<AttachmentHandle> open(const QString& connectionString, const QString& user,
+                                                const QString& password, bool create);
   std::unique_ptr<Impl> d_;
 };
 
