@@ -16,7 +16,7 @@ MainScreenSession::MainScreenSession(const QString& databaseName, const QString&
   host.setObjectName(QStringLiteral("Host"));
   host.resize(1280, 720);
   host.show();
-  QTest::qWaitForWindowExposed(&host);
+  if (!QTest::qWaitForWindowExposed(&host)) qWarning("the host window was not exposed");
   const QByteArray db = win1252::fromQString(databaseName);
   const QByteArray u = win1252::fromQString(user);
   const QByteArray p = win1252::fromQString(password);

@@ -198,10 +198,12 @@ TEST_F(MainScreen, TheTopPanelAndTheBottomBarFitTheCommonScreenSizes) {
         EXPECT_TRUE(screen().rect().contains(onScreen)) << name;
         // Not squeezed below what its text needs.
         EXPECT_GE(control->width(), qMin(control->minimumSizeHint().width(), control->maximumWidth())) << name;
-        for (QWidget* other : controls)
-          if (other != control && other->parentWidget() == control->parentWidget() && other->isVisibleTo(&screen()))
+        for (QWidget* other : controls) {
+          if (other != control && other->parentWidget() == control->parentWidget() && other->isVisibleTo(&screen())) {
             EXPECT_FALSE(control->geometry().intersects(other->geometry()))
                 << name << " overlaps " << other->objectName().toStdString();
+          }
+        }
       }
     }
   }

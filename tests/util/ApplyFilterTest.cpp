@@ -24,7 +24,8 @@ namespace {
 struct UserChoice {
   QString field;
   FilterComparison comparison = FilterComparison::Equal;
-  QString first, second;
+  QString first;
+  QString second = {};  // only "ENTRE" uses it
 };
 
 // Acts on the dialog when it opens: picks the field by typing its name, the comparison with the
