@@ -75,6 +75,7 @@ struct DataSet::Impl {
   void applyOrderFromNames();  // resolves the index set by name or field names
   void rebuildView();
   void rebuildViewKeepingRecord();
+  void reorder(std::vector<SortKey> keys);  // the view in a new order, the current record kept
   bool placeAfterPost(int row);  // true when the record moved or left the view
 
   void notifyChanged();

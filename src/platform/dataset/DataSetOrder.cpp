@@ -203,11 +203,7 @@ void DataSet::setIndexName(const QString& name) {
   }
   indexName_ = chosen;
   indexFieldNames_.clear();
-  if (!Active()) return;
-  d_->checkBrowseMode();
-  d_->order = std::move(keys);
-  d_->rebuildViewKeepingRecord();
-  d_->notifyChanged();
+  if (Active()) d_->reorder(std::move(keys));
 }
 
 void DataSet::setIndexFieldNames(const QString& fields) {
@@ -215,11 +211,14 @@ void DataSet::setIndexFieldNames(const QString& fields) {
   if (!fields.isEmpty() && !d_->fields.empty()) keys = d_->resolveOrder(fields, false);
   indexFieldNames_ = fields;
   indexName_.clear();
-  if (!Active()) return;
-  d_->checkBrowseMode();
-  d_->order = std::move(keys);
-  d_->rebuildViewKeepingRecord();
-  d_->notifyChanged();
+  if (Active()) d_->reorder(std::move(keys));
+}
+
+void DataSet::Impl::reorder(std::vector<SortKey> keys) {
+  checkBrowseMode();
+  order = std::move(keys);
+  rebuildViewKeepingRecord();
+  notifyChanged();
 }
 
 void DataSet::setFilter(FilterPredicate predicate) {
