@@ -4,13 +4,19 @@
 #                           answers, and exports MERCALIS_TEST_SERVER and MERCALIS_TEST_SYSDBA_PASSWORD
 #   firebird_server_stop    stops the server that firebird_server_start started (by its process id)
 # The Debian package starts no server inside a container, and writes SYSDBA's password into
-# /etc/firebird/3.0/SYSDBA.password at install time.
+# /etc/firebird/3.0/SYSDBA.password at install time. Its firebird.conf binds
+# "RemoteBindAddress = localhost", which a stock Debian resolves to ::1 too, so a server started
+# with it may listen on [::1] only. The server started here gets a root folder of its own whose
+# firebird.conf binds $FIREBIRD_HOST:$FIREBIRD_PORT (the rest is the package's, linked): the
+# machine's own configuration stays as it is.
 
 FIREBIRD_HOST=127.0.0.1
 FIREBIRD_PORT=3050
 FIREBIRD_PASSWORD_FILE=/etc/firebird/3.0/SYSDBA.password
 FIREBIRD_WAIT_SECONDS=30
 FIREBIRD_SERVER_PID=""
+FIREBIRD_PRIVATE_ROOT=""
+FIREBIRD_SERVER_LOG=/var/log/firebird/firebird3.0.log
 
 firebird_port_answers() {
   (exec 3<>"/dev/tcp/$FIREBIRD_HOST/$FIREBIRD_PORT") 2>/dev/null
@@ -19,6 +25,42 @@ firebird_port_answers() {
 firebird_sysdba_password() {
   # ISC_PASSWORD=secret or ISC_PASSWORD="secret"
   sed -n 's/^[[:space:]]*ISC_PASSWORD=//p' "$FIREBIRD_PASSWORD_FILE" | head -n 1 | sed 's/^"\(.*\)"$/\1/'
+}
+
+# The package's root folder (where firebird.msg lies), or nothing.
+firebird_package_root() {
+  local msg
+  for msg in /usr/lib/*/firebird/3.0/firebird.msg; do
+    [ -e "$msg" ] && { dirname "$msg"; return 0; }
+  done
+  return 1
+}
+
+# Makes FIREBIRD_PRIVATE_ROOT: the package's root with a firebird.conf that binds our address.
+firebird_make_private_root() {
+  local package entry
+  package=$(firebird_package_root) || { echo "firebird: the server's root folder (firebird.msg) is missing" >&2; return 1; }
+  FIREBIRD_PRIVATE_ROOT=$(mktemp -d /tmp/mercalis-firebird-root.XXXXXX)
+  for entry in "$package"/*; do
+    [ "$(basename "$entry")" = firebird.conf ] || ln -s "$entry" "$FIREBIRD_PRIVATE_ROOT/"
+  done
+  grep -v -E '^[[:space:]]*(RemoteBindAddress|RemoteServicePort)[[:space:]]*=' "$package/firebird.conf" \
+    >"$FIREBIRD_PRIVATE_ROOT/firebird.conf"
+  printf 'RemoteBindAddress = %s\nRemoteServicePort = %s\n' "$FIREBIRD_HOST" "$FIREBIRD_PORT" \
+    >>"$FIREBIRD_PRIVATE_ROOT/firebird.conf"
+  chmod 0755 "$FIREBIRD_PRIVATE_ROOT"
+  chmod 0644 "$FIREBIRD_PRIVATE_ROOT/firebird.conf"
+}
+
+# What the server said since it started: its own output and the new lines of firebird.log.
+# $1: its output file, $2: the size firebird.log had at the start.
+firebird_server_output() {
+  echo "firebird: the server's output ($1):" >&2
+  cat "$1" >&2
+  if [ -r "$FIREBIRD_SERVER_LOG" ]; then
+    echo "firebird: new lines of $FIREBIRD_SERVER_LOG:" >&2
+    tail -c +"$(($2 + 1))" "$FIREBIRD_SERVER_LOG" >&2
+  fi
 }
 
 # $1: log file of the server's output
@@ -35,18 +77,25 @@ firebird_server_start() {
       return 0
     fi
     install -d -o firebird -g firebird -m 0770 /var/run/firebird
-    setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >"$log" 2>&1 &
+    firebird_make_private_root || return 1
+    local logSize=0
+    [ -r "$FIREBIRD_SERVER_LOG" ] && logSize=$(stat -c %s "$FIREBIRD_SERVER_LOG")
+    FIREBIRD="$FIREBIRD_PRIVATE_ROOT" setpriv --reuid=firebird --regid=firebird --init-groups \
+      /usr/sbin/firebird >"$log" 2>&1 &
     FIREBIRD_SERVER_PID=$!
     local waited=0
     until firebird_port_answers; do
       if ! kill -0 "$FIREBIRD_SERVER_PID" 2>/dev/null; then
-        echo "firebird: the server stopped at start; its output ($log):" >&2
-        cat "$log" >&2
+        echo "firebird: the server stopped at start, before $FIREBIRD_HOST:$FIREBIRD_PORT answered" >&2
+        firebird_server_output "$log" "$logSize"
         FIREBIRD_SERVER_PID=""
+        firebird_remove_private_root
         return 1
       fi
       if [ "$waited" -ge "$FIREBIRD_WAIT_SECONDS" ]; then
-        echo "firebird: $FIREBIRD_HOST:$FIREBIRD_PORT does not answer after ${FIREBIRD_WAIT_SECONDS}s" >&2
+        echo "firebird: $FIREBIRD_HOST:$FIREBIRD_PORT does not answer after ${FIREBIRD_WAIT_SECONDS}s" \
+             "(tried a TCP connection to $FIREBIRD_HOST port $FIREBIRD_PORT once a second)" >&2
+        firebird_server_output "$log" "$logSize"
         firebird_server_stop
         return 1
       fi
@@ -74,4 +123,10 @@ firebird_server_stop() {
   wait "$FIREBIRD_SERVER_PID" 2>/dev/null || true
   echo "firebird: server stopped (process $FIREBIRD_SERVER_PID)"
   FIREBIRD_SERVER_PID=""
+  firebird_remove_private_root
+}
+
+firebird_remove_private_root() {
+  [ -n "$FIREBIRD_PRIVATE_ROOT" ] && rm -rf "$FIREBIRD_PRIVATE_ROOT"
+  FIREBIRD_PRIVATE_ROOT=""
 }
