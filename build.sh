@@ -3,6 +3,7 @@
 #   ./build.sh [test]  run every test (the Firebird server is started for the server tests)
 #   ./build.sh demo    create demo-data/ when missing and run the reference host on it (embedded engine)
 #   ./build.sh bench   run the benchmarks
+#   ./build.sh package make the Debian package (installed under /usr) into build/
 # The build goes to build/ (MERCALIS_BUILD_DIR names another folder).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -13,9 +14,13 @@ PACKAGES=(g++ cmake ninja-build firebird-dev libfbclient2 firebird3.0-server-cor
           qt6-base-dev libgl-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev pkgconf libgtest-dev
           libbenchmark-dev)
 
+# dpkg-shlibdeps finds the package's dependencies from the libraries it links.
+PACKAGE_TOOLS=(dpkg-dev file)
+
+# $@: the packages to have
 install_missing() {
   local missing=() p
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -25,7 +30,7 @@ install_missing() {
   if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
   fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -o Acquire::Retries=5 "${missing[@]}"
 }
 
 build() {
@@ -55,6 +60,17 @@ run_demo() {
   ZEL_INI=$ROOT/demo-data/ZEL.ini "$BUILD/zel-host"
 }
 
+run_package() {
+  [ "${BUILD_FAILED:-0}" -eq 0 ] || { echo "package: the build failed" >&2; return 1; }
+  local staging="$BUILD/package"
+  cmake -S "$ROOT" -B "$staging" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+  cmake --build "$staging" --target mercalis zel-host zel-dbinit
+  (cd "$staging" && cpack -G DEB)
+  cp "$staging"/*.deb "$BUILD/"
+  ls "$BUILD"/*.deb
+}
+
 run_bench() {
   [ "${BUILD_FAILED:-0}" -eq 0 ] || { echo "bench: the build failed" >&2; return 1; }
   local program found=0
@@ -69,14 +85,16 @@ run_bench() {
 
 command=${1:-test}
 case "$command" in
-  test | demo | bench) ;;
-  *) echo "usage: ./build.sh [test|demo|bench]" >&2; exit 2 ;;
+  test | demo | bench | package) ;;
+  *) echo "usage: ./build.sh [test|demo|bench|package]" >&2; exit 2 ;;
 esac
-install_missing
+install_missing "${PACKAGES[@]}"
+[ "$command" = package ] && install_missing "${PACKAGE_TOOLS[@]}"
 BUILD_FAILED=0
 build
 case "$command" in
   test) run_tests ;;
   demo) run_demo ;;
   bench) run_bench ;;
+  package) run_package ;;
 esac

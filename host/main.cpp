@@ -6,9 +6,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "HostSettings.h"
 #include "HostWindow.h"
 #include "LoginDialog.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 
@@ -20,26 +23,50 @@ QStringList modulePaths(const QStringList& named, const QString& modulesFolder) 
   return paths;
 }
 
+// modules/ beside the program in a build tree, else the installed modules folder.
+QString defaultModulesFolder() {
+  const QDir programDir(mercalis::programFolder());
+  const QString beside = programDir.filePath("modules");
+  if (QFileInfo(beside).isDir()) return beside;
+  return QDir::cleanPath(programDir.filePath(MERCALIS_MODULES_FROM_BIN));
+}
+
+// Without an application object the parser cannot name the program itself.
+QString usageText(const QCommandLineParser& parser) {
+  return parser.helpText().replace("<executable_name>", "zel-host");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("zel-host");
-  QApplication::setApplicationDisplayName("ZEL");
+  // The options are read before the application object exists, so --help and a wrong option
+  // answer without a display.
+  QCoreApplication::setApplicationName("zel-host");
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   QCommandLineParser parser;
   parser.setApplicationDescription("Host of ZEL modules: loads them, asks for the login and opens them.");
-  parser.addHelpOption();
+  const QCommandLineOption help = parser.addHelpOption();
   parser.addPositionalArgument("modules", "Module libraries to load (default: every .so in the modules folder).");
   QCommandLineOption database("database", "Head-office database name.", "name");
   QCommandLineOption user("user", "User name.", "name");
   QCommandLineOption password("password", "Password.", "password");
-  QCommandLineOption modules("modules", "Modules folder.", "dir",
-                             QCoreApplication::applicationDirPath() + "/modules");
+  QCommandLineOption modules("modules", "Modules folder.", "dir", defaultModulesFolder());
   QCommandLineOption screenshot("screenshot", "Save a picture of the window once the module is open, then quit.",
                                 "file");
   parser.addOptions({database, user, password, modules, screenshot});
-  parser.process(app);
+  if (!parser.parse(arguments)) {
+    std::fprintf(stderr, "zel-host: %s\n\n%s", qPrintable(parser.errorText()), qPrintable(usageText(parser)));
+    return 2;
+  }
+  if (parser.isSet(help)) {
+    std::fputs(qPrintable(usageText(parser)), stdout);
+    return 0;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName("ZEL");
 
   std::vector<std::unique_ptr<ModuleLibrary>> loaded;
   for (const QString& path : modulePaths(parser.positionalArguments(), parser.value(modules))) {

@@ -1,8 +1,11 @@
 #include "dbinit/SchemaScript.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/Error.h"
+#include "platform/ProgramFolder.h"
 
 namespace mercalis::dbinit {
 namespace {
@@ -30,6 +33,16 @@ QStringList splitStatements(const QString& script) {
     if (!statement.isEmpty()) statements << statement;
   }
   return statements;
+}
+
+QString defaultSchemaDir() {
+  const QDir programDir(programFolder());
+  const QString marker = scriptFiles(DatabaseKind::Support).first();
+  for (const char* candidate : {"schema", "../schema", MERCALIS_SCHEMA_FROM_BIN}) {
+    const QString folder = QDir::cleanPath(programDir.filePath(QString::fromLatin1(candidate)));
+    if (QFileInfo::exists(folder + QLatin1Char('/') + marker)) return folder;
+  }
+  return QDir::cleanPath(programDir.filePath(QStringLiteral(MERCALIS_SCHEMA_FROM_BIN)));
 }
 
 QStringList schemaStatements(DatabaseKind kind, const QString& schemaDir) {

@@ -10,7 +10,11 @@ namespace mercalis::dbinit {
 // The script's statements, in order: "--" comments dropped, one statement per ';'.
 QStringList splitStatements(const QString& script);
 
+// The schema folder beside the running program: schema/ of a build tree (the program there or
+// one folder below), or share/mercalis/ of an installed tree (the program in bin/).
+QString defaultSchemaDir();
+
 // Every statement that builds a database of the kind, read from the schema folder.
-QStringList schemaStatements(DatabaseKind kind, const QString& schemaDir = QStringLiteral(MERCALIS_SCHEMA_DIR));
+QStringList schemaStatements(DatabaseKind kind, const QString& schemaDir = defaultSchemaDir());
 
 }  // namespace mercalis::dbinit
