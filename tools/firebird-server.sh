@@ -42,8 +42,14 @@ firebird_make_private_root() {
   package=$(firebird_package_root) || { echo "firebird: the server's root folder (firebird.msg) is missing" >&2; return 1; }
   FIREBIRD_PRIVATE_ROOT=$(mktemp -d /tmp/mercalis-firebird-root.XXXXXX)
   for entry in "$package"/*; do
-    [ "$(basename "$entry")" = firebird.conf ] || ln -s "$entry" "$FIREBIRD_PRIVATE_ROOT/"
+    case "$(basename "$entry")" in
+      firebird.conf) ;;
+      # Through a linked intl folder the engine finds no character set (WIN1252 "is not defined").
+      intl) cp -RL "$entry" "$FIREBIRD_PRIVATE_ROOT/intl" ;;
+      *) ln -s "$entry" "$FIREBIRD_PRIVATE_ROOT/" ;;
+    esac
   done
+  chmod -R a+rX "$FIREBIRD_PRIVATE_ROOT/intl"
   grep -v -E '^[[:space:]]*(RemoteBindAddress|RemoteServicePort)[[:space:]]*=' "$package/firebird.conf" \
     >"$FIREBIRD_PRIVATE_ROOT/firebird.conf"
   printf 'RemoteBindAddress = %s\nRemoteServicePort = %s\n' "$FIREBIRD_HOST" "$FIREBIRD_PORT" \
