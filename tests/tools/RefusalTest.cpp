@@ -2,11 +2,10 @@
 // by the zel-dbinit program.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDirIterator>
-#include <QProcess>
 
+#include "DbInitProgram.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/Error.h"
@@ -33,25 +32,6 @@ dbinit::Options optionsFor(const QString& folder, bool demo = false) {
   return o;
 }
 
-QString program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../zel-dbinit"); }
-
-struct ProgramRun {
-  int exitCode;
-  QString output;
-};
-
-ProgramRun runProgram(const QStringList& arguments) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  // A UTF-8 locale, as on any current system, whatever the test runner was given.
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("LC_ALL", "C.UTF-8");
-  p.setProcessEnvironment(environment);
-  p.start(program(), arguments);
-  if (!p.waitForFinished(120000)) return {-1, QStringLiteral("did not finish: ") + p.errorString()};
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
-}
-
 TEST(SecondRun, IsRefusedAndChangesNothing) {
   TestDatabaseSet set({.demo = true, .products = 50});
   const QStringList before = snapshot(set.root());
@@ -65,7 +45,7 @@ TEST(SecondRun, IsRefusedAndChangesNothing) {
       EXPECT_TRUE(e.message().contains("nothing was changed")) << e.message().toStdString();
     }
   }
-  const ProgramRun run = runProgram({set.root(), "--demo"});
+  const ProgramRun run = runDbInit({set.root(), "--demo"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.output.contains("already holds a database set")) << run.output.toStdString();
   EXPECT_EQ(snapshot(set.root()), before);
@@ -86,7 +66,7 @@ TEST(SecondRun, OneDatabaseOfASetIsEnoughToRefuse) {
 TEST(Program, CreatesASetAndRejectsBadArguments) {
   QTemporaryDir folder;
   const QString root = folder.path() + QStringLiteral("/nova açaí");
-  const ProgramRun created = runProgram({root, "--demo", "--products", "30"});
+  const ProgramRun created = runDbInit({root, "--demo", "--products", "30"});
   ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
   EXPECT_TRUE(created.output.contains("Created 10 databases")) << created.output.toStdString();
   EXPECT_EQ(snapshot(root).size(), 11);
@@ -107,7 +87,7 @@ TEST(Program, CreatesASetAndRejectsBadArguments) {
       {{root + "2", "--colour"}, 2, "unknown argument '--colour'"},
   };
   for (const Case& c : cases) {
-    const ProgramRun run = runProgram(c.arguments);
+    const ProgramRun run = runDbInit(c.arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
     EXPECT_TRUE(run.output.contains(c.message)) << run.output.toStdString();
   }

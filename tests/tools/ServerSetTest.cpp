@@ -29,7 +29,11 @@ TEST(ServerSet, IsCreatedThroughTheServer) {
   for (const auto& r : filiais) EXPECT_TRUE(r[0].toString().startsWith(host + ":")) << r[0].toString().toStdString();
   // The centres' rows name the server too, and the server answers for them.
   for (const QString& centre : set.centres()) EXPECT_GT(set.queryValue(centre, "select count(*) from pedidos_mestre").toInt(), 0);
-  EXPECT_TRUE(QFileInfo(set.root() + "/lojas/funta/dados").permissions() & QFileDevice::WriteOther);
+  // The folders made for the server are its group's, closed to everybody else.
+  const QFileInfo branchFolder(set.root() + "/lojas/funta/dados");
+  EXPECT_EQ(branchFolder.group(), "firebird");
+  EXPECT_TRUE(branchFolder.permissions() & QFileDevice::WriteGroup);
+  EXPECT_FALSE(branchFolder.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
   // The set's own folder existed (a private temp folder): the server may pass, no more.
   const QFileDevice::Permissions root = QFileInfo(set.root()).permissions();
   EXPECT_TRUE(root & QFileDevice::ExeOther);

@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dbinit/BranchRows.h"
 #include "dbinit/CentreRows.h"
@@ -21,6 +25,8 @@ namespace {
 
 const QString kImageAddress = QStringLiteral("http://127.0.0.1:8089/imagens");
 const QString kDemoHostUser = QStringLiteral("GERENTE");
+// The account group under which the Debian package runs the Firebird server.
+const char* const kServerGroup = "firebird";
 
 void validate(const Options& o) {
   if (o.folder.trimmed().isEmpty()) throw Error(QStringLiteral("No folder given for the database set."));
@@ -49,12 +55,30 @@ bool openPassage(const QString& path) {
   return (info.st_mode & passage) == passage || ::chmod(name.constData(), (info.st_mode & 07777) | passage) == 0;
 }
 
-// Creates the folder and its missing parents below the root. A server runs under its own
-// account, so for a server the folders made here are opened to all; the root, which may be a
-// folder of the user's own, only lets the server pass.
-void makeFolder(const QString& root, const QString& folder, bool forServer) {
+// The group of the database server's account, which must write the server's folders.
+gid_t serverGroup() {
+  const struct group* found = ::getgrnam(kServerGroup);
+  if (!found)
+    throw Error(QStringLiteral("The database server's group %1 does not exist on this machine.").arg(kServerGroup));
+  return found->gr_gid;
+}
+
+// A folder for the server's files: its owner and the server's group may read and write it,
+// nobody else may enter it (no one else can move a database away or put another in its place).
+void handToServer(const QString& path, gid_t group) {
+  const QByteArray name = QFile::encodeName(path);
+  if (::chown(name.constData(), uid_t(-1), group) != 0 || ::chmod(name.constData(), 0770) != 0)
+    throw Error(QStringLiteral("Cannot give the folder %1 to the database server's group %2: %3 (run as root or as "
+                               "a member of that group).")
+                    .arg(path, kServerGroup, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// Creates the folder and its missing parents below the root. For a server (its group given)
+// the folders made here belong to the server's group; the root, which may be a folder of the
+// user's own, only lets the server pass.
+void makeFolder(const QString& root, const QString& folder, const gid_t* serverGroup) {
   if (!QDir().mkpath(root)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(root));
-  if (forServer && !openPassage(root))
+  if (serverGroup && !openPassage(root))
     throw Error(QStringLiteral("Cannot open the folder %1 to the database server.").arg(root));
   QString path = root;
   const QString rest = QDir(root).relativeFilePath(folder);
@@ -63,8 +87,7 @@ void makeFolder(const QString& root, const QString& folder, bool forServer) {
     path += QLatin1Char('/') + part;
     if (QFileInfo(path).isDir()) continue;
     if (!QDir().mkdir(path)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(path));
-    if (forServer && ::chmod(QFile::encodeName(path).constData(), 0777) != 0)
-      throw Error(QStringLiteral("Cannot open the folder %1 to the database server.").arg(path));
+    if (serverGroup) handToServer(path, *serverGroup);
   }
 }
 
@@ -178,7 +201,8 @@ Result createDatabaseSet(const Options& options) {
   refuseExistingSet(root, layout, iniPath);
 
   const bool forServer = !options.server.isEmpty();
-  for (const DatabaseFile& f : layout) makeFolder(root, QFileInfo(f.localPath).path(), forServer);
+  const gid_t group = forServer ? serverGroup() : gid_t(-1);
+  for (const DatabaseFile& f : layout) makeFolder(root, QFileInfo(f.localPath).path(), forServer ? &group : nullptr);
 
   CreatedFiles created;
   try {

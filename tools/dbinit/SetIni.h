@@ -13,7 +13,8 @@ struct SetIniValues {
   QString hostUser;         // the login the host offers
 };
 
-// Writes the file readable by its owner only, since it holds passwords.
+// Writes the file readable by its owner only from its creation on, since it holds passwords;
+// an existing file is never replaced.
 void writeSetIni(const QString& path, const SetIniValues& values);
 
 }  // namespace mercalis::dbinit

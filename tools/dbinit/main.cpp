@@ -18,9 +18,11 @@ const char* const kUsage =
     "  --demo          fill a demo catalogue, stock, orders and users\n"
     "  --products N    demo catalogue size (default 5000 rows per database)\n"
     "  --server HOST   create the databases through the Firebird server HOST (DIR must be a folder\n"
-    "                  of that machine); without it the embedded engine writes the files\n"
+    "                  of that machine; the folders made for it belong to the group firebird, 0770);\n"
+    "                  without it the embedded engine writes the files\n"
     "  --user U        login for the server (default SYSDBA)\n"
-    "  --password P    its password; when omitted, ISC_PASSWORD of the environment\n";
+    "  --password P    its password; when omitted, ISC_PASSWORD of the environment (with --server\n"
+    "                  only: an embedded set needs no password)\n";
 
 int usage(const QString& problem) {
   std::fprintf(stderr, "zel-dbinit: %s\n%s", problem.toLocal8Bit().constData(), kUsage);
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
   mercalis::dbinit::Options options;
-  options.password = qEnvironmentVariable("ISC_PASSWORD");
+  bool passwordGiven = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     auto value = [&]() -> QString {
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
         options.user = value();
       } else if (a == QLatin1String("--password")) {
         options.password = value();
+        passwordGiven = true;
       } else if (a.startsWith(QLatin1String("--")) || !options.folder.isEmpty()) {
         return usage(QStringLiteral("unknown argument '%1'").arg(a));
       } else {
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
     }
   }
   if (options.folder.isEmpty()) return usage(QStringLiteral("no folder given"));
+  // Only a server checks passwords; an embedded set keeps the environment's out of its ZEL.ini.
+  if (!options.server.isEmpty() && !passwordGiven) options.password = qEnvironmentVariable("ISC_PASSWORD");
 
   try {
     const auto result = mercalis::dbinit::createDatabaseSet(options);

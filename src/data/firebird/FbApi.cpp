@@ -49,8 +49,10 @@ class ParameterBlock {
   ParameterBlock(Status& status, const QString& user, const QString& password, bool creating)
       : builder_(util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0)) {
     builder_->insertTag(&status, isc_dpb_utf8_filename);
-    if (!user.isEmpty()) builder_->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
-    if (!password.isEmpty()) builder_->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    // Both are always stated, empty ones too: the client fills what is left out from
+    // ISC_USER and ISC_PASSWORD of the environment, which must never log anybody in.
+    builder_->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
+    builder_->insertString(&status, isc_dpb_password, password.toUtf8().constData());
     builder_->insertString(&status, isc_dpb_lc_ctype, "WIN1252");
     builder_->insertInt(&status, isc_dpb_sql_dialect, 3);
     if (creating) {
