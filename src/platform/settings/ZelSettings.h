@@ -29,6 +29,9 @@ struct ZelSettings {
   QString supportPassword;
   QString adminUser;
   QString adminPassword;
+  // Compress the Firebird wire protocol of server connections; without the key on when
+  // DatabaseServer names a server other than this machine.
+  bool wireCompression = false;
 
   static ZelSettings fromIni(const IniFile& ini);
   static ZelSettings read() { return fromIni(readZelIni()); }
