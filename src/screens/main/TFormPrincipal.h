@@ -133,6 +133,9 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // the connected one alone. A rejected statement is shown and the next branch goes on; a branch
   // or support database that cannot be reached raises. AIBZEL ends on its own database.
   void GravarCelula();
+  // The observations dialog on the current product; OK writes them to its family in the
+  // connected database.
+  void AlterarObservaes1Click();
 
  private:
   void installProductCommands();
@@ -142,6 +145,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void closeQuickEdit();
   void writeQuickEdit(const QString& sql, const QString& fieldName, const QString& value);
   QStringList activeBranchDatabases();
+  void showInCurrentRow(const QString& fieldName, const QString& value);  // in memory only
   bool propagar_ = true;  // the quick edit goes to every active branch
 };
 

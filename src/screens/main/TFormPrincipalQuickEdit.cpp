@@ -74,6 +74,7 @@ bool TFormPrincipal::Edit2KeyDown(int key) {
 }
 
 void TFormPrincipal::GradeCellClick(const QString& fieldName) {
+  if (fieldName.compare(QLatin1String("OBS"), Qt::CaseInsensitive) == 0) runHandler([this] { AlterarObservaes1Click(); });
   closeQuickEdit();
 }
 
@@ -135,17 +136,7 @@ void TFormPrincipal::writeQuickEdit(const QString& sql, const QString& fieldName
     Qry_Geral.ExecSQL();
     Tra_Geral.Commit();
     Tra_Geral.setActive(false);
-    Qry_Produtos.setReadOnly(false);
-    try {
-      Qry_Produtos.Edit();
-      Qry_Produtos.FieldByName(fieldName).setAsString(value);
-      Qry_Produtos.Post();  // in memory only
-    } catch (...) {
-      Qry_Produtos.Cancel();
-      Qry_Produtos.setReadOnly(true);
-      throw;
-    }
-    Qry_Produtos.setReadOnly(true);
+    showInCurrentRow(fieldName, value);
   } catch (const std::exception& e) {
     Dialogs::information(messageOf(e));
   }
