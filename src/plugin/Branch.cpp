@@ -58,6 +58,14 @@ QString connectionString(const QString& databaseServer, const QString& path) {
   return databaseServer.isEmpty() ? path : databaseServer + QLatin1Char(':') + path;
 }
 
+QString mapConnectionString(const QString& connection, const QString& databaseRoot) {
+  const qsizetype colon = connection.indexOf(QLatin1Char(':'));
+  const bool hasServer = colon > 1;  // a colon at 1 is a drive letter's
+  const QString server = hasServer ? connection.left(colon) : QString();
+  const QString path = hasServer ? connection.mid(colon + 1) : connection;
+  return connectionString(server, mapCataloguePath(path, databaseRoot));
+}
+
 QString BranchPath(BranchId id, const ZelSettings& settings) {
   return connectionString(settings.databaseServer, mapCataloguePath(branchOf(id).Path, settings.databaseRoot));
 }

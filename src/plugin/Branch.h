@@ -32,6 +32,9 @@ QString supportDatabaseDefaultPath();    // D:\ZEL\Dados\ZELSUPORTE.FDB (DBSupor
 QString mapCataloguePath(const QString& cataloguePath, const QString& databaseRoot);
 // DatabaseServer + ":" + path; the path alone when the server is empty (embedded engine).
 QString connectionString(const QString& databaseServer, const QString& path);
+// A complete connection string as the tables hold it ("server:d:\zel\...", or the path alone):
+// its path mapped through DatabaseRoot, its server kept.
+QString mapConnectionString(const QString& connection, const QString& databaseRoot);
 QString BranchPath(BranchId id, const ZelSettings& settings);
 QString BranchPath(BranchId id);  // with the settings read now
 QString supportConnectionString(const ZelSettings& settings);  // the main screen's support db

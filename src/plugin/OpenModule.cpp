@@ -25,11 +25,7 @@ void showMaximizedInHost(QWidget& screen) {
 // The host names the head office as the system writes it ("server:d:\zel\dados\zel.fdb");
 // its path is a catalogue path like any other, so DatabaseRoot stands for its d:\zel.
 QString localDatabaseName(const QString& hostName) {
-  const qsizetype colon = hostName.indexOf(QLatin1Char(':'));
-  const bool hasServer = colon > 1;  // a colon at 1 is a drive letter's
-  const QString server = hasServer ? hostName.left(colon) : QString();
-  const QString path = hasServer ? hostName.mid(colon + 1) : hostName;
-  return connectionString(server, mapCataloguePath(path, ZelSettings::read().databaseRoot));
+  return mapConnectionString(hostName, ZelSettings::read().databaseRoot);
 }
 
 void connectHeadOffice(TFormPrincipal& screen, const ModuleCall& call) {

@@ -1,9 +1,9 @@
 #include "util/TFormCampos.h"
 
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "platform/widgets/CentreOnScreen.h"
 
 namespace mercalis {
 
@@ -22,8 +22,7 @@ TFormCampos::TFormCampos(QWidget* parent) : QDialog(parent, Qt::Tool), campos_(n
   layout->addWidget(campos_);
 
   resize(220, 360);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  centreOnScreen(*this);
 }
 
 }  // namespace mercalis

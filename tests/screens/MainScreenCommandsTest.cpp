@@ -131,7 +131,6 @@ TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
                            Command{"NovoProduto1", "Novo Produto"},
                            Command{"AvulsoImportandodaDorval1", "Avulso (Importando da Dorval)"},
                            Command{"AlterarProdutoSelecionado1", "Alterar Produto Selecionado"},
-                           Command{"AlterarObservaes1", "Alterar Observações"},
                            Command{"abelasPromocionais1", "Visualizar Promoções"},
                            Command{"EstoqueporCDs1", "Estoque por CD's"}}) {
     auto* action = session_->control<QAction>(c.name);

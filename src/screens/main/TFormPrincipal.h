@@ -125,6 +125,28 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   bool closed_ = false;
   const Field* novidadesField_ = nullptr;  // the colour rules' fields, found at every load
   const Field* obsField_ = nullptr;
+
+  // The current product: the quick edit of a grid cell (TFormPrincipalQuickEdit.cpp) and the
+  // commands on the product (TFormPrincipalProduct.cpp).
+ public:
+  // Writes Edit2 into the field of the current column: to every active branch database, or to
+  // the connected one alone. A rejected statement is shown and the next branch goes on; a branch
+  // or support database that cannot be reached raises. AIBZEL ends on its own database.
+  void GravarCelula();
+  // The observations dialog on the current product; OK writes them to its family in the
+  // connected database.
+  void AlterarObservaes1Click();
+
+ private:
+  void installProductCommands();
+  void GradeF2();
+  bool Edit2KeyDown(int key);
+  void GradeCellClick(const QString& fieldName);
+  void closeQuickEdit();
+  void writeQuickEdit(const QString& sql, const QString& fieldName, const QString& value);
+  QStringList activeBranchDatabases();
+  void showInCurrentRow(const QString& fieldName, const QString& value);  // in memory only
+  bool propagar_ = true;  // the quick edit goes to every active branch
 };
 
 }  // namespace mercalis

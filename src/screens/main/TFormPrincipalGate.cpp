@@ -5,26 +5,13 @@
 
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/settings/ZelSettings.h"
 #include "plugin/Branch.h"
 #include "plugin/PluginState.h"
 #include "plugin/SessionRights.h"
+#include "screens/main/SupportConnection.h"
 #include "screens/main/TFormPrincipal.h"
 
 namespace mercalis {
-namespace {
-
-// The support database with the screen's own login, read from the settings now.
-void pointAtSupportDatabase(TKestIBDatabase& database) {
-  const ZelSettings settings = ZelSettings::read();
-  database.Close();
-  database.setDatabaseName(supportConnectionString(settings));
-  database.Params().clear();
-  database.Params() << QStringLiteral("user_name=") + settings.supportUser
-                    << QStringLiteral("password=") + settings.supportPassword;
-}
-
-}  // namespace
 
 void TFormPrincipal::AplicarPrivilegios() {
   // The database administrator holds every right without any row.

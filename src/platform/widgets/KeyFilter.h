@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace mercalis {
+
+// Shows a control's key presses to a screen before the control sees them; the handler returns
+// true for a key it took. Lives as long as the control.
+void onKeyPress(QWidget& control, std::function<bool(QKeyEvent&)> handler);
+
+}  // namespace mercalis

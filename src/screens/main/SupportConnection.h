@@ -1,0 +1,11 @@
+#pragma once
+
+namespace mercalis {
+
+class TKestIBDatabase;
+
+// Disconnects the connection and points it at the support database with the main screen's
+// own login, both read from the settings now.
+void pointAtSupportDatabase(TKestIBDatabase& database);
+
+}  // namespace mercalis

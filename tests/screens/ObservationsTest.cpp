@@ -1,0 +1,169 @@
+// The observations of the current product: the dialog, its two ways in (the menu entry and a
+// click on an OBS cell) and the update of the family in the connected database.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "fixtures/QtPrinters.h"
+#include "fixtures/TestDatabaseSet.h"
+#include "platform/grid/DataGrid.h"
+#include "plugin/Branch.h"
+#include "screens/MainScreenSession.h"
+#include "screens/main/ObservationsSql.h"
+
+namespace mercalis::test {
+namespace {
+
+class Observations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20});
+    session_ = std::make_unique<MainScreenSession>(set_->branch(BranchId::Dorval), "SYSDBA");
+    ASSERT_NE(session_->screen, nullptr);
+  }
+  void TearDown() override {
+    session_.reset();
+    set_.reset();
+  }
+  TFormPrincipal& screen() { return *session_->screen; }
+
+  // Runs `answer` on the dialog that `open` shows; false when none was shown.
+  bool withDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& answer) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      shown = true;
+      answer(*dialog);
+    });
+    open();
+    return shown;
+  }
+  // Types into the memo of the observations dialog, then ends it with the given key or button.
+  static std::function<void(QDialog&)> typeAnd(const QString& text, const char* button) {
+    return [text, button](QDialog& dialog) {
+      auto* memo = dialog.findChild<QPlainTextEdit*>("MObs");
+      memo->selectAll();
+      QTest::keyClicks(memo, text);
+      if (QString(button) == "Esc")
+        QTest::keyClick(memo, Qt::Key_Escape);
+      else
+        dialog.findChild<QPushButton*>(button)->click();
+    };
+  }
+  void openFromMenu() { screen().AlterarObservaes1->trigger(); }
+  QStringList stored(BranchId branch, int reference) {
+    QStringList values;
+    for (const QVariantList& row : set_->queryRows(
+             set_->branch(branch),
+             QStringLiteral("select obs from produtos where codigo_referencia = %1 order by codigo").arg(reference)))
+      values << row.first().toString();
+    return values;
+  }
+  QColor fontColourOfCurrentRow() {
+    DataGrid* grid = screen().Grade;
+    const QModelIndex cell = grid->model()->index(screen().Qry_Produtos.RecNo() - 1, grid->findColumn("NOME"));
+    return grid->cellParams(cell, grid->font(), false).fontColor;
+  }
+
+  std::unique_ptr<TestDatabaseSet> set_;
+  std::unique_ptr<MainScreenSession> session_;
+};
+
+TEST(ObservationsSql, IsTheFamilyUpdateWithBoundParameters) {
+  EXPECT_EQ(observationsUpdateSql(), "update produtos set obs =:xobs where codigo_referencia = :xcodigo_referencia");
+}
+
+TEST_F(Observations, TheDialogShowsTheProductsObservations) {
+  ASSERT_TRUE(screen().AlterarObservaes1->isEnabled());
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  const QString current = screen().Qry_Produtos.FieldByName("OBS").AsString();
+  EXPECT_TRUE(withDialog([&] { openFromMenu(); }, [&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "FormObs");
+    EXPECT_EQ(dialog.windowTitle(), "Observações");
+    EXPECT_EQ(dialog.size(), QSize(482, 271));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    auto* memo = dialog.findChild<QPlainTextEdit*>("MObs");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->toPlainText(), current);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("BtOk")->text(), "OK");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("BtCancelar")->text(), "Cacnelar");
+    dialog.reject();
+  }));
+}
+
+TEST_F(Observations, CancelAndEscWriteNothing) {
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  const QStringList before = stored(BranchId::Dorval, 50001);
+  const QString shown = screen().Qry_Produtos.FieldByName("OBS").AsString();
+  for (const char* end : {"BtCancelar", "Esc"}) {
+    EXPECT_TRUE(withDialog([&] { openFromMenu(); }, typeAnd("nao gravar isto", end))) << end;
+    EXPECT_EQ(stored(BranchId::Dorval, 50001), before) << end;
+    EXPECT_EQ(screen().Qry_Produtos.FieldByName("OBS").AsString(), shown) << end;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << end;
+  }
+  EXPECT_TRUE(session_->boxes.empty());
+}
+
+TEST_F(Observations, OkWritesTheFamilyInTheSelectedBranchOnlyAndTheRowTurnsMaroon) {
+  QTest::keyClick(screen().CCDS, Qt::Key_Down);  // LUMARES
+  ASSERT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Lumares));
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  screen().Grade->setFocus();
+  const QStringList dorval = stored(BranchId::Dorval, 50001);
+  EXPECT_TRUE(withDialog([&] { openFromMenu(); }, typeAnd("  abc  ", "BtOk")));
+  EXPECT_EQ(stored(BranchId::Lumares, 50001), QStringList(4, "  abc  ")) << "the product and its three copies";
+  EXPECT_EQ(screen().Qry_Produtos.FieldByName("OBS").AsString(), "  abc  ");
+  EXPECT_NE(fontColourOfCurrentRow(), QColor(128, 0, 0)) << "three characters once trimmed";
+
+  EXPECT_TRUE(withDialog([&] { openFromMenu(); }, typeAnd(QStringLiteral("observacao longa"), "BtOk")));
+  EXPECT_EQ(stored(BranchId::Lumares, 50001), QStringList(4, QStringLiteral("observacao longa")));
+  EXPECT_EQ(fontColourOfCurrentRow(), QColor(128, 0, 0));
+  EXPECT_EQ(stored(BranchId::Dorval, 50001), dorval);
+  EXPECT_EQ(stored(BranchId::Funta, 50001), dorval);
+  EXPECT_TRUE(session_->boxes.empty());
+}
+
+TEST_F(Observations, AClickOnAnObsCellOpensTheDialog) {
+  DataGrid* grid = screen().Grade;
+  const QRect obsCell = grid->visualRect(grid->model()->index(1, grid->findColumn("OBS")));
+  const int code = screen().Qry_Produtos.FieldByName("CODIGO").AsInteger();
+  bool opened = withDialog([&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, obsCell.center()); },
+                           typeAnd("pelo clique", "BtOk"));
+  EXPECT_TRUE(opened);
+  EXPECT_NE(session_->codeAtCursor(), code) << "the click chose the second row";
+  const int reference = screen().Qry_Produtos.FieldByName("CODIGO_REFERENCIA").AsInteger();
+  EXPECT_TRUE(stored(BranchId::Dorval, reference).contains("pelo clique"));
+
+  const QRect nomeCell = grid->visualRect(grid->model()->index(0, grid->findColumn("NOME")));
+  EXPECT_FALSE(withDialog([&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, nomeCell.center()); },
+                          [](QDialog& dialog) { dialog.reject(); }));
+}
+
+TEST_F(Observations, AFailedUpdateIsShownAndTheRowStays) {
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  const QStringList before = stored(BranchId::Dorval, 50001);
+  const QString shown = screen().Qry_Produtos.FieldByName("OBS").AsString();
+  EXPECT_TRUE(withDialog([&] { openFromMenu(); }, [](QDialog& dialog) {
+    dialog.findChild<QPlainTextEdit*>("MObs")->setPlainText(QString::fromUtf8("Жук"));
+    dialog.findChild<QPushButton*>("BtOk")->click();
+  }));
+  ASSERT_EQ(session_->boxes.size(), 1u);
+  EXPECT_EQ(session_->boxes.front().kind, Dialogs::Kind::Error);
+  EXPECT_TRUE(session_->boxes.front().text.contains(QString::fromUtf8("Ж")));
+  EXPECT_EQ(stored(BranchId::Dorval, 50001), before);
+  EXPECT_EQ(screen().Qry_Produtos.FieldByName("OBS").AsString(), shown);
+}
+
+}  // namespace
+}  // namespace mercalis::test

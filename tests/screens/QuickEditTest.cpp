@@ -1,0 +1,368 @@
+// The quick edit of the main grid: F2 over a cell, the keys of the box, and the change written
+// to every active branch database of the support database's list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+#include <set>
+
+#include "fixtures/QtPrinters.h"
+#include "fixtures/TestDatabaseSet.h"
+#include "platform/grid/DataGrid.h"
+#include "plugin/Branch.h"
+#include "screens/MainScreenSession.h"
+#include "screens/main/QuickEdit.h"
+
+namespace mercalis::test {
+namespace {
+
+TEST(QuickEditRules, EditablePositionsWithTheirLimits) {
+  struct Case {
+    int position;
+    int maxLength;
+    bool propagated;
+  };
+  const Case editable[] = {{0, 0, true},  {2, 30, true},  {3, 30, true}, {4, 3, true},  {5, 30, true},  {6, 40, true},
+                           {11, 0, true}, {21, 0, true},  {22, 2, true}, {45, 8, true}, {46, 7, true}, {48, 0, false}};
+  std::set<int> positions;
+  for (const Case& c : editable) {
+    const auto rule = quickEditPosition(c.position);
+    ASSERT_TRUE(rule.has_value()) << c.position;
+    EXPECT_EQ(rule->maxLength, c.maxLength) << c.position;
+    EXPECT_EQ(rule->propagated, c.propagated) << c.position;
+    positions.insert(c.position);
+  }
+  for (int position = -1; position <= 60; ++position) {
+    if (!positions.count(position)) {
+      EXPECT_FALSE(quickEditPosition(position).has_value()) << position;
+    }
+  }
+}
+
+TEST(QuickEditRules, TheStatementWritesATrimmedStringLiteralForTheWholeFamily) {
+  struct Case {
+    const char* field;
+    const char* text;
+    int code;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"NOME", "  PNEU ARO 26 ", 50001, "Update Produtos Set NOME = 'PNEU ARO 26' Where Codigo_Referencia = 50001"},
+      {"NOME", "D'AGUA", 7, "Update Produtos Set NOME = 'D''AGUA' Where Codigo_Referencia = 7"},
+      {"EMBALAGEM", "", 1000001, "Update Produtos Set EMBALAGEM = '' Where Codigo_Referencia = 1000001"},
+      {"NOVIDADES", "200", 5000001, "Update Produtos Set NOVIDADES = '200' Where Codigo_Referencia = 5000001"},
+      {"NOME", "X' OR 'A' = 'A", 1, "Update Produtos Set NOME = 'X'' OR ''A'' = ''A' Where Codigo_Referencia = 1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(quickEditSql(QString::fromUtf8(c.field), QString::fromUtf8(c.text), c.code), QString::fromUtf8(c.sql));
+  EXPECT_EQ(activeBranchesSql(), "Select Nome, Db From Filiais_PF Where Ativo = 'SIM'");
+}
+
+// A demo set of its own for each test, since every test writes to it.
+class QuickEdit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20});
+    session_ = std::make_unique<MainScreenSession>(set_->branch(BranchId::Dorval), "SYSDBA");
+    ASSERT_NE(session_->screen, nullptr);
+  }
+  void TearDown() override {
+    session_.reset();
+    set_.reset();
+  }
+
+  TFormPrincipal& screen() { return *session_->screen; }
+  QLineEdit* box() { return screen().Edit2; }
+  void execute(const QString& db, const QString& sql) {
+    auto attachment = set_->attach(db);
+    fb::TransactionHandle transaction(*attachment);
+    fb::StatementHandle(*attachment, transaction, sql).execute();
+    transaction.commit();
+  }
+  void selectBranch(int position) {
+    for (int i = 0; i < position; ++i) QTest::keyClick(screen().CCDS, Qt::Key_Down);
+    ASSERT_EQ(screen().CCDS->currentIndex(), position);
+  }
+  // The product's row and the cell of the field, as a click would make them current.
+  void moveTo(int code, const char* field) {
+    ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", code)) << code;
+    DataGrid* grid = screen().Grade;
+    const int column = grid->findColumn(QLatin1String(field));
+    grid->setCurrentIndex(grid->model()->index(screen().Qry_Produtos.RecNo() - 1, column));
+    grid->setFocus();
+  }
+  void edit(int code, const char* field, const QString& typed, Qt::Key key = Qt::Key_Return) {
+    moveTo(code, field);
+    QTest::keyClick(screen().Grade, Qt::Key_F2);
+    ASSERT_TRUE(box()->isVisible()) << field;
+    box()->selectAll();
+    QTest::keyClicks(box(), typed);
+    QTest::keyClick(box(), key);
+  }
+  // The field of every row of the product's family in one database.
+  QStringList stored(BranchId branch, const char* field, int reference) {
+    QStringList values;
+    for (const QVariantList& row :
+         set_->queryRows(set_->branch(branch), QStringLiteral("select %1 from produtos where codigo_referencia = %2 "
+                                                              "order by codigo")
+                                                   .arg(QLatin1String(field))
+                                                   .arg(reference)))
+      values << row.first().toString();
+    return values;
+  }
+  QString inMemory(const char* field) { return screen().Qry_Produtos.FieldByName(QLatin1String(field)).AsString(); }
+  int boxesOf(Dialogs::Kind kind) {
+    return int(std::count_if(session_->boxes.begin(), session_->boxes.end(),
+                             [kind](const Dialogs::Request& r) { return r.kind == kind; }));
+  }
+
+  std::unique_ptr<TestDatabaseSet> set_;
+  std::unique_ptr<MainScreenSession> session_;
+};
+
+TEST_F(QuickEdit, F2OpensTheBoxOverTheCellOnlyAtTheEditablePositions) {
+  for (const char* field : {"CODIGO", "DORVAL1", "ESTOQUE_ATUAL"}) {
+    moveTo(50001, field);
+    QTest::keyClick(screen().Grade, Qt::Key_F2);
+    EXPECT_FALSE(box()->isVisible()) << field;
+  }
+
+  moveTo(50001, "NOME");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  ASSERT_TRUE(box()->isVisible());
+  EXPECT_EQ(box()->text(), inMemory("NOME"));
+  EXPECT_EQ(QApplication::focusWidget(), box());
+  EXPECT_EQ(box()->maxLength(), 30);
+  DataGrid* grid = screen().Grade;
+  EXPECT_EQ(box()->width(), grid->columnWidth(grid->findColumn("NOME")) + 2);
+  EXPECT_EQ(box()->pos(), grid->geometry().topLeft() + grid->currentCellRect().topLeft() + QPoint(1, 1));
+  box()->clear();
+  QTest::keyClicks(box(), "abc");
+  EXPECT_EQ(box()->text(), "ABC");
+  QTest::keyClick(box(), Qt::Key_Escape);
+
+  // A position without a limit has none, whatever the previous edit had.
+  moveTo(50001, "COR");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  EXPECT_EQ(box()->maxLength(), 3);
+  QTest::keyClick(box(), Qt::Key_Escape);
+  moveTo(50001, "UNIDADE");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  box()->clear();
+  QTest::keyClicks(box(), "abcdef");
+  EXPECT_EQ(box()->text(), "ABCDEF");
+  QTest::keyClick(box(), Qt::Key_Escape);
+  EXPECT_TRUE(session_->boxes.empty());
+}
+
+TEST_F(QuickEdit, ThePositionDecidesAndTheFieldStandingThereIsWritten) {
+  // COR moved onto position 3: it takes TIPO's limit, and the statement names COR.
+  QHeaderView* header = screen().Grade->horizontalHeader();
+  header->moveSection(header->visualIndex(screen().Grade->findColumn("COR")), 3);
+  moveTo(50000, "COR");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  ASSERT_TRUE(box()->isVisible());
+  EXPECT_EQ(box()->maxLength(), 30);
+  QTest::keyClick(box(), Qt::Key_Escape);
+  edit(50000, "COR", "azl");
+  EXPECT_EQ(stored(BranchId::Funta, "COR", 50000), QStringList{"AZL"});
+  // TIPO now stands at position 4.
+  moveTo(50000, "TIPO");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  EXPECT_EQ(box()->maxLength(), 3);
+}
+
+TEST_F(QuickEdit, EnterWritesEveryActiveListedBranchAndNoOther) {
+  const QString support = set_->support();
+  execute(support, "update filiais_pf set ativo = 'NAO' where nome = 'TERMIOLA'");
+  execute(support, "delete from filiais_pf where nome = 'LUMARES'");
+  // A row written as the system writes it: its catalogue path stands under DatabaseRoot.
+  execute(support, "update filiais_pf set db = 'd:\\zel\\lojas\\funta\\dados\\zel.fdb' where db containing 'funta'");
+  selectBranch(1);  // LUMARES, which the list leaves out
+  const QStringList termiola = stored(BranchId::Termiola, "NOME", 50001);
+  const QStringList lumares = stored(BranchId::Lumares, "NOME", 50001);
+
+  edit(50001, "NOME", "  raio d'agua 26  ");
+  const QStringList changed(4, "RAIO D'AGUA 26");  // the product and its three copies
+  for (BranchId b : {BranchId::Dorval, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta, BranchId::VeloPonto})
+    EXPECT_EQ(stored(b, "NOME", 50001), changed) << branchOf(b).Name.toStdString();
+  EXPECT_EQ(stored(BranchId::Termiola, "NOME", 50001), termiola);
+  EXPECT_EQ(stored(BranchId::Lumares, "NOME", 50001), lumares);
+  EXPECT_NE(lumares, changed);
+
+  EXPECT_FALSE(box()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), screen().Grade);
+  EXPECT_TRUE(session_->boxes.empty());
+  // Back on the branch of the screen, one row further on; the row shows the new name.
+  EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Lumares));
+  EXPECT_TRUE(screen().AIBZEL.Connected());
+  EXPECT_NE(session_->codeAtCursor(), 50001);
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  EXPECT_EQ(inMemory("NOME"), "RAIO D'AGUA 26");
+}
+
+TEST_F(QuickEdit, NovidadesGoesToTheSelectedBranchOnly) {
+  selectBranch(2);  // QUIRAMÇA
+  const QStringList dorval = stored(BranchId::Dorval, "NOVIDADES", 50001);
+  edit(50001, "NOVIDADES", "200");
+  EXPECT_EQ(stored(BranchId::Quiramca, "NOVIDADES", 50001), QStringList(4, "200"));
+  EXPECT_EQ(stored(BranchId::Dorval, "NOVIDADES", 50001), dorval);
+  EXPECT_NE(stored(BranchId::Funta, "NOVIDADES", 50001), QStringList(4, "200"));
+  EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Quiramca));
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  EXPECT_EQ(inMemory("NOVIDADES"), "200");
+}
+
+TEST_F(QuickEdit, AStatementABranchRejectsIsShownAndTheOthersGoOnUnderTheWaitCursor) {
+  std::vector<bool> busy;
+  ScopedResponder responder([&](const Dialogs::Request& r) {
+    session_->boxes.push_back(r);
+    busy.push_back(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    return Dialogs::Answer{};
+  });
+  const QString before = stored(BranchId::Dorval, "EMBALAGEM", 50000).join(',');
+  moveTo(50000, "EMBALAGEM");
+  const QString shown = inMemory("EMBALAGEM");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  box()->clear();
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ(boxesOf(Dialogs::Kind::Information), 7) << "one per branch";
+  EXPECT_EQ(session_->boxes.size(), 7u);
+  EXPECT_EQ(busy, std::vector<bool>(7, true));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  for (const Branch& b : allBranches()) EXPECT_EQ(stored(b.id, "EMBALAGEM", 50000).join(','), before);
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50000));
+  EXPECT_EQ(inMemory("EMBALAGEM"), shown);
+  EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Dorval));
+}
+
+TEST_F(QuickEdit, ABranchOutOfReachEndsTheSaveAndKeepsTheBoxOpen) {
+  execute(set_->support(), "update filiais_pf set db = '" + set_->root() + "/lojas/fechada/dados/zel.fdb' "
+                           "where nome = 'TERMIOLA'");
+  edit(50001, "NOME", "novo nome");
+  ASSERT_EQ(boxesOf(Dialogs::Kind::Error), 1);
+  EXPECT_TRUE(session_->boxes.front().text.contains("fechada")) << session_->boxes.front().text.toStdString();
+  // Catalogue order: DORVAL, LUMARES and QUIRAMÇA before TERMIOLA took it, the rest did not.
+  for (BranchId b : {BranchId::Dorval, BranchId::Lumares, BranchId::Quiramca})
+    EXPECT_EQ(stored(b, "NOME", 50001), QStringList(4, "NOVO NOME"));
+  for (BranchId b : {BranchId::OrbelhaNova, BranchId::Funta, BranchId::VeloPonto})
+    EXPECT_NE(stored(b, "NOME", 50001), QStringList(4, "NOVO NOME"));
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ(box()->text(), "NOVO NOME");
+  EXPECT_EQ(session_->codeAtCursor(), 50001);
+  EXPECT_EQ(inMemory("NOME"), "NOVO NOME");
+  EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Dorval));
+  EXPECT_TRUE(screen().AIBZEL.Connected());
+
+  // The screen goes on working on its own branch: the stock box of a family reads it.
+  session_->boxes.clear();
+  QTest::keyClick(box(), Qt::Key_Escape);
+  moveTo(50001, "NOME");
+  EXPECT_EQ(screen().eEstoque->text().toInt(),
+            set_->queryValue(set_->branch(BranchId::Dorval),
+                             "select sum(estoque_atual) from produtos where codigo_referencia = 50001")
+                .toInt());
+  EXPECT_TRUE(session_->boxes.empty());
+}
+
+TEST_F(QuickEdit, ASupportDatabaseOutOfReachChangesNothing) {
+  const QString support = set_->support();
+  ASSERT_TRUE(QFile::rename(support, support + ".away"));
+  const QStringList before = stored(BranchId::Dorval, "NOME", 50001);
+  edit(50001, "NOME", "outro nome");
+  QFile::rename(support + ".away", support);
+  ASSERT_EQ(boxesOf(Dialogs::Kind::Error), 1);
+  EXPECT_EQ(session_->boxes.size(), 1u);
+  EXPECT_EQ(stored(BranchId::Dorval, "NOME", 50001), before);
+  EXPECT_TRUE(box()->isVisible());
+  EXPECT_EQ(box()->text(), "OUTRO NOME");
+  EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Dorval));
+  EXPECT_TRUE(screen().AIBZEL.Connected());
+}
+
+TEST_F(QuickEdit, EscAndAClickCloseTheBoxWithoutWritingUpAndDownSaveAndMove) {
+  const QStringList before = stored(BranchId::Dorval, "TIPO", 50001);
+  moveTo(50001, "TIPO");
+  const QString shown = inMemory("TIPO");
+  edit(50001, "TIPO", "nada", Qt::Key_Escape);
+  EXPECT_FALSE(box()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), screen().Grade);
+  EXPECT_EQ(session_->codeAtCursor(), 50001);
+
+  // A click on a cell also closes it unsaved.
+  moveTo(50001, "TIPO");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  QTest::keyClicks(box(), "XYZ");
+  DataGrid* grid = screen().Grade;
+  const QRect cell = grid->visualRect(grid->model()->index(0, grid->findColumn("NOME")));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_FALSE(box()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_EQ(stored(BranchId::Dorval, "TIPO", 50001), before);
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  EXPECT_EQ(inMemory("TIPO"), shown);
+
+  // Up saves and goes to the row above, Down to the row below.
+  moveTo(50001, "TIPO");
+  const int recNo = screen().Qry_Produtos.RecNo();
+  edit(50001, "TIPO", "acima", Qt::Key_Up);
+  EXPECT_EQ(screen().Qry_Produtos.RecNo(), recNo - 1);
+  EXPECT_EQ(stored(BranchId::Funta, "TIPO", 50001), QStringList(4, "ACIMA"));
+  edit(50001, "TIPO", "abaixo", Qt::Key_Down);
+  EXPECT_EQ(screen().Qry_Produtos.RecNo(), recNo + 1);
+  EXPECT_EQ(stored(BranchId::Funta, "TIPO", 50001), QStringList(4, "ABAIXO"));
+  EXPECT_FALSE(box()->isVisible());
+  EXPECT_TRUE(session_->boxes.empty());
+}
+
+TEST_F(QuickEdit, ATextNoDatabaseCanHoldIsRefusedBeforeAnyStatement) {
+  const QStringList before = stored(BranchId::Dorval, "NOME", 50001);
+  moveTo(50001, "NOME");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  box()->clear();
+  box()->insert(QString::fromUtf8("жук"));  // pasted: no key types it
+  EXPECT_EQ(box()->text(), QString::fromUtf8("ЖУК"));
+  QTest::keyClick(box(), Qt::Key_Return);
+  ASSERT_EQ(session_->boxes.size(), 1u);
+  EXPECT_TRUE(session_->boxes.front().text.contains(QString::fromUtf8("Ж")));
+  EXPECT_EQ(stored(BranchId::Dorval, "NOME", 50001), before);
+  EXPECT_TRUE(box()->isVisible());
+}
+
+TEST(QuickEditOnTheServer, ReachesEveryActiveBranchOverTcp) {
+  MERCALIS_SKIP_WITHOUT_TEST_SERVER();
+  TestDatabaseSet set({.demo = true, .products = 20, .server = true});
+  MainScreenSession session(set.branch(BranchId::Dorval), set.user(), set.password());
+  ASSERT_NE(session.screen, nullptr);
+  TFormPrincipal& screen = *session.screen;
+  ASSERT_TRUE(screen.Qry_Produtos.Locate("CODIGO", 50001));
+  DataGrid* grid = screen.Grade;
+  grid->setCurrentIndex(grid->model()->index(screen.Qry_Produtos.RecNo() - 1, grid->findColumn("FABRICANTE")));
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_F2);
+  screen.Edit2->selectAll();
+  QTest::keyClicks(screen.Edit2, "pelo servidor");
+  QTest::keyClick(screen.Edit2, Qt::Key_Return);
+  EXPECT_TRUE(session.boxes.empty()) << (session.boxes.empty() ? "" : session.boxes.front().text.toStdString());
+  const QStringList active = [&] {
+    QStringList names;
+    for (const QVariantList& row : set.queryRows(set.support(), "select nome from filiais_pf where ativo = 'SIM'"))
+      names << row.first().toString();
+    return names;
+  }();
+  for (const Branch& b : allBranches()) {
+    const QVariant value =
+        set.queryValue(set.branch(b.id), "select count(*) from produtos where codigo_referencia = 50001 "
+                                         "and fabricante = 'PELO SERVIDOR'");
+    EXPECT_EQ(value.toInt(), active.contains(b.Name) ? 4 : 0) << b.Name.toStdString();
+  }
+  EXPECT_EQ(screen.AIBZEL.DatabaseName(), set.branch(BranchId::Dorval));
+}
+
+}  // namespace
+}  // namespace mercalis::test
