@@ -25,8 +25,8 @@ QString moneyText(double value, int decimals) {
   return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-NumberEdit::NumberEdit(QWidget* parent, const char* name, int decimals) : QLineEdit(parent), decimals_(decimals) {
-  setObjectName(QLatin1String(name));
+NumberEdit::NumberEdit(QWidget* parent, const QString& name, int decimals) : QLineEdit(parent), decimals_(decimals) {
+  setObjectName(name);
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   const QString pattern = isMoney() ? QStringLiteral("[0-9.]*(,[0-9]*)?") : QStringLiteral("[0-9]*");
   setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
@@ -35,13 +35,13 @@ NumberEdit::NumberEdit(QWidget* parent, const char* name, int decimals) : QLineE
   clearValue();
 }
 
-NumberEdit* NumberEdit::wholeNumber(QWidget* parent, const char* name, int maxLength) {
+NumberEdit* NumberEdit::wholeNumber(QWidget* parent, const QString& name, int maxLength) {
   auto* edit = new NumberEdit(parent, name, -1);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   return edit;
 }
 
-NumberEdit* NumberEdit::money(QWidget* parent, const char* name, int decimals) {
+NumberEdit* NumberEdit::money(QWidget* parent, const QString& name, int decimals) {
   return new NumberEdit(parent, name, decimals);
 }
 

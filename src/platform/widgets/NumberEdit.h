@@ -19,10 +19,10 @@ class NumberEdit : public QLineEdit {
 
  public:
   // Digits only, at most maxLength of them when given; the text starts as "0".
-  static NumberEdit* wholeNumber(QWidget* parent, const char* name, int maxLength = 0);
+  static NumberEdit* wholeNumber(QWidget* parent, const QString& name, int maxLength = 0);
   // Digits, dots and one comma; the text starts as "0,00" (2 decimals), and is written again
   // with its decimals when the user leaves the edit.
-  static NumberEdit* money(QWidget* parent, const char* name, int decimals = 2);
+  static NumberEdit* money(QWidget* parent, const QString& name, int decimals = 2);
 
   bool isMoney() const { return decimals_ >= 0; }
   double value() const;          // the number of the text (0 when empty)
@@ -31,7 +31,7 @@ class NumberEdit : public QLineEdit {
   void clearValue() { setValue(0); }
 
  private:
-  NumberEdit(QWidget* parent, const char* name, int decimals);
+  NumberEdit(QWidget* parent, const QString& name, int decimals);
   int decimals_;  // -1 for a whole number
 };
 

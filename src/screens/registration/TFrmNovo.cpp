@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogs/ErrorBox.h"
+#include "platform/widgets/FocusLeave.h"
 #include "platform/widgets/NumberEdit.h"
 
 namespace mercalis {
@@ -65,14 +66,11 @@ bool TFrmNovo::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  // Leaving the last field of the last sub-page releases the save; a window or a menu taking
-  // the focus away is no leaving.
-  if (event->type() == QEvent::FocusOut && watched == taxSets.back().ST) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      btGravar->setEnabled(true);
-      btGravar->setFocus();
-    }
+  // Leaving the last field of the last sub-page releases the save.
+  if (event->type() == QEvent::FocusOut && watched == taxSets.back().ST &&
+      isLeavingForAnotherControl(*static_cast<QFocusEvent*>(event))) {
+    btGravar->setEnabled(true);
+    btGravar->setFocus();
   }
   return false;
 }

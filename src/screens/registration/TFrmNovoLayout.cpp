@@ -192,17 +192,12 @@ void TFrmNovo::buildFiscalPage() {
 
   for (size_t row = 0; row < taxSets.size(); ++row) {
     const TaxSetBranch& branch = taxSetBranches()[row];
-    auto name = [&](const char* suffix) { return (branch.prefix + QLatin1String(suffix)).toLatin1(); };
-    auto text = [&](int sub, const char* suffix) {
-      QLineEdit* edit = textEdit(Pages2->widget(sub), QString::fromLatin1(name(suffix)), 2);
-      return edit;
-    };
+    auto name = [&](const char* suffix) { return branch.prefix + QLatin1String(suffix); };
+    auto text = [&](int sub, const char* suffix) { return textEdit(Pages2->widget(sub), name(suffix), 2); };
     auto whole = [&](int sub, const char* suffix, int maxLength) {
-      return NumberEdit::wholeNumber(Pages2->widget(sub), name(suffix).constData(), maxLength);
+      return NumberEdit::wholeNumber(Pages2->widget(sub), name(suffix), maxLength);
     };
-    auto money = [&](int sub, const char* suffix) {
-      return NumberEdit::money(Pages2->widget(sub), name(suffix).constData());
-    };
+    auto money = [&](int sub, const char* suffix) { return NumberEdit::money(Pages2->widget(sub), name(suffix)); };
     TaxSetEdits& set = taxSets[row];
     set.CSTICMS = text(0, "CSTICMS");
     set.CFOP_Dentro = whole(1, "CFOP_Dentro", 4);
