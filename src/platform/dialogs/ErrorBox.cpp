@@ -1,0 +1,16 @@
+#include "platform/dialogs/ErrorBox.h"
+
+#include "platform/Error.h"
+#include "platform/dialogs/Dialogs.h"
+
+namespace mercalis {
+
+void withErrorBox(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    Dialogs::error(messageOf(e));
+  }
+}
+
+}  // namespace mercalis

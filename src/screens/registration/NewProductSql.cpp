@@ -1,0 +1,54 @@
+#include "screens/registration/NewProductSql.h"
+
+#include <QStringList>
+
+namespace mercalis {
+namespace {
+
+QString insertSql(const QString& table, const QStringList& columns) {
+  QStringList parameters;
+  for (const QString& column : columns) parameters << QLatin1Char(':') + column;
+  return QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+         QStringLiteral(") values (") + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+}  // namespace
+
+QString newProductInsertSql() {
+  static const QStringList columns = {
+      "Codigo",        "Nome",          "Fabricante",     "Classe",         "Tipo",         "Cor",
+      "Unidade",       "Filo",          "Embalagem",      "Peso",           "Despesa",      "Estoque_Minimo",
+      "Estoque_Maximo", "CFOP_Dentro_UF", "CFOP_Fora_UF",  "ICMS_DUF_CNPJ",  "ICMS_FUF_CNPJ", "ICMS_DUF_CPF",
+      "ICMS_FUF_CPF",  "CST_PIS",       "CST_Cofins",     "CST_IPI",        "CST_ICMS",     "PIS",
+      "Cofins",        "IPI",           "ICMS_ST",        "NCM",            "Origem_Produto", "Codigo_Referencia",
+      "Estoque_Atual", "E_Neutro",      "Dorval1",        "Dorval2",        "Dorval3",      "Dorval4",
+      "CD",            "Cest"};
+  return insertSql(QStringLiteral("produtos"), columns);
+}
+
+QString newProductCostRecordSql() {
+  static const QStringList columns = {
+      "Loja",        "Codigo",      "Data",         "Dt_Entrada",    "Nota_Fiscal", "IPI",
+      "Financeiro",  "Frete",       "ICM_Entrada",  "Valor_Fabrica", "Cat_Calculo", "Cat",
+      "ICM_Saida",   "Custo_Entrada", "Despesa",    "Custo_Saida",   "Lucro",       "Vlr_AVista",
+      "Vlr_30dd",    "Vlr_3060dd",  "Vlr_306090dd", "Vlr_Filial",    "Lancado",     "Pedido",
+      "Vlr_Frete",   "Vlr_IPI",     "Vlr_Financeiro", "Vlr_ICME",    "PIS",         "Cofins",
+      "Frete2",      "Substituicao"};
+  return insertSql(QStringLiteral("calculo"), columns);
+}
+
+QString newProductCommissionSql() {
+  return QStringLiteral("Update Produtos Set Comissao = :xComissao Where Codigo = :xCodigo");
+}
+
+QString productByCodeSql() { return QStringLiteral("Select * From Produtos Where Codigo = :xCodigo"); }
+
+QString productFamilySql() {
+  return QStringLiteral("Select * From Produtos Where Codigo_Referencia = :xCodigo Order by codigo");
+}
+
+QString newProductSaveProgressText(BranchId branch) {
+  return QStringLiteral("Gravando produto na loja ") + branchOf(branch).Name;
+}
+
+}  // namespace mercalis

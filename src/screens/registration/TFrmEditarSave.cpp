@@ -1,0 +1,216 @@
+// The product editor's five saves.
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <vector>
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/NumberEdit.h"
+#include "plugin/Branch.h"
+#include "plugin/PluginState.h"
+#include "screens/registration/ChangeStamp.h"
+#include "screens/registration/ProductCommission.h"
+#include "screens/registration/ProductEditSql.h"
+#include "screens/registration/TFrmEditar.h"
+
+namespace mercalis {
+
+void TFrmEditar::beginChange(const QString& sql) {
+  Tra_Geral.setActive(false);
+  Tra_Geral.StartTransaction();
+  Qry_Geral.Close();
+  Qry_Geral.SQL().Clear();
+  Qry_Geral.SQL().setText(sql);
+}
+
+void TFrmEditar::commitChange() {
+  Qry_Geral.ExecSQL();
+  Tra_Geral.Commit();
+  Tra_Geral.setActive(false);
+}
+
+TParam& TFrmEditar::param(const char* name) { return Qry_Geral.ParamByName(QLatin1String(name)); }
+
+void TFrmEditar::showProgress(const QString& text) {
+  StatusBar1->showMessage(text);
+  StatusBar1->repaint();
+}
+
+void TFrmEditar::AdvGlowButton1Click() {
+  if (eEAN->integerValue() > 0 && eEAN->text().size() != 13) {
+    Dialogs::error(QStringLiteral("Código de barra menor que 13 digitos..."));
+    eEAN->setFocus();
+    return;
+  }
+  {
+    BusyCursor busy;
+    const QString stamp = changeStamp(PluginState.UserName, QDateTime::currentDateTime());
+    for (BranchId branch : operationOrder(BranchOperation::RegistrationEdit)) {
+      showProgress(QStringLiteral("Gravando dados na loja ") + branchOf(branch).Name);
+      ibDados.Close();
+      ibDados.setDatabaseName(BranchPath(branch));
+      ibDados.Open();
+      traDados.setActive(false);
+      traDados.StartTransaction();
+      qryDados.Close();
+      qryDados.SQL().Clear();
+      qryDados.SQL().setText(registrationUpdateSql());
+      auto p = [this](const char* name) -> TParam& { return qryDados.ParamByName(QLatin1String(name)); };
+      p("xNome").setAsString(eNome->text());
+      p("xTipo").setAsString(eTipo->text());
+      p("xCor").setAsString(eCor->text());
+      p("xClasse").setAsString(eClasse->text());
+      p("xFilo").setAsString(eFilo->text());
+      p("xFabricante").setAsString(eFabricante->text());
+      p("xUnidade").setAsString(eUnidade->text());
+      p("xCodRef").setAsInteger(int32_t(eCodRef->integerValue()));
+      p("xAlterado").setAsString(stamp);
+      p("xEAN").setAsString(eEAN->text() == QLatin1String("0") ? QString() : eEAN->text());
+      p("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
+      qryDados.ExecSQL();
+      traDados.Commit();
+      traDados.setActive(false);
+    }
+    StatusBar1->clearMessage();
+  }
+  ibDados.Close();
+  Dialogs::information(QStringLiteral("Dados gravado"));
+  eCodigo->setFocus();
+}
+
+void TFrmEditar::btVMClick() {
+  // Each row of the family keeps the commission of its own code (a promotional copy's range
+  // gives it less than the product), with the manufacturer's addition of the insertion.
+  Tra_Geral.setActive(false);
+  Tra_Geral.setActive(true);
+  Qry_Geral.Close();
+  Qry_Geral.SQL().Clear();
+  Qry_Geral.SQL().setText(priceFamilySql());
+  param("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
+  Qry_Geral.Open();
+  struct Row {
+    int32_t code;
+    double commission;
+  };
+  std::vector<Row> family;
+  for (Qry_Geral.First(); !Qry_Geral.Eof(); Qry_Geral.Next()) {
+    const int32_t code = Qry_Geral.FieldByName(QStringLiteral("Codigo")).AsInteger();
+    family.push_back({code, productCommission(code, Qry_Geral.FieldByName(QStringLiteral("Nome")).AsString(),
+                                              Qry_Geral.FieldByName(QStringLiteral("Classe")).AsString(),
+                                              Qry_Geral.FieldByName(QStringLiteral("Fabricante")).AsString())});
+  }
+  beginChange(priceUpdateSql());
+  for (const Row& row : family) {  // one transaction: the family changes whole or not at all
+    param("xComissao").setAsFloat(row.commission);
+    param("xValor_Balcao").setAsFloat(eBalcao->value());
+    param("xCodigo").setAsInteger(row.code);
+    Qry_Geral.ExecSQL();
+  }
+  Tra_Geral.Commit();
+  Tra_Geral.setActive(false);
+}
+
+void TFrmEditar::AdvGlowButton3Click() {
+  beginChange(stockUpdateSql());
+  param("xMinimo").setAsInteger(int32_t(eMinimo->integerValue()));
+  param("xMaximo").setAsInteger(int32_t(eMaximo->integerValue()));
+  param("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
+  commitChange();
+  Dialogs::information(QStringLiteral("Dados gravado"));
+}
+
+void TFrmEditar::AdvGlowButton4Click() {
+  const int64_t code = eCodigo->integerValue();
+  beginChange(taxUpdateSql());
+  param("CFOP_Dentro_Uf").setAsInteger(int32_t(eCFOPDentro->integerValue()));
+  param("CFOP_Fora_Uf").setAsInteger(int32_t(eCFOPFora->integerValue()));
+  param("Cst_Pis").setAsString(eCSTPIS->text());
+  param("Pis").setAsFloat(ePIS->value());
+  param("Cofins").setAsFloat(eCOFINS->value());
+  param("Cst_Cofins").setAsString(eCSTCOFINS->text());
+  param("Cst_IPI").setAsString(eCSTIPI->text());
+  param("IPI").setAsFloat(eIPI->value());
+  param("Icms_Duf_Cnpj").setAsFloat(eICMSDentroCNPJ->value());
+  param("Icms_Duf_Cpf").setAsFloat(eICMSDentroCPF->value());
+  param("Icms_Fuf_Cnpj").setAsFloat(eICMSForaCNPJ->value());
+  param("ICMS_Fuf_Cpf").setAsFloat(eICMSForaCPF->value());
+  param("Cst_Icms").setAsString(eCSTICMS->text());
+  param("Icms_St").setAsFloat(eSUBSTITUICAO->value());
+  param("NCM").setAsString(eNCM->text());
+  param("Cest").setAsString(eCest->text());
+  param("Origem_Produto").setAsFloat(eORIGEM->value());
+  param("xCodigo").setAsInteger(int32_t(code));
+  commitChange();
+  Tra_Geral.setActive(true);
+
+  // The promotion lists take the product's quantities and prices.
+  Qry_Geral.Close();
+  Qry_Geral.SQL().setText(tierPricesSql());
+  param("xCodigo").setAsInteger(int32_t(code));
+  Qry_Geral.Open();
+  TierPrices tiers;  // no row gives zeros
+  if (!Qry_Geral.IsEmpty()) {
+    for (int i = 0; i < 4; ++i) {
+      tiers.quant[size_t(i)] = Qry_Geral.fieldAt(i).AsInteger();
+      tiers.valor[size_t(i)] = Qry_Geral.fieldAt(4 + i).AsFloat();
+    }
+  }
+  if (code >= 5000000) {
+    const QString listName = fixedListNameOf(code);
+    updatePromotionList(code, QStringLiteral("VENTOSA"), &listName, tiers);
+  }
+  // The other stores' rows keep the list they are in.
+  for (const char* store : {"QUIRAMCA", "TERMIOLA", "FUNTA", "ORBELHA"})
+    updatePromotionList(code, QLatin1String(store), nullptr, tiers);
+  Dialogs::information(QStringLiteral("Dados gravado"));
+}
+
+void TFrmEditar::updatePromotionList(int64_t code, const QString& store, const QString* listName,
+                                     const TierPrices& tiers) {
+  beginChange(promotionListUpdateSql(listName != nullptr));
+  for (int i = 0; i < 4; ++i) {
+    const QByteArray n = QByteArray::number(i + 1);
+    param(("xQuant" + n).constData()).setAsInteger(tiers.quant[size_t(i)]);
+    param(("xValor" + n).constData()).setAsFloat(tiers.valor[size_t(i)]);
+  }
+  if (listName) param("xPromocao").setAsString(*listName);
+  param("xCodigo").setAsInteger(int32_t(code));
+  param("xLoja").setAsString(store);
+  commitChange();
+}
+
+void TFrmEditar::AdvGlowButton5Click() {
+  Tra_Geral.setActive(false);
+  Tra_Geral.setActive(true);
+  Qry_Geral.Close();
+  Qry_Geral.SQL().Clear();
+  Qry_Geral.SQL().setText(storageReferenceSql());
+  param("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
+  Qry_Geral.Open();
+  const int32_t reference = Qry_Geral.IsEmpty() ? 0 : Qry_Geral.FieldByName(QStringLiteral("Codigo_Referencia")).AsInteger();
+
+  beginChange(storageUpdateSql());
+  param("xEmbalagem").setAsInteger(int32_t(eEmbalagem->integerValue()));
+  param("xPeso").setAsFloat(ePeso->value());
+  param("xUnidadePeso").setAsString(eUnidadePeso->currentText());
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray n = QByteArray::number(i + 1);
+    param(("xGalpao" + n).constData()).setAsString(eGalpao[size_t(i)]->currentText());
+    TParam& rua = param(("xRua" + n).constData());
+    if (eRua[size_t(i)]->currentIndex() >= 0)
+      rua.setAsString(eRua[size_t(i)]->currentText());
+    else if (storedRua_[size_t(i)].isValid())  // a street that is none of the list's stays as stored
+      rua.setAsString(storedRua_[size_t(i)].toString());
+    else
+      rua.Clear();
+    param(("xColuna" + n).constData()).setAsFloat(eColuna[size_t(i)]->value());
+    param(("xLocal" + n).constData()).setAsFloat(eSecao[size_t(i)]->value());
+  }
+  param("xCodigo").setAsInteger(reference);
+  commitChange();
+  Dialogs::information(QStringLiteral("Dados gravado"));
+}
+
+}  // namespace mercalis
