@@ -1,11 +1,14 @@
 // The promotion commands of the main screen: "Visualizar Promoções" (also the face of "Exibir")
 // opens the current product's family, "Tabelas" the promotion lists.
+#include <QComboBox>
+#include <QToolButton>
 #include <memory>
 
 #include "platform/grid/DataGrid.h"
 #include "screens/main/TFormPrincipal.h"
 #include "screens/promotions/PromotionalCopies.h"
 #include "screens/promotions/Statements.h"
+#include "screens/promotions/TFrmPromocoes.h"
 #include "screens/promotions/TFrmTabelas.h"
 #include "util/GridTitles.h"
 
@@ -43,6 +46,16 @@ void TFormPrincipal::installPromotionCommands() {
     copyFamilyRows(Qry_Tabelas, dialog->cs_Tabelas);
     StyleGridTitles(*dialog->Grade2);
     dialog->setWindowTitle("Tabelas Promocionais do Código " + QString::number(reference));
+    dialog->exec();
+  });
+
+  setCommandHandler(btProm, [this] {
+    auto dialog = std::make_unique<TFrmPromocoes>(AIBZEL);  // owned by no screen
+    StyleGridTitles(*dialog->Grade);
+    dialog->CarregarTabelas();
+    for (int field = 0; field < dialog->Qry_Itens.fieldCount(); ++field)
+      dialog->cCampos->addItem(dialog->Qry_Itens.fieldAt(field).DisplayLabel());
+    dialog->cCampos->setCurrentIndex(0);
     dialog->exec();
   });
 }
