@@ -120,7 +120,7 @@ TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
     const char* name;
     QString caption;
   };
-  for (const Command& c : {Command{"btProm", "Tabelas"}, Command{"btMontagem", "Montag."},
+  for (const Command& c : {Command{"btMontagem", "Montag."},
                            Command{"BtImprimir", "Imagem"}, Command{"btPrivilegios", "Privilégios"}}) {
     auto* button = session_->control<QToolButton>(c.name);
     ASSERT_NE(button, nullptr) << c.name;
@@ -131,13 +131,16 @@ TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
                            Command{"NovoProduto1", "Novo Produto"},
                            Command{"AvulsoImportandodaDorval1", "Avulso (Importando da Dorval)"},
                            Command{"AlterarProdutoSelecionado1", "Alterar Produto Selecionado"},
-                           Command{"abelasPromocionais1", "Visualizar Promoções"},
                            Command{"EstoqueporCDs1", "Estoque por CD's"}}) {
     auto* action = session_->control<QAction>(c.name);
     ASSERT_NE(action, nullptr) << c.name;
     EXPECT_EQ(action->text(), c.caption);
     EXPECT_FALSE(action->isEnabled()) << c.name;
   }
+  // The promotion commands have their screens.
+  EXPECT_EQ(screen().btProm->text(), "Tabelas");
+  EXPECT_EQ(screen().abelasPromocionais1->text(), "Visualizar Promoções");
+  EXPECT_TRUE(screen().abelasPromocionais1->isEnabled());
   EXPECT_EQ(screen().btNovo->text(), "Cadastro");
   EXPECT_EQ(screen().AdvGlowButton1->text(), "Exibir");
   EXPECT_EQ(screen().btFiltro->text(), "Filtrar");

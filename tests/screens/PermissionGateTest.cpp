@@ -41,7 +41,7 @@ class PermissionGate : public ::testing::Test {
 
   // The guarded commands, given a screen each so that the gate may enable them.
   static std::vector<QObject*> guardedCommands(TFormPrincipal& screen) {
-    return {screen.CadastrarNovoProduto1, screen.abelasPromocionais1, screen.EstoqueporCDs1, screen.btPrivilegios};
+    return {screen.CadastrarNovoProduto1, screen.EstoqueporCDs1, screen.btPrivilegios};
   }
   static bool enabled(QObject* command) {
     if (auto* action = qobject_cast<QAction*>(command)) return action->isEnabled();
@@ -86,6 +86,7 @@ TEST_F(PermissionGate, ReadsTheRightsOfTheUserForTheSelectedBranch) {
     EXPECT_EQ(rightsPattern(), c.rights);
     // No guarded command has its screen yet, so none is enabled.
     for (QObject* command : guardedCommands(*session.screen)) EXPECT_FALSE(enabled(command));
+    EXPECT_EQ(enabled(session.screen->abelasPromocionais1), SessionRights.Visualiza_Promocoes);  // it has its screen
     // With their screens, each follows its right.
     giveScreens(*session.screen);
     EXPECT_EQ(enabled(session.screen->CadastrarNovoProduto1), SessionRights.Cadastra_Novo);

@@ -90,6 +90,7 @@ void TFormPrincipal::connectControls() {
   setCommandHandler(btFiltro, [this] { btFiltroClick(); });
   setCommandHandler(AdvGlowButton4, [this] { ChooseGridColumns(*Grade, false); });
   installProductCommands();
+  installPromotionCommands();
 }
 
 void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> handler) {

@@ -45,6 +45,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   TKestIBDatabase IBSuporte{QStringLiteral("IBSuporte")};  // the support database, own login
   TKestIBTransaction Tra_Suporte{&IBSuporte};
   TKestIBQuery Qry_Suporte{QStringLiteral("Qry_Suporte")};
+  TKestIBTransaction Tra_Tabelas{&AIBZEL};
+  TKestIBQuery Qry_Tabelas{QStringLiteral("Qry_Tabelas")};
 
   // Top panel: the current product and the filters.
   QFrame* AdvPanel1;
@@ -101,6 +103,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildGrid();
   void buildBottomBar();
   void connectControls();
+  void installPromotionCommands();  // "Visualizar Promoções" and "Tabelas"
   void endHandlerDialogs();
   void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);

@@ -17,6 +17,10 @@ bool isFixedPromotionList(const QString& name) {
   return false;
 }
 
+int rangeFirstCode(int faixa) { return faixa * 1000000; }
+
+int rangeLastCode(int faixa) { return faixa * 1000000 + 999999; }
+
 QString rangeCondition(int faixa) {
   if (faixa == 0) return QStringLiteral("(Codigo < 5000000)");
   const QString digit = QString::number(faixa);

@@ -11,6 +11,9 @@ int FaixaPromocional(int codigo);
 QString rangeLabel(int faixa);
 QString rangeListName(int faixa);
 bool isFixedPromotionList(const QString& name);
+// First and last code of a promotional range (5 to 9): 5000000 and 5999999 for range 5.
+int rangeFirstCode(int faixa);
+int rangeLastCode(int faixa);
 // SQL condition of a class: "(Codigo < 5000000)" for 0, "(Codigo Between 5000000 and 5999999)"...
 QString rangeCondition(int faixa);
 

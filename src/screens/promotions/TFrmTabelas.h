@@ -1,0 +1,74 @@
+#pragma once
+#include <QDialog>
+#include <optional>
+
+#include "data/TKestIBDatabase.h"
+#include "data/TKestIBQuery.h"
+#include "data/TKestIBTransaction.h"
+#include "platform/dataset/DataSet.h"
+#include "plugin/Branch.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace mercalis {
+
+class DataGrid;
+
+// "Tabelas Promocionais": one product family (the reference product and its promotional
+// copies). Criar makes the missing copies in the head office and four branches, Gravar saves
+// the quantities of every row.
+class TFrmTabelas : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFrmTabelas(QWidget* parent = nullptr);
+  ~TFrmTabelas() override;
+
+  // The dialog's own connection: it starts on the main screen's database and is re-pointed by
+  // Criar, which brings it back there at the end.
+  TKestIBDatabase IBDados{QStringLiteral("IBDados")};
+  TKestIBTransaction Tra_Dados{&IBDados};
+  TKestIBQuery Qry_Dados{QStringLiteral("Qry_Dados")};    // reads
+  TKestIBQuery Qry_Grava{QStringLiteral("Qry_Grava")};    // changes
+  DataSet cs_Tabelas{QStringLiteral("cs_Tabelas")};  // the family grid, by Codigo
+
+  DataGrid* Grade2;
+  QLabel* lStatus;
+  QPushButton *btCriar, *btGravar;
+  QLineEdit* eQuant;  // the in-cell editor of a quantity
+
+  void btCriarClick();
+  void btGravarClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void connectControls();
+  void setStatus(const QString& text);
+
+  // Criar.
+  std::vector<int> familyCodes() const;
+  int referenceCode() const;
+  bool completeCopies(const std::vector<int>& copies);  // true when something was missing
+  std::optional<int> freeCode(int faixa);
+  bool headOfficeHolds(int code);
+  void appendFamilyRow(int code);
+  void createCopy(BranchId database, int code);          // on the database the connection is on
+  void createCostRowAndCommission(int code, const QString& nome, const QString& classe);
+  bool databaseHolds(const QString& sql);
+  void pointAt(BranchId database);
+  void returnToMainDatabase(const QString& databaseName);
+
+  // The quantities.
+  bool editingQuantity() const;
+  void beginQuantityEdit(const QString& typed = {});
+  void postQuantityEdit();
+  void cancelQuantityEdit();
+  QString quantityField_;  // the field being edited
+};
+
+}  // namespace mercalis

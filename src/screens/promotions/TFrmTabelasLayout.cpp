@@ -1,0 +1,64 @@
+// The controls of "Tabelas Promocionais" and the family grid's dataset.
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/grid/DataGrid.h"
+#include "screens/promotions/TFrmTabelas.h"
+
+namespace mercalis {
+
+void TFrmTabelas::buildControls() {
+  setWindowTitle(QStringLiteral("Tabelas Promocionais"));
+  resize(720, 320);
+
+  cs_Tabelas.addField(QStringLiteral("Codigo"), FieldType::Integer).setDisplayLabel(QStringLiteral("Código"));
+  for (int i = 1; i <= 4; ++i) {
+    Field& valor = cs_Tabelas.addField(QStringLiteral("Valor%1").arg(i), FieldType::Float);
+    valor.setDisplayLabel(QStringLiteral("Valor %1").arg(i));
+    valor.setDisplayFormat(QStringLiteral("#,##0.00"));
+  }
+  for (int i = 1; i <= 4; ++i)
+    cs_Tabelas.addField(QStringLiteral("Quant%1").arg(i), FieldType::Integer)
+        .setDisplayLabel(QStringLiteral("Quant. %1").arg(i));
+  cs_Tabelas.addIndex(QStringLiteral("IDX_CODIGO"), QStringLiteral("Codigo"));
+  cs_Tabelas.CreateDataSet();
+  cs_Tabelas.setIndexName(QStringLiteral("IDX_CODIGO"));
+
+  Grade2 = new DataGrid(this);
+  Grade2->setObjectName(QStringLiteral("Grade2"));
+  std::vector<GridColumn> columns{GridColumn(QStringLiteral("Codigo"), QStringLiteral("Código"), 60)};
+  for (int i = 1; i <= 4; ++i) columns.emplace_back(QStringLiteral("Valor%1").arg(i), QStringLiteral("Valor %1").arg(i), 75);
+  for (int i = 1; i <= 4; ++i) columns.emplace_back(QStringLiteral("Quant%1").arg(i), QStringLiteral("Quant. %1").arg(i), 65);
+  Grade2->setColumns(std::move(columns));
+  Grade2->setDataSet(&cs_Tabelas);
+  Grade2->OnGetCellParams = [](CellParams& cell) {
+    if (cell.column == 0) cell.font.setBold(true);
+  };
+
+  eQuant = new QLineEdit(Grade2->viewport());
+  eQuant->setObjectName(QStringLiteral("eQuant"));
+  eQuant->setValidator(new QIntValidator(0, 999999999, eQuant));
+  eQuant->hide();
+
+  lStatus = new QLabel(this);
+  lStatus->setObjectName(QStringLiteral("lStatus"));
+  btCriar = new QPushButton(QStringLiteral("Criar"), this);
+  btCriar->setObjectName(QStringLiteral("btCriar"));
+  btGravar = new QPushButton(QStringLiteral("Gravar"), this);
+  btGravar->setObjectName(QStringLiteral("btGravar"));
+  for (QPushButton* button : {btCriar, btGravar}) button->setAutoDefault(false);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(lStatus, 1);
+  bottom->addWidget(btCriar);
+  bottom->addWidget(btGravar);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Grade2, 1);
+  layout->addLayout(bottom);
+}
+
+}  // namespace mercalis
