@@ -107,6 +107,7 @@ void TKestIBQuery::copyWebServerSettings() {
   ProxyUser = props.ProxyUser;
   UseProxy = props.UseProxy;
   Compressed = props.Compressed;
+  Limits = props.Limits;
   DataBaseName = database.DatabaseName();
   User = database.paramValue(QStringLiteral("user_name"));
   Password = database.paramValue(QStringLiteral("password"));
