@@ -132,6 +132,8 @@ void TKestIBQuery::Open() {
   }
   Close();
   copyWebServerSettings();
+  loadIntoDefinedFields_ = fieldCount() > 0 && !ownFields_;
+  ownFields_ = !loadIntoDefinedFields_;
   ExecuteOnWebServer(SQL().Text(), Database->KestMultiTierProps().ShowWait);
   if (!Active()) throw Error(QStringLiteral("Missing data provider or data packet"));
 }

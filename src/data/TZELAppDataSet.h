@@ -40,6 +40,10 @@ class TZELAppDataSet : public DataSet {
   // Applies the proxy properties to this dataset's HTTP client.
   void ConfigureProxy();
 
+ protected:
+  // A SELECT's rows fill the data fields already defined, by name, instead of replacing them.
+  bool loadIntoDefinedFields_ = false;
+
  private:
   TParams params_;
   HttpClient http_;

@@ -62,7 +62,10 @@ void TZELAppDataSet::ExecuteOnWebServer(const QString& sql, bool showWait) {
   }
   if (!isSelectStatement(q)) return;  // another statement's reply is not used
   try {
-    loadFromXml(reply);
+    if (loadIntoDefinedFields_)
+      loadFromXmlIntoFields(reply);
+    else
+      loadFromXml(reply);
   } catch (const std::exception& e) {
     Dialogs::error(messageOf(e) + QStringLiteral("\n\n") + ExtractServerError(QString::fromUtf8(reply)));
   }

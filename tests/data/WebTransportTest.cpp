@@ -275,6 +275,10 @@ TEST_F(WebTransport, WhatAWebServerMustNeverAnswerIsRefusedWithAClearMessage) {
   const std::pair<std::string, QString> unreadable[] = {
       {"<html><body>Internal error</body></html>", "Invalid data packet"},
       {"<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/>", "Invalid data packet"},
+      {"<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+       "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"9\"/>"
+       "</FIELDS></METADATA><ROWDATA><ROW A=\"&b;\"/></ROWDATA></DATAPACKET>",
+       "Invalid data packet"},
       {std::string(200000, '<'), "Invalid data packet"},
   };
   for (const auto& [reply, message] : unreadable) {
