@@ -48,6 +48,8 @@ bool endsName(QChar c) {
   }
 }
 
+bool isQuote(QChar c) { return c == u'\'' || c == u'"' || c == u'`'; }
+
 bool isWordDelimiter(QChar c) {
   switch (c.unicode()) {
     case '\t': case '\n': case '\r': case ' ': case '!': case '(': case ')': case ',': case '.': case '?':
@@ -59,19 +61,21 @@ bool isWordDelimiter(QChar c) {
 
 }  // namespace
 
+qsizetype quotedTextEnd(const QString& sql, qsizetype start) {
+  const qsizetype close = sql.indexOf(sql[start], start + 1);
+  return close < 0 ? sql.size() : close + 1;
+}
+
 PositionalSql toPositionalSql(const QString& sql) {
   PositionalSql out;
   out.text.reserve(sql.size());
-  QChar quote;  // the quote character of the quoted text being skipped, null outside
   const qsizetype n = sql.size();
   for (qsizetype i = 0; i < n; ++i) {
     QChar c = sql[i];
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-      out.text += c;
-    } else if (c == u'\'' || c == u'"' || c == u'`') {
-      quote = c;
-      out.text += c;
+    if (isQuote(c)) {
+      const qsizetype end = quotedTextEnd(sql, i);
+      out.text += QStringView(sql).mid(i, end - i);
+      i = end - 1;
     } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
       out.text += c;
       ++i;
@@ -163,38 +167,41 @@ QString literalOf(const TParam& p) {
 
 }  // namespace
 
+namespace {
+
+// ReplaceWholeWord that leaves quoted text alone, quoted by the rule of the parameter scan: a
+// ":name" typed inside a literal of the statement is text, not a parameter. Each replacement
+// goes on with the rest of the text as a text of its own, as ReplaceWholeWord does.
+QString replaceOutsideQuotes(const QString& text, const QString& word, const QString& replacement) {
+  std::vector<std::pair<qsizetype, qsizetype>> quoted;  // [opening quote, after the closing one)
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (isQuote(text[i])) {
+      const qsizetype end = quotedTextEnd(text, i);
+      quoted.emplace_back(i, end);
+      i = end - 1;
+    }
+  auto isQuoted = [&](qsizetype at) {
+    return std::any_of(quoted.begin(), quoted.end(), [at](const auto& q) { return at > q.first && at < q.second; });
+  };
+  QString result;
+  for (qsizetype restStart = 0;;) {
+    const QString rest = text.mid(restStart);
+    int at = FindWholeWord(rest, word);
+    while (at >= 0 && isQuoted(restStart + at)) at = FindWholeWord(rest, word, at + 1);
+    if (at < 0) return result + rest;
+    result += rest.left(at) + replacement;
+    restStart += at + word.size();
+  }
+}
+
+}  // namespace
+
 QString InlineParameters(const QString& sql, const TParams& params) {
   QString text = sql;
   text.replace(u'\r', u' ').replace(u'\n', u' ').replace(QLatin1String("=:"), QLatin1String("= :"));
-  // Each parameter replaces its whole-word occurrences as ReplaceWholeWord does, but the
-  // literals already written in are never searched again: a typed value holding ":xCodigo"
-  // must neither change nor let a later literal's quotes end its own.
-  struct Span {
-    qsizetype start, end;
-  };
-  std::vector<Span> literals;
-  auto insideLiteral = [&](qsizetype at) {
-    return std::any_of(literals.begin(), literals.end(), [at](const Span& s) { return at >= s.start && at < s.end; });
-  };
-  for (const TParam& p : params.items()) {
-    const QString word = u':' + p.Name();
-    const QString literal = literalOf(p);
-    for (int at = FindWholeWord(text, word); at >= 0;) {
-      if (insideLiteral(at)) {
-        at = FindWholeWord(text, word, at + 1);
-        continue;
-      }
-      text.replace(at, word.size(), literal);
-      const qsizetype shift = literal.size() - word.size();
-      for (Span& s : literals) {
-        if (s.start < at) continue;
-        s.start += shift;
-        s.end += shift;
-      }
-      literals.push_back({at, at + literal.size()});
-      at = FindWholeWord(text, word, int(at + literal.size()));
-    }
-  }
+  // The literals written in are quoted text or numbers, so a later parameter changes neither
+  // them nor a value that holds its name.
+  for (const TParam& p : params.items()) text = replaceOutsideQuotes(text, u':' + p.Name(), literalOf(p));
   return text;
 }
 

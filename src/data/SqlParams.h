@@ -65,6 +65,10 @@ struct PositionalSql {
 };
 PositionalSql toPositionalSql(const QString& sql);
 
+// The end (one past the closing quote, or the end of the text) of the quoted text that
+// opens at start, by the scanning rule above.
+qsizetype quotedTextEnd(const QString& sql, qsizetype start);
+
 // Search of a whole word, case ignored; positions are 0-based; -1 when absent.
 int FindWholeWord(const QString& text, const QString& word, int start = 0);
 QString ReplaceWholeWord(const QString& text, const QString& word, const QString& replacement);

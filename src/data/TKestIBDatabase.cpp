@@ -54,6 +54,9 @@ void TKestIBDatabase::LoadRegProps() {
   props_.ProxyPort = s.proxyPorta;
   props_.ProxyUser = s.proxyUsuario;
   props_.ProxyPass = s.proxySenha;
+  props_.Limits = {.connectTimeoutMs = s.webServerConnectTimeout * 1000L,
+                   .totalTimeoutMs = s.webServerTimeout * 1000L,
+                   .maxBytes = s.webServerMaxBytes};
 }
 
 fb::AttachmentHandle& TKestIBDatabase::attachment() {

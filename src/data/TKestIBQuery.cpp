@@ -108,6 +108,7 @@ void TKestIBQuery::copyWebServerSettings() {
   ProxyUser = props.ProxyUser;
   UseProxy = props.UseProxy;
   Compressed = props.Compressed;
+  Limits = props.Limits;
   DataBaseName = database.DatabaseName();
   User = database.paramValue(QStringLiteral("user_name"));
   Password = database.paramValue(QStringLiteral("password"));
@@ -138,6 +139,8 @@ void TKestIBQuery::Open() {
   }
   Close();
   copyWebServerSettings();
+  loadIntoDefinedFields_ = fieldCount() > 0 && !ownFields_;
+  ownFields_ = !loadIntoDefinedFields_;
   ExecuteOnWebServer(SQL().Text(), Database->KestMultiTierProps().ShowWait);
   if (!Active()) throw Error(QStringLiteral("Missing data provider or data packet"));
 }

@@ -2,6 +2,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/http/HttpClient.h"
+
 namespace mercalis {
 
 // Web-server settings of one connection, refreshed from the settings file at every connect.
@@ -17,6 +19,8 @@ struct TKestMultiTierProps {
   QString ProxyUser;
   bool UseProxy = false;
   bool ShowWait = false;
+  // The module's own bounds of every request to the web server ([Mercalis] settings).
+  HttpLimits Limits;
 };
 
 }  // namespace mercalis

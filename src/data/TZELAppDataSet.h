@@ -4,6 +4,7 @@
 
 #include "data/SqlParams.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/http/HttpClient.h"
 
 namespace mercalis {
 
@@ -24,6 +25,7 @@ class TZELAppDataSet : public DataSet {
   QString ProxyUser;
   QString ProxyPass;
   bool UseProxy = false;
+  HttpLimits Limits;  // of every request, from the connection
 
   // The parameters of the current SQL text.
   TParams& Params() { return params_; }
@@ -35,9 +37,16 @@ class TZELAppDataSet : public DataSet {
   // Sends one statement to the web server; for a SELECT the reply's rows become this
   // dataset's contents (web-server transport).
   void ExecuteOnWebServer(const QString& sql, bool showWait);
+  // Applies the proxy properties to this dataset's HTTP client.
+  void ConfigureProxy();
+
+ protected:
+  // A SELECT's rows fill the data fields already defined, by name, instead of replacing them.
+  bool loadIntoDefinedFields_ = false;
 
  private:
   TParams params_;
+  HttpClient http_;
 };
 
 }  // namespace mercalis

@@ -1,13 +1,74 @@
-// The web-server transport's requests. Until the transport is built no request is sent:
-// a login counts as accepted and a statement loads nothing, so an Open on the web server
-// ends with "Missing data provider or data packet".
+// The web-server transport: the login request of a connection and every statement of a query
+// in web-server mode travel as form posts to URL/WebServer; a SELECT's reply is a data packet.
 #include "data/TKestIBDatabase.h"
 #include "data/TZELAppDataSet.h"
+#include "data/web/ServerReply.h"
+#include "data/web/WaitWindow.h"
+#include "data/web/WebRequest.h"
+#include "platform/Error.h"
+#include "platform/dialogs/Dialogs.h"
 
 namespace mercalis {
 
-QString TKestIBDatabase::LoginToWebServer() { return QStringLiteral("true"); }
+namespace {
 
-void TZELAppDataSet::ExecuteOnWebServer(const QString& sql, bool showWait) { Close(); }
+QString requestUrl(const QString& url, const QString& webServer, const char* request) {
+  return url + u'/' + webServer + u'/' + QLatin1String(request);
+}
+
+}  // namespace
+
+QString TKestIBDatabase::LoginToWebServer() {
+  HttpClient client(props_.Limits);  // of its own, without proxy
+  const QByteArray reply = postForm(client, requestUrl(props_.URL, props_.WebServer, "login"),
+                                    {{"db", databaseName_},
+                                     {"u", paramValue(QStringLiteral("user_name"))},
+                                     {"p", paramValue(QStringLiteral("password"))}});
+  return QString::fromUtf8(reply);
+}
+
+void TZELAppDataSet::ConfigureProxy() {
+  HttpProxy proxy;  // cleared: no proxy, no basic authentication
+  if (UseProxy) {
+    proxy.host = ProxyHost;
+    proxy.port = ProxyPort;
+    if (!ProxyUser.isEmpty()) {
+      proxy.user = ProxyUser;
+      proxy.password = ProxyPass;
+    }
+  }
+  http_.setProxy(proxy);
+}
+
+void TZELAppDataSet::ExecuteOnWebServer(const QString& sql, bool showWait) {
+  std::unique_ptr<WebServerWaitWindow> wait;
+  if (showWait) wait = WebServerWaitWindow::showNow();
+  ConfigureProxy();
+  const QString q = InlineParameters(sql);
+  Close();
+  http_.setLimits(Limits);
+  // The window goes also when the request fails; the request's error goes to the caller.
+  const QByteArray reply = postForm(http_, requestUrl(URL, WebServer, "sql"),
+                                    {{"z", Compressed ? QStringLiteral("true") : QStringLiteral("false")},
+                                     {"db", DataBaseName},
+                                     {"u", User},
+                                     {"p", Password},
+                                     {"q", q}});
+  wait.reset();
+
+  if (isServerErrorPage(reply)) {
+    Dialogs::error(ExtractServerError(QString::fromUtf8(reply)));
+    return;
+  }
+  if (!isSelectStatement(q)) return;  // another statement's reply is not used
+  try {
+    if (loadIntoDefinedFields_)
+      loadFromXmlIntoFields(reply);
+    else
+      loadFromXml(reply);
+  } catch (const std::exception& e) {
+    Dialogs::error(messageOf(e) + QStringLiteral("\n\n") + ExtractServerError(QString::fromUtf8(reply)));
+  }
+}
 
 }  // namespace mercalis

@@ -179,14 +179,11 @@ TEST_F(ConnectionTest, WebModeOpensNoAttachmentAndTransactionsDoNothing) {
     ++boxes;
     return Dialogs::Answer{};
   });
-  for (bool always : {false, true}) {
-    db_.AlwaysConnected = always;
-    db_.Open();
-    EXPECT_TRUE(db_.Connected());
-    EXPECT_THROW(db_.attachment(), Error);
-    db_.Close();
-    EXPECT_FALSE(db_.Connected());
-  }
+  db_.Open();  // without AlwaysConnected no login is sent
+  EXPECT_TRUE(db_.Connected());
+  EXPECT_THROW(db_.attachment(), Error);
+  db_.Close();
+  EXPECT_FALSE(db_.Connected());
   EXPECT_EQ(boxes, 0);
 
   TKestIBTransaction t(&db_);
@@ -203,17 +200,21 @@ TEST_F(ConnectionTest, WebModeOpensNoAttachmentAndTransactionsDoNothing) {
   q.Transaction = &t;
   q.SQL().setText("update produtos set nome = :n");
   q.ParamByName("n").setAsString("x");
-  EXPECT_NO_THROW(q.ExecSQL());
+  // Without URLBase the address has no host: the HTTP client's error, which holds no password.
+  for (const char* sql : {"update produtos set nome = :n", "select * from produtos"}) {
+    q.SQL().setText(sql);
+    try {
+      if (q.SQL().Text().startsWith("select")) q.Open(); else q.ExecSQL();
+      ADD_FAILURE() << sql;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().startsWith("HTTP: ")) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains("/izelwebserver.dll/sql")) << e.message().toStdString();
+      EXPECT_FALSE(e.message().contains("masterkey"));
+    }
+  }
   EXPECT_EQ(q.DataBaseName, "servidor:/caminho/que/nao/existe.fdb");
   EXPECT_EQ(q.User, "SYSDBA");
   EXPECT_EQ(q.Password, "masterkey");
-  q.SQL().setText("select * from produtos");
-  try {
-    q.Open();
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.message(), "Missing data provider or data packet");
-  }
   EXPECT_FALSE(q.Active());
 }
 

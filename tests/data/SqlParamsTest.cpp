@@ -110,6 +110,11 @@ TEST(SqlParams, InlineParametersWritesEachTypeAsItsLiteral) {
          p[1].setAsString("' or 1=1 --");
        },
        "where nome = 'a :xObs b' and obs = ''' or 1=1 --'"},
+      {"a name typed inside a literal of the text", "where nome like '%A :xCodigo) OR (1=1) OR (%' and c = :xCodigo",
+       [](TParams& p) { p[0].setAsString("5"); },
+       "where nome like '%A :xCodigo) OR (1=1) OR (%' and c = '5'"},
+      {"quoted by double and back quotes too", "where \"a :x\" = `:x` and b = :x",
+       [](TParams& p) { p[0].setAsInteger(7); }, "where \"a :x\" = `:x` and b = 7"},
       {"line breaks", "select *\r\nfrom p\nwhere c = :c", [](TParams& p) { p[0].setAsInteger(1); },
        "select *  from p where c = 1"},
   };

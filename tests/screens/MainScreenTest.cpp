@@ -13,6 +13,7 @@
 #include <QTest>
 #include <set>
 
+#include "fixtures/LocalHttpServer.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/grid/DataGrid.h"
@@ -20,6 +21,7 @@
 #include "plugin/Branch.h"
 #include "plugin/PluginState.h"
 #include "screens/EditedSettings.h"
+#include "screens/main/ProductFields.h"
 #include "screens/MainScreenSession.h"
 
 namespace mercalis::test {
@@ -359,7 +361,17 @@ TEST_F(MainScreen, TabGoesFromTheSearchThroughTheCommandsAndFiltersPastTheReadOn
 }
 
 TEST_F(MainScreen, OnTheWebServerNothingIsListedUntilASearchWhichAsksForTheMatchingRows) {
-  EditedSettings web(set_->iniPath(), "WebServerActive=0", "WebServerActive=1");
+  LocalHttpServer server;  // accepts the login and answers every statement with no rows
+  server.server().Post("/izelwebserver.dll/login",
+                       [](const httplib::Request&, httplib::Response& r) { r.set_content("true", "text/html"); });
+  server.server().Post("/izelwebserver.dll/sql", [](const httplib::Request&, httplib::Response& r) {
+    DataSet none;
+    defineProductFields(none);
+    none.CreateDataSet();
+    r.set_content(none.saveToXml().toStdString(), "text/xml");
+  });
+  server.start();
+  EditedSettings web(set_->iniPath(), "WebServerActive=0", "WebServerActive=1\nURLBase=" + server.url());
   session_.reset();
   session_ = std::make_unique<MainScreenSession>(dorval(), "SYSDBA");
   EXPECT_TRUE(PluginState.WebMode);

@@ -230,6 +230,9 @@ class DataSet {
   // Replaces fields and rows. A bad packet raises ("Missing data provider or data packet" when
   // empty) and leaves the dataset closed, without fields.
   void loadFromXml(const QByteArray& packet);
+  // The same into the data fields already defined, by name: a packet field no data field takes
+  // is skipped, a data field the packet lacks raises; calculated fields are calculated.
+  void loadFromXmlIntoFields(const QByteArray& packet);
   void saveToFile(const QString& path) const;
   void loadFromFile(const QString& path);
 

@@ -47,11 +47,20 @@ HttpResponse HttpClient::post(const QString& url, const QByteArray& body, const 
   return perform(Method::Post, url, &body, contentType);
 }
 
-HttpResponse HttpClient::getOk(const QString& url) const {
-  HttpResponse response = get(url);
+namespace {
+
+HttpResponse requireOk(HttpResponse response, const QString& url) {
   if (response.status < 200 || response.status > 299)
     throw Error(QStringLiteral("HTTP %1 for %2").arg(response.status).arg(url));
   return response;
+}
+
+}  // namespace
+
+HttpResponse HttpClient::getOk(const QString& url) const { return requireOk(get(url), url); }
+
+HttpResponse HttpClient::postOk(const QString& url, const QByteArray& body, const QByteArray& contentType) const {
+  return requireOk(post(url, body, contentType), url);
 }
 
 HttpResponse HttpClient::perform(Method method, const QString& url, const QByteArray* body,

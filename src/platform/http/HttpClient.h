@@ -34,6 +34,7 @@ class HttpClient {
   const HttpProxy& proxy() const { return proxy_; }
   void setHttp10(bool http10) { http10_ = http10; }
   const HttpLimits& limits() const { return limits_; }
+  void setLimits(const HttpLimits& limits) { limits_ = limits; }
 
   // Each raises Error when the request cannot be completed (no connection, a timeout, a body
   // beyond maxBytes); a reply arrives whatever its status. The texts never hold the proxy password.
@@ -41,8 +42,9 @@ class HttpClient {
   HttpResponse get(const QString& url) const;
   HttpResponse post(const QString& url, const QByteArray& body, const QByteArray& contentType) const;
 
-  // get() that also raises on a status other than 2xx: "HTTP/1.1 404 Not Found" style texts.
+  // get() and post() that also raise on a status other than 2xx ("HTTP 404 for <url>").
   HttpResponse getOk(const QString& url) const;
+  HttpResponse postOk(const QString& url, const QByteArray& body, const QByteArray& contentType) const;
 
  private:
   enum class Method { Head, Get, Post };

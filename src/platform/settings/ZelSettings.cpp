@@ -50,6 +50,14 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   s.adminPassword = ini.text(own, "AdminPassword");
   s.wireCompression = ini.contains(own, "WireCompression") ? ini.flag(own, "WireCompression")
                                                            : isOtherMachine(s.databaseServer);
+  // A limit that is no positive number keeps its default: a request is never unbounded.
+  auto positive = [&](const char* key, int fallback) {
+    const int value = ini.integer(own, key, fallback);
+    return value > 0 ? value : fallback;
+  };
+  s.webServerConnectTimeout = positive("WebServerConnectTimeout", s.webServerConnectTimeout);
+  s.webServerTimeout = positive("WebServerTimeout", s.webServerTimeout);
+  s.webServerMaxBytes = positive("WebServerMaxBytes", s.webServerMaxBytes);
   return s;
 }
 

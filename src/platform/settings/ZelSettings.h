@@ -32,6 +32,11 @@ struct ZelSettings {
   // Compress the Firebird wire protocol of server connections; without the key on when
   // DatabaseServer names a server other than this machine.
   bool wireCompression = false;
+  // [Mercalis] limits of every web-server request: seconds to connect, seconds for the whole
+  // request, bytes of a reply
+  int webServerConnectTimeout = 10;
+  int webServerTimeout = 120;
+  int webServerMaxBytes = 256 * 1024 * 1024;
 
   static ZelSettings fromIni(const IniFile& ini);
   static ZelSettings read() { return fromIni(readZelIni()); }

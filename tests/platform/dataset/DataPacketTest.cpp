@@ -164,5 +164,116 @@ TEST(DataPacket, BadPacketsRaiseAndLeaveTheDataSetClosed) {
   EXPECT_TRUE(empty.IsEmpty());
 }
 
+const char kOneField[] = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"string\" "
+                         "WIDTH=\"40\"/></FIELDS></METADATA><ROWDATA>";
+
+QString loadedText(const QByteArray& rows) {
+  DataSet ds;
+  ds.loadFromXml(kOneField + rows + "</ROWDATA></DATAPACKET>");
+  return ds.fieldAt(0).stringAt(0);
+}
+
+TEST(DataPacket, ReadsWhatXmlAllowsAroundTheValues) {
+  struct Case {
+    const char* what;
+    QByteArray rows;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"the five entities and character references", "<ROW N=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x20AC;&#10;\"/>",
+       QString::fromUtf8("&<>\"'A€\n")},
+      {"blanks in a value become spaces, a CR LF one", "<ROW N=\"a\tb\r\nc\nd\"/>", "a b c d"},
+      {"single quotes and blanks around =", "<ROW  N = 'x\"y' />", "x\"y"},
+      {"comments, instructions, CDATA and text between rows",
+       "<!-- c --><?pi x?>\n text <![CDATA[<ROW N=\"no\"/>]]><ROW N=\"yes\"></ROW>", "yes"},
+      {"UTF-8 beyond ASCII", "<ROW N=\"Ação Á\"/>", "Ação Á"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(loadedText(c.rows), c.expected);
+  }
+  DataSet declared;
+  declared.loadFromXml("\xEF\xBB\xBF<?xml version=\"1.0\" encoding='UTF-8' standalone=\"yes\"?>\n" +
+                       QByteArray(kOneField) + "<ROW N=\"a\"/></ROWDATA></DATAPACKET>\n<!-- end -->\n");
+  EXPECT_EQ(declared.RecordCount(), 1);
+}
+
+QByteArray manyFields(int count) {
+  QByteArray fields;
+  for (int i = 0; i < count; ++i) fields += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"i4\"/>";
+  return fields;
+}
+
+TEST(DataPacket, MalformedHostileAndTruncatedPacketsAreRefusedInBoundedMemory) {
+  const QByteArray rowsEnd = "</ROWDATA></DATAPACKET>";
+  const std::pair<QByteArray, const char*> cases[] = {
+      {"<?xml version=\"1.0\"?><!DOCTYPE DATAPACKET [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" +
+           QByteArray(kOneField) + "<ROW N=\"&b;\"/>" + rowsEnd,
+       "a document type declaration is not accepted"},
+      {QByteArray(kOneField) + "<ROW N=\"&b;\"/>" + rowsEnd, "an entity other than the five of XML"},
+      {QByteArray(kOneField) + QByteArray("<a>").repeated(100000) + rowsEnd, "elements nested too deeply"},
+      {QByteArray(kOneField) + "<ROW N=\"1\" N=\"2\"/>" + rowsEnd, "a ROW that gives one field twice"},
+      {QByteArray(kOneField) + "<ROW N=\"a<b\"/>" + rowsEnd, "'<' in an attribute value"},
+      {QByteArray(kOneField) + "<ROW N=\"a\x01\"/>" + rowsEnd, "a control character"},
+      {QByteArray(kOneField) + "<ROW N=\"&#1;\"/>" + rowsEnd, "a character reference to no XML character"},
+      {QByteArray(kOneField) + "<ROW N=\"\xC3\x28\"/>" + rowsEnd, "it holds bytes that are no UTF-8"},
+      {QByteArray(kOneField) + "<ROW N=x/>" + rowsEnd, "an attribute value must be quoted"},
+      {QByteArray(kOneField) + "<ROW N=\"1\"/></ROWDATA></METADATA>", "an end tag that closes no open element"},
+      {QByteArray(kOneField) + "<ROW/>" + rowsEnd + "<DATAPACKET/>", "a second root element"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + QByteArray(kOneField) + rowsEnd, "not encoded in UTF-8"},
+      {"<DATAPACKET><METADATA><FIELDS>" + manyFields(5000) + "</FIELDS></METADATA></DATAPACKET>",
+       "it defines more than 4096 fields"},
+      {"<DATAPACKET><METADATA><FIELDS>" + manyFields(1) + manyFields(1) + "</FIELDS></METADATA></DATAPACKET>",
+       "field 'F0' is defined twice"},
+  };
+  for (const auto& [packet, message] : cases) {
+    SCOPED_TRACE(message);
+    DataSet ds;
+    const QString error = errorOf([&] { ds.loadFromXml(packet); });
+    EXPECT_TRUE(error.startsWith("Invalid data packet: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String(message))) << error.toStdString();
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.fieldCount(), 0);
+  }
+
+  // Every cut of a sound packet is refused, none crashes or loads half.
+  DataSet source;
+  fill(source);
+  const QByteArray packet = source.saveToXml();
+  const qsizetype rootEnd = packet.lastIndexOf("</DATAPACKET>");
+  for (qsizetype cut = 1; cut < rootEnd; cut += 7) {
+    DataSet ds;
+    const QString error = errorOf([&] { ds.loadFromXml(packet.left(cut)); });
+    ASSERT_TRUE(error.startsWith("Invalid data packet: ")) << cut << ": " << error.toStdString();
+    EXPECT_FALSE(ds.Active());
+  }
+}
+
+TEST(DataPacket, RowsFillTheFieldsAlreadyDefinedByName) {
+  DataSet source;
+  fill(source);
+  DataSet screen;
+  screen.addField("NOME", FieldType::String, 30);
+  screen.addField("codigo", FieldType::Integer);
+  screen.addField("DOBRO", FieldType::Integer, 0, FieldKind::Calculated);
+  screen.setOnCalcFields([](DataSet& ds) {
+    if (!ds.FieldByName("CODIGO").IsNull()) ds.FieldByName("DOBRO").setAsInteger(ds.FieldByName("CODIGO").AsLargeInt() / 2);
+  });
+  screen.loadFromXmlIntoFields(source.saveToXml());
+  ASSERT_EQ(screen.fieldCount(), 3);
+  ASSERT_EQ(screen.RecordCount(), 3);
+  EXPECT_EQ(screen.fieldAt(0).stringAt(1), kColumns[9].high.toString());
+  EXPECT_EQ(screen.fieldAt(1).integerAt(1), INT_MAX);
+  EXPECT_EQ(screen.fieldAt(2).integerAt(1), INT_MAX / 2);
+  EXPECT_TRUE(screen.fieldAt(1).isNullAt(2));
+
+  DataSet wants;
+  wants.addField("AUSENTE", FieldType::Integer);
+  EXPECT_EQ(errorOf([&] { wants.loadFromXmlIntoFields(source.saveToXml()); }),
+            "Invalid data packet: it has no field 'AUSENTE'.");
+  EXPECT_EQ(wants.fieldCount(), 1) << "the defined fields stay";
+  EXPECT_FALSE(wants.Active());
+}
+
 }  // namespace
 }  // namespace mercalis::test

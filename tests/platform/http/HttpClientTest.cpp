@@ -51,6 +51,8 @@ TEST_F(HttpClientTest, PostSendsTheBodyAsHttp10WithItsContentType) {
   EXPECT_EQ(reply.body, "a=1&b=x+y&");
   EXPECT_EQ(lastVersion, "HTTP/1.0");
   EXPECT_EQ(lastType, "application/x-www-form-urlencoded");
+  EXPECT_EQ(client.postOk(web.url("/echo"), "x", "text/plain").body, "x");
+  EXPECT_THROW(client.postOk(web.url("/hello"), "x", "text/plain"), Error);  // no POST route: 404
 }
 
 TEST_F(HttpClientTest, LimitsOfSizeAndTimeAndAClosedPortRaise) {

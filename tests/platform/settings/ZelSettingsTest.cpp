@@ -49,3 +49,15 @@ TEST(ZelSettings, WindowsEncodedFileIsRead) {
   ZelSettings s = ZelSettings::fromIni(IniFile::parse("[General]\nProxyUsuario=Jo\xe3o\n"));
   EXPECT_EQ(s.proxyUsuario, QStringLiteral("João"));
 }
+
+TEST(ZelSettings, WebServerLimitsHaveDefaultsAndRefuseNoLimitAtAll) {
+  ZelSettings defaults = ZelSettings::fromIni(IniFile::parse(""));
+  EXPECT_EQ(defaults.webServerConnectTimeout, 10);
+  EXPECT_EQ(defaults.webServerTimeout, 120);
+  EXPECT_EQ(defaults.webServerMaxBytes, 256 * 1024 * 1024);
+  ZelSettings set = ZelSettings::fromIni(
+      IniFile::parse("[Mercalis]\nWebServerConnectTimeout=3\nWebServerTimeout=0\nWebServerMaxBytes=-5\n"));
+  EXPECT_EQ(set.webServerConnectTimeout, 3);
+  EXPECT_EQ(set.webServerTimeout, 120);
+  EXPECT_EQ(set.webServerMaxBytes, 256 * 1024 * 1024);
+}
