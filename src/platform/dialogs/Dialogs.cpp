@@ -1,6 +1,7 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -49,6 +50,13 @@ Dialogs::Answer Dialogs::ask(const Request& request) {
       answer.accepted = ok;
       break;
     }
+    case Kind::SaveFile: {
+      QString filter;
+      const QString file = QFileDialog::getSaveFileName(parent, request.caption, {}, request.value, &filter);
+      answer.accepted = !file.isEmpty();
+      answer.value = file.isEmpty() ? QString() : file + QStringLiteral(";;") + filter;
+      break;
+    }
   }
   return answer;
 }
@@ -69,6 +77,13 @@ bool Dialogs::input(const QString& caption, const QString& prompt, QString& valu
   Answer answer = ask({Kind::Input, caption, prompt, value});
   if (answer.accepted) value = answer.value;
   return answer.accepted;
+}
+
+QString Dialogs::saveFileName(const QString& caption, const QString& filters, QString* chosenFilter) {
+  const Answer answer = ask({Kind::SaveFile, caption, {}, filters});
+  if (!answer.accepted) return {};
+  if (chosenFilter) *chosenFilter = answer.value.section(QStringLiteral(";;"), 1);
+  return answer.value.section(QStringLiteral(";;"), 0, 0);
 }
 
 }  // namespace mercalis

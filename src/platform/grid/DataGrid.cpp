@@ -1,8 +1,10 @@
 #include "platform/grid/DataGrid.h"
 
+#include <QAction>
 #include <QKeyEvent>
 
 #include "platform/grid/GridCellDelegate.h"
+#include "platform/grid/GridExport.h"
 #include "platform/grid/GridHeader.h"
 
 namespace mercalis {
@@ -44,6 +46,15 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(this) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setMinimumSectionSize(1);  // screens set narrow columns (a 20-pixel mark)
+
+  // Every list of the module can be taken to a spreadsheet.
+  auto* exportList = new QAction(QStringLiteral("Exportar lista..."), this);
+  exportList->setObjectName(QStringLiteral("ExportarLista"));
+  exportList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  exportList->setShortcutContext(Qt::WidgetShortcut);
+  connect(exportList, &QAction::triggered, this, [this] { exportGridInteractively(*this); });
+  addAction(exportList);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
 
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { emit titleClicked(column, model_.column(column).fieldName); });
