@@ -91,6 +91,7 @@ void TFormPrincipal::connectControls() {
   setCommandHandler(AdvGlowButton4, [this] { ChooseGridColumns(*Grade, false); });
   installProductCommands();
   installPromotionCommands();
+  installComparisonCommands();
 }
 
 void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> handler) {

@@ -73,6 +73,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   QMenu *MenuCadastro, *MenuExibir;
   QAction *CadastrarNovoProduto1, *NovoProduto1, *AvulsoImportandodaDorval1, *AlterarProdutoSelecionado1,
       *AlterarObservaes1, *abelasPromocionais1, *EstoqueporCDs1;
+  QAction* CompararFiliais1 = nullptr;  // "Exibir" menu: the product in every branch database
 
   // Re-points AIBZEL at the branch selected in CCDS and loads the list. A failure to connect
   // raises; any later failure leaves the list empty without a message.
@@ -104,6 +105,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildBottomBar();
   void connectControls();
   void installPromotionCommands();  // "Visualizar Promoções" and "Tabelas"
+  void installComparisonCommands();  // "Comparar Filiais"
+  void CompararFiliais1Click();
   void endHandlerDialogs();
   void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);

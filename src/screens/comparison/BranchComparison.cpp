@@ -1,0 +1,105 @@
+#include "screens/comparison/BranchComparison.h"
+
+#include <algorithm>
+
+
+namespace mercalis {
+
+const char* const kFamilyCodesLabel = "Códigos da família";
+
+const std::vector<ComparedField>& comparedFields() {
+  static const std::vector<ComparedField> fields = {
+      {"NOME", "Nome"},       {"TIPO", "Tipo"},         {"COR", "Cor"},
+      {"CLASSE", "Classe"},   {"FILO", "Filo"},         {"FABRICANTE", "Fabricante"},
+      {"UNIDADE", "Unidade"}, {"EAN", "EAN"},           {"NCM", "NCM"},
+      {"CEST", "CEST"},       {"EMBALAGEM", "Embalagem"}, {"CODIGO_REFERENCIA", "Código de Referência"},
+  };
+  return fields;
+}
+
+QString familySelectSql() {
+  QStringList columns{QStringLiteral("CODIGO")};
+  for (const ComparedField& f : comparedFields()) columns << QString::fromLatin1(f.name);
+  return QStringLiteral("select %1 from PRODUTOS where CODIGO_REFERENCIA = :xCodigo order by CODIGO")
+      .arg(columns.join(QStringLiteral(", ")));
+}
+
+BranchSnapshot snapshotFromRows(BranchId branch, qint64 reference, const QList<QVariantList>& rows) {
+  BranchSnapshot snapshot;
+  snapshot.branch = branch;
+  if (rows.isEmpty()) return snapshot;
+  snapshot.state = BranchSnapshot::State::Read;
+  const QVariantList* chosen = &rows.first();
+  for (const QVariantList& row : rows) {
+    snapshot.codes << row.value(0).toLongLong();
+    if (row.value(0).toLongLong() == reference) chosen = &row;
+  }
+  std::sort(snapshot.codes.begin(), snapshot.codes.end());
+  const auto& fields = comparedFields();
+  for (size_t i = 0; i < fields.size(); ++i) snapshot.values[QString::fromLatin1(fields[i].name)] = chosen->value(qsizetype(i) + 1);
+  return snapshot;
+}
+
+namespace {
+
+QString valueText(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return {};
+  if (value.typeId() == QMetaType::Double) return QString::number(value.toDouble(), 'g', 15);
+  return value.toString();
+}
+
+}  // namespace
+
+QString cellText(const BranchSnapshot& snapshot, const QString& field) {
+  switch (snapshot.state) {
+    case BranchSnapshot::State::Missing: return QStringLiteral("(sem o produto)");
+    case BranchSnapshot::State::Unreachable: return QStringLiteral("(inacessível)");
+    case BranchSnapshot::State::Read: break;
+  }
+  const auto found = snapshot.values.find(field);
+  return found == snapshot.values.end() ? QString() : valueText(found->second);
+}
+
+QString familyCodesText(const BranchSnapshot& snapshot) {
+  if (snapshot.state != BranchSnapshot::State::Read) return cellText(snapshot, {});
+  QStringList codes;
+  for (qint64 code : snapshot.codes) codes << QString::number(code);
+  return codes.join(QStringLiteral(", "));
+}
+
+bool differs(const BranchSnapshot& source, const BranchSnapshot& other, const QString& field) {
+  if (source.state != BranchSnapshot::State::Read || other.state != BranchSnapshot::State::Read) return false;
+  if (field == QString::fromUtf8(kFamilyCodesLabel)) return source.codes != other.codes;
+  return cellText(source, field) != cellText(other, field);
+}
+
+std::vector<BranchId> branchesToWrite(const BranchSnapshot& source, const std::vector<BranchSnapshot>& branches,
+                                      const QStringList& fields) {
+  std::vector<BranchId> result;
+  for (const BranchSnapshot& branch : branches) {
+    if (branch.branch == source.branch) continue;
+    if (std::any_of(fields.begin(), fields.end(), [&](const QString& f) { return differs(source, branch, f); }))
+      result.push_back(branch.branch);
+  }
+  return result;
+}
+
+QString propagationSql(const QStringList& fields) {
+  QStringList assignments;
+  for (const QString& f : fields) assignments << QStringLiteral("%1 = :x%1").arg(f);
+  return QStringLiteral("update PRODUTOS set %1 where CODIGO_REFERENCIA = :xCodigo").arg(assignments.join(QStringLiteral(", ")));
+}
+
+QString propagationSummary(const PropagationOutcome& outcome) {
+  QStringList lines;
+  QStringList written;
+  for (BranchId id : outcome.written) written << branchOf(id).Name;
+  lines << QStringLiteral("Gravado em: %1").arg(written.isEmpty() ? QStringLiteral("nenhuma loja") : written.join(QStringLiteral(", ")));
+  if (!outcome.failed.empty()) {
+    lines << QStringLiteral("Falhou em:");
+    for (const auto& [id, message] : outcome.failed) lines << QStringLiteral("%1: %2").arg(branchOf(id).Name, message);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace mercalis

@@ -1,0 +1,59 @@
+#pragma once
+// Comparison of one product family across the seven branch databases: what each database holds
+// of the registration data, which cells differ from a chosen source, and the update that brings
+// a branch in line with it.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <vector>
+
+#include "plugin/Branch.h"
+
+namespace mercalis {
+
+// The registration fields compared, in the order of the rows, with their captions.
+struct ComparedField {
+  const char* name;   // PRODUTOS column
+  const char* label;  // row caption
+};
+const std::vector<ComparedField>& comparedFields();
+extern const char* const kFamilyCodesLabel;  // the last row: the family's codes present
+
+// What one database holds of the family.
+struct BranchSnapshot {
+  enum class State { Read, Missing, Unreachable };
+  BranchId branch = BranchId::Dorval;
+  State state = State::Missing;
+  QString message;                     // the engine's message when unreachable
+  std::map<QString, QVariant> values;  // the reference product's row, by field name
+  QList<qint64> codes;                 // every code of the family, ascending
+};
+
+// Rows of the family in one database: CODIGO first, then the compared fields.
+QString familySelectSql();
+// The reference product's row (CODIGO = reference), else the family's first row.
+BranchSnapshot snapshotFromRows(BranchId branch, qint64 reference, const QList<QVariantList>& rows);
+
+// The text of one cell: the value, or what the database lacks.
+QString cellText(const BranchSnapshot& snapshot, const QString& field);
+QString familyCodesText(const BranchSnapshot& snapshot);
+// True when both hold the family and the field's values differ; the codes row compares the sets.
+bool differs(const BranchSnapshot& source, const BranchSnapshot& other, const QString& field);
+
+// The branches that hold the family, are not the source and differ in at least one field.
+std::vector<BranchId> branchesToWrite(const BranchSnapshot& source, const std::vector<BranchSnapshot>& branches,
+                                      const QStringList& fields);
+
+// "update PRODUTOS set NOME = :xNOME, ... where CODIGO_REFERENCIA = :xCodigo": every row of the
+// family, as the product editor's registration save writes them.
+QString propagationSql(const QStringList& fields);
+
+// The closing summary: the databases written, and those that failed with their messages.
+struct PropagationOutcome {
+  std::vector<BranchId> written;
+  std::vector<std::pair<BranchId, QString>> failed;
+};
+QString propagationSummary(const PropagationOutcome& outcome);
+
+}  // namespace mercalis

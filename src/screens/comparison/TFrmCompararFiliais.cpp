@@ -1,0 +1,176 @@
+// "Comparar Filiais": reading the seven databases, the marks, and the propagation.
+#include "screens/comparison/TFrmCompararFiliais.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/Error.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/CellParams.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/widgets/BusyCursor.h"
+#include "plugin/SessionRights.h"
+#include "screens/comparison/FamilyAccess.h"
+
+namespace mercalis {
+
+namespace {
+const QColor kDiffers(255, 205, 130);
+const QColor kSource(214, 230, 255);
+const QColor kAbsent(128, 128, 128);
+}  // namespace
+
+TFrmCompararFiliais::TFrmCompararFiliais(qint64 reference, const QString& productName, BranchId source,
+                                         QStringList loginParams, QWidget* parent)
+    : QDialog(parent), reference_(reference), loginParams_(std::move(loginParams)) {
+  buildControls();
+  setWindowTitle(QStringLiteral("Comparar Filiais - %1 - %2").arg(reference).arg(productName));
+  const auto& order = mainScreenBranches();
+  cOrigem->setCurrentIndex(int(std::find(order.begin(), order.end(), source) - order.begin()));
+  // The propagation writes the registration data: it takes the editor's right.
+  btPropagar->setEnabled(SessionRights.Altera_Cadastro);
+  if (!SessionRights.Altera_Cadastro) btPropagar->setToolTip(QStringLiteral("Requer o privilégio Alterar Cadastro"));
+  connect(cOrigem, &QComboBox::currentIndexChanged, this, [this] { cOrigemChange(); });
+  connect(btAtualizar, &QPushButton::clicked, this, [this] { Carregar(); });
+  connect(btPropagar, &QPushButton::clicked, this, [this] { btPropagarClick(); });
+  connect(btFechar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TFrmCompararFiliais::~TFrmCompararFiliais() { Grade->setDataSet(nullptr); }
+
+void TFrmCompararFiliais::showStatus(const QString& text) {
+  lStatus->setText(text);
+  lStatus->repaint();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmCompararFiliais::Carregar() {
+  BusyCursor busy;
+  snapshots_.clear();
+  for (BranchId id : mainScreenBranches()) {
+    showStatus(QStringLiteral("Lendo %1...").arg(branchOf(id).Name));
+    snapshots_.push_back(readFamily(id, reference_, loginParams_));
+  }
+  fillRows();
+  cOrigemChange();
+}
+
+void TFrmCompararFiliais::fillRows() {
+  cs_Comparacao.Close();
+  cs_Comparacao.beginLoad();
+  const auto appendRow = [this](const QString& caption, const auto& textOf) {
+    cs_Comparacao.fieldAt(0).appendText(caption);
+    for (size_t i = 0; i < snapshots_.size(); ++i) cs_Comparacao.fieldAt(int(i) + 1).appendText(textOf(snapshots_[i]));
+  };
+  for (const ComparedField& f : comparedFields())
+    appendRow(QString::fromUtf8(f.label), [&f](const BranchSnapshot& s) { return cellText(s, QString::fromLatin1(f.name)); });
+  appendRow(QString::fromUtf8(kFamilyCodesLabel), [](const BranchSnapshot& s) { return familyCodesText(s); });
+  cs_Comparacao.endLoad();
+}
+
+const BranchSnapshot& TFrmCompararFiliais::source() const {
+  return snapshots_.at(size_t(std::max(0, cOrigem->currentIndex())));
+}
+
+QString TFrmCompararFiliais::fieldOfRow(int row) const {
+  const auto& fields = comparedFields();
+  return row < int(fields.size()) ? QString::fromLatin1(fields[size_t(row)].name) : QString::fromUtf8(kFamilyCodesLabel);
+}
+
+void TFrmCompararFiliais::cOrigemChange() {
+  if (snapshots_.empty()) return;
+  // The fields offered are those that differ somewhere; the codes row is shown, not written.
+  lCampos->clear();
+  int differing = 0;
+  for (const ComparedField& f : comparedFields()) {
+    const QString name = QString::fromLatin1(f.name);
+    const bool anywhere = std::any_of(snapshots_.begin(), snapshots_.end(),
+                                      [&](const BranchSnapshot& s) { return differs(source(), s, name); });
+    if (!anywhere) continue;
+    ++differing;
+    auto* item = new QListWidgetItem(QString::fromUtf8(f.label), lCampos);
+    item->setData(Qt::UserRole, name);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+  }
+  QStringList notes;
+  notes << (differing ? QStringLiteral("%1 campo(s) diferem da origem").arg(differing) : QStringLiteral("Nenhuma diferença nos campos"));
+  for (const BranchSnapshot& s : snapshots_) {
+    if (s.state == BranchSnapshot::State::Unreachable)
+      notes << QStringLiteral("%1 inacessível: %2").arg(branchOf(s.branch).Name, s.message.section(QLatin1Char('\n'), 0, 0));
+    else if (s.state == BranchSnapshot::State::Missing)
+      notes << QStringLiteral("%1 sem o produto").arg(branchOf(s.branch).Name);
+  }
+  lStatus->setText(notes.join(QStringLiteral("; ")));
+  Grade->viewport()->update();
+}
+
+void TFrmCompararFiliais::GradeGetCellParams(CellParams& params) const {
+  if (params.column <= 0 || snapshots_.empty() || params.highlighted) return;
+  const BranchSnapshot& shown = snapshots_.at(size_t(params.column - 1));
+  if (shown.state != BranchSnapshot::State::Read) {
+    params.fontColor = kAbsent;
+    params.font.setItalic(true);
+  } else if (params.column - 1 == cOrigem->currentIndex()) {
+    params.background = kSource;
+  } else if (differs(source(), shown, fieldOfRow(params.row))) {
+    params.background = kDiffers;
+    params.font.setBold(true);
+  }
+}
+
+bool TFrmCompararFiliais::wroteTo(BranchId branch) const {
+  return std::find(written_.begin(), written_.end(), branch) != written_.end();
+}
+
+void TFrmCompararFiliais::btPropagarClick() {
+  if (!SessionRights.Altera_Cadastro) {
+    Dialogs::information(QStringLiteral("Sem permissão para alterar o cadastro."));
+    return;
+  }
+  if (snapshots_.empty() || source().state != BranchSnapshot::State::Read) {
+    Dialogs::information(QStringLiteral("A loja de origem não tem o produto."));
+    return;
+  }
+  QStringList fields;  // only names of the compared list reach the statement
+  for (int i = 0; i < lCampos->count(); ++i)
+    if (lCampos->item(i)->checkState() == Qt::Checked) fields << lCampos->item(i)->data(Qt::UserRole).toString();
+  if (fields.isEmpty()) {
+    Dialogs::information(QStringLiteral("Escolha os campos a propagar."));
+    return;
+  }
+  const std::vector<BranchId> targets = branchesToWrite(source(), snapshots_, fields);
+  if (targets.empty()) {
+    Dialogs::information(QStringLiteral("Nenhuma loja difere da origem nos campos escolhidos."));
+    return;
+  }
+  QStringList names;
+  for (BranchId id : targets) names << branchOf(id).Name;
+  if (!Dialogs::confirm(QStringLiteral("Propagar %1 de %2 para %3?")
+                            .arg(fields.join(QStringLiteral(", ")), branchOf(source().branch).Name, names.join(QStringLiteral(", ")))))
+    return;
+
+  PropagationOutcome outcome;
+  {
+    BusyCursor busy;
+    const BranchSnapshot from = source();
+    for (BranchId id : targets) {
+      showStatus(QStringLiteral("Gravando %1...").arg(branchOf(id).Name));
+      try {
+        writeFamily(id, reference_, fields, from, loginParams_);
+        outcome.written.push_back(id);
+        written_.push_back(id);
+      } catch (const std::exception& e) {
+        outcome.failed.emplace_back(id, messageOf(e));
+      }
+    }
+  }
+  Carregar();
+  Dialogs::information(propagationSummary(outcome));
+}
+
+}  // namespace mercalis

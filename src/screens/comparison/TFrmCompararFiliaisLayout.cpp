@@ -1,0 +1,75 @@
+// The controls of "Comparar Filiais": the source on top, the grid of fields by database, the
+// fields to propagate beside it, the status and the buttons below.
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/grid/DataGrid.h"
+#include "screens/comparison/TFrmCompararFiliais.h"
+#include "util/GridTitles.h"
+
+namespace mercalis {
+
+namespace {
+template <typename W>
+W* named(W* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+}  // namespace
+
+void TFrmCompararFiliais::buildControls() {
+  setObjectName(QStringLiteral("FrmCompararFiliais"));
+  resize(1340, 480);  // seven database columns and the field list side by side at 1366 pixels
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("Origem:")));
+  cOrigem = named(new QComboBox, "cOrigem");
+  cOrigem->addItems(mainScreenBranchNames());
+  top->addWidget(cOrigem);
+  top->addStretch(1);
+
+  cs_Comparacao.addField(QStringLiteral("CAMPO"), FieldType::String, 40).setDisplayLabel(QStringLiteral("Campo"));
+  std::vector<GridColumn> columns{GridColumn(QStringLiteral("CAMPO"), QStringLiteral("Campo"), 140)};
+  for (BranchId id : mainScreenBranches()) {
+    const Branch& branch = branchOf(id);
+    cs_Comparacao.addField(branch.Code, FieldType::String, 200);
+    columns.emplace_back(branch.Code, branch.Name, 140);
+  }
+  Grade = named(new DataGrid, "Grade");
+  Grade->setColumns(columns);
+  Grade->setDataSet(&cs_Comparacao);
+  Grade->OnGetCellParams = [this](CellParams& params) { GradeGetCellParams(params); };
+  StyleGridTitles(*Grade);
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(new QLabel(QStringLiteral("Campos a propagar")));
+  lCampos = named(new QListWidget, "lCampos");
+  lCampos->setMaximumWidth(170);
+  side->addWidget(lCampos);
+
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(Grade, 1);
+  middle->addLayout(side);
+
+  lStatus = named(new QLabel, "lStatus");
+  lStatus->setWordWrap(true);
+  btAtualizar = named(new QPushButton(QStringLiteral("Atualizar")), "btAtualizar");
+  btPropagar = named(new QPushButton(QStringLiteral("Propagar")), "btPropagar");
+  btFechar = named(new QPushButton(QStringLiteral("Fechar")), "btFechar");
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(lStatus, 1);
+  bottom->addWidget(btAtualizar);
+  bottom->addWidget(btPropagar);
+  bottom->addWidget(btFechar);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(middle, 1);
+  layout->addLayout(bottom);
+}
+
+}  // namespace mercalis

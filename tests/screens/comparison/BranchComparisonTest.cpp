@@ -1,0 +1,157 @@
+// "Comparar Filiais" on a set where LUMARES holds another name, VELO PONTO lacks the product and
+// FUNTÁ cannot be reached; the rules behind it as plain tables.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "fixtures/QtPrinters.h"
+#include "fixtures/TestDatabaseSet.h"
+#include "platform/grid/DataGrid.h"
+#include "plugin/SessionRights.h"
+#include "screens/MainScreenSession.h"
+#include "screens/comparison/BranchComparison.h"
+#include "screens/comparison/TFrmCompararFiliais.h"
+
+namespace mercalis::test {
+namespace {
+
+BranchSnapshot held(BranchId id, const QString& name, QList<qint64> codes = {100}) {
+  BranchSnapshot s;
+  s.branch = id;
+  s.state = BranchSnapshot::State::Read;
+  s.values[QStringLiteral("NOME")] = name;
+  s.values[QStringLiteral("EMBALAGEM")] = 1;
+  s.codes = codes;
+  return s;
+}
+
+TEST(BranchComparisonRules, MarksPicksTargetsAndWritesTheFamily) {
+  const BranchSnapshot source = held(BranchId::Dorval, "PNEU");
+  BranchSnapshot missing;
+  missing.branch = BranchId::VeloPonto;
+  BranchSnapshot unreachable;
+  unreachable.branch = BranchId::Funta;
+  unreachable.state = BranchSnapshot::State::Unreachable;
+  const std::vector<BranchSnapshot> all = {source, held(BranchId::Lumares, "PNEU X"), held(BranchId::Termiola, "PNEU", {100, 6000100}),
+                                           missing, unreachable};
+  EXPECT_TRUE(differs(source, all[1], "NOME"));
+  EXPECT_FALSE(differs(source, all[2], "NOME"));
+  EXPECT_TRUE(differs(source, all[2], kFamilyCodesLabel));
+  EXPECT_FALSE(differs(source, missing, "NOME"));      // nothing to compare: shown as such
+  EXPECT_FALSE(differs(source, unreachable, "NOME"));
+  EXPECT_EQ(branchesToWrite(source, all, {"NOME"}), std::vector<BranchId>{BranchId::Lumares});
+  EXPECT_TRUE(branchesToWrite(source, all, {"EMBALAGEM"}).empty());
+  EXPECT_EQ(cellText(missing, "NOME"), "(sem o produto)");
+  EXPECT_EQ(cellText(unreachable, "NOME"), "(inacessível)");
+  EXPECT_EQ(familyCodesText(all[2]), "100, 6000100");
+  EXPECT_EQ(propagationSql({"NOME", "EAN"}), "update PRODUTOS set NOME = :xNOME, EAN = :xEAN where CODIGO_REFERENCIA = :xCodigo");
+  EXPECT_EQ(propagationSummary({{BranchId::Lumares}, {{BranchId::Termiola, "violation"}}}),
+            "Gravado em: LUMARES\nFalhou em:\nTERMIOLA: violation");
+  // The reference product's own row is compared, not a copy listed before it.
+  const BranchSnapshot read = snapshotFromRows(BranchId::Dorval, 200, {{qlonglong(150), "COPIA"}, {qlonglong(200), "PNEU"}});
+  EXPECT_EQ(cellText(read, "CODIGO_REFERENCIA"), "");
+  EXPECT_EQ(read.codes, (QList<qint64>{150, 200}));
+}
+
+class BranchComparisonScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reference = set.queryValue(set.branch(BranchId::Dorval),
+                               "select first 1 CODIGO from PRODUTOS where CODIGO = CODIGO_REFERENCIA order by CODIGO").toLongLong();
+    name = set.queryValue(set.branch(BranchId::Dorval), QStringLiteral("select NOME from PRODUTOS where CODIGO = %1").arg(reference)).toString();
+    set.attach(set.branch(BranchId::Lumares))->executeImmediate(QStringLiteral("update PRODUTOS set NOME = 'OUTRO NOME' where CODIGO = %1").arg(reference));
+    set.attach(set.branch(BranchId::VeloPonto))->executeImmediate(QStringLiteral("delete from PRODUTOS where CODIGO_REFERENCIA = %1").arg(reference));
+    ASSERT_TRUE(QFile::rename(set.branch(BranchId::Funta), set.branch(BranchId::Funta) + ".fora"));
+    login = {QStringLiteral("user_name=") + set.user(), QStringLiteral("password=") + set.password()};
+    SessionRights.clear();
+  }
+  void TearDown() override { SessionRights.clear(); }
+
+  QString shownCell(TFrmCompararFiliais& dialog, const QString& field, BranchId branch) {
+    const int row = int(std::find_if(comparedFields().begin(), comparedFields().end(),
+                                     [&](const ComparedField& f) { return field == QLatin1String(f.name); }) - comparedFields().begin());
+    return dialog.Grade->model()->index(row, dialog.Grade->findColumn(branchOf(branch).Code)).data().toString();
+  }
+  QColor background(TFrmCompararFiliais& dialog, int row, BranchId branch) {
+    const QModelIndex index = dialog.Grade->model()->index(row, dialog.Grade->findColumn(branchOf(branch).Code));
+    return dialog.Grade->cellParams(index, dialog.Grade->font(), false).background;
+  }
+
+  TestDatabaseSet set{{.demo = true, .products = 40}};
+  qint64 reference = 0;
+  QString name;
+  QStringList login;
+};
+
+TEST_F(BranchComparisonScreen, ShowsEveryDatabaseAndMarksWhatDiffersFromTheSource) {
+  TFrmCompararFiliais dialog(reference, name, BranchId::Dorval, login);
+  dialog.Carregar();
+  EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Dorval), name);
+  EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Lumares), "OUTRO NOME");
+  EXPECT_EQ(shownCell(dialog, "NOME", BranchId::VeloPonto), "(sem o produto)");
+  EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Funta), "(inacessível)");
+  EXPECT_NE(background(dialog, 0, BranchId::Lumares), background(dialog, 0, BranchId::Termiola));
+  EXPECT_EQ(background(dialog, 1, BranchId::Lumares), background(dialog, 1, BranchId::Termiola)) << "TIPO is the same";
+  ASSERT_EQ(dialog.lCampos->count(), 1);
+  EXPECT_EQ(dialog.lCampos->item(0)->text(), "Nome");
+  EXPECT_TRUE(dialog.lStatus->text().contains("FUNTÁ inacessível")) << dialog.lStatus->text().toStdString();
+  EXPECT_TRUE(dialog.lStatus->text().contains("VELO PONTO sem o produto"));
+
+  // With LUMARES as the source, every other branch that holds the product differs.
+  dialog.cOrigem->setCurrentIndex(1);
+  EXPECT_NE(background(dialog, 0, BranchId::Dorval), background(dialog, 0, BranchId::Funta));
+  EXPECT_FALSE(dialog.btPropagar->isEnabled()) << "without Altera_Cadastro";
+}
+
+TEST_F(BranchComparisonScreen, PropagarWritesTheBranchesThatDifferAndReportsTheOneThatFails) {
+  SessionRights.Altera_Cadastro = true;
+  set.attach(set.branch(BranchId::Termiola))->executeImmediate(QStringLiteral("update PRODUTOS set NOME = 'TERCEIRO' where CODIGO = %1").arg(reference));
+  set.attach(set.branch(BranchId::Termiola))->executeImmediate(QStringLiteral("alter table PRODUTOS add constraint CK_TESTE check (NOME <> '%1')").arg(name));
+  std::vector<Dialogs::Request> boxes;
+  ScopedResponder responder([&](const Dialogs::Request& r) {
+    boxes.push_back(r);
+    return Dialogs::Answer{};
+  });
+  TFrmCompararFiliais dialog(reference, name, BranchId::Dorval, login);
+  dialog.Carregar();
+  ASSERT_TRUE(dialog.btPropagar->isEnabled());
+  QTest::mouseClick(dialog.btPropagar, Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].kind, Dialogs::Kind::Confirmation);
+  EXPECT_TRUE(boxes[1].text.startsWith("Gravado em: LUMARES\nFalhou em:\nTERMIOLA: ")) << boxes[1].text.toStdString();
+  EXPECT_EQ(set.queryValue(set.branch(BranchId::Lumares), QStringLiteral("select NOME from PRODUTOS where CODIGO = %1").arg(reference)).toString(), name);
+  EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Lumares), name) << "the view reloaded";
+  EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Termiola), "TERCEIRO");
+  EXPECT_TRUE(dialog.wroteTo(BranchId::Lumares));
+}
+
+TEST_F(BranchComparisonScreen, AnyUserOpensItFromTheExibirMenu) {
+  MainScreenSession session(set.branch(BranchId::Dorval), "VENDEDOR");
+  ASSERT_NE(session.screen, nullptr);
+  auto* action = session.control<QAction>("CompararFiliais1");
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(action->isEnabled());
+  ASSERT_TRUE(session.screen->Qry_Produtos.Locate("CODIGO", reference));
+  QString caption;
+  QTimer poll;  // the databases are read before the dialog shows
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<TFrmCompararFiliais*>(QApplication::activeModalWidget())) {
+      caption = dialog->windowTitle();
+      dialog->accept();
+    }
+  });
+  poll.start(20);
+  action->trigger();
+  EXPECT_EQ(caption, QStringLiteral("Comparar Filiais - %1 - %2").arg(reference).arg(name));
+}
+
+}  // namespace
+}  // namespace mercalis::test
