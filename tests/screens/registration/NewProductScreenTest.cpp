@@ -194,20 +194,7 @@ TEST_F(NewProductScreen, NovoProposesOneMoreThanTheHighestCodeOfEachRangeInAnyDa
   insertProduct(set, B::Lumares, 5999999, 5999999);   // its successor competes in range 6
   open(set);
 
-  // The progress texts, painted while each database is asked.
-  QStringList painted;
-  struct PaintRecorder : QObject {
-    QStringList* painted;
-    QLabel* label;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint && (painted->isEmpty() || painted->last() != label->text()))
-        *painted << label->text();
-      return false;
-    }
-  } recorder;
-  recorder.painted = &painted;
-  recorder.label = screen->Label1;
-  screen->Label1->installEventFilter(&recorder);
+  PaintedTexts painted(screen->Label1);  // the progress texts, painted while each database is asked
 
   struct Case { const char* typed; std::vector<qint64> codes; };
   const Case cases[] = {
@@ -217,12 +204,12 @@ TEST_F(NewProductScreen, NovoProposesOneMoreThanTheHighestCodeOfEachRangeInAnyDa
   };
   for (const Case& c : cases) {
     typeInto(screen->eCodigo, c.typed);
-    painted.clear();
+    painted.texts.clear();
     screen->AdvGlowButton2->click();
     EXPECT_EQ(shownCodes(), c.codes) << c.typed;
   }
   EXPECT_TRUE(boxes.boxes.empty());
-  EXPECT_EQ(painted, (QStringList{"Aguarde... Localizando Códigos", "Localizando dados na loja DORVAL",
+  EXPECT_EQ(painted.texts, (QStringList{"Aguarde... Localizando Códigos", "Localizando dados na loja DORVAL",
                                   "Localizando dados na loja VELOPONTO", "Localizando dados na loja RIBALTA",
                                   "Localizando dados na loja QUIRAMÇA", "Localizando dados na loja TERMIOLA",
                                   "Localizando dados na loja ORBELHA NOVA", "Localizando dados na loja FUNTÁLIA"}));
