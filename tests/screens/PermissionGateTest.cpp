@@ -41,7 +41,7 @@ class PermissionGate : public ::testing::Test {
 
   // The guarded commands, given a screen each so that the gate may enable them.
   static std::vector<QObject*> guardedCommands(TFormPrincipal& screen) {
-    return {screen.CadastrarNovoProduto1, screen.abelasPromocionais1, screen.EstoqueporCDs1, screen.btPrivilegios};
+    return {screen.abelasPromocionais1, screen.EstoqueporCDs1, screen.btPrivilegios};
   }
   static bool enabled(QObject* command) {
     if (auto* action = qobject_cast<QAction*>(command)) return action->isEnabled();

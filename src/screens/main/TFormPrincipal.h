@@ -101,6 +101,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildGrid();
   void buildBottomBar();
   void connectControls();
+  void installRegistrationCommands();  // TFormPrincipalRegistration.cpp
   void endHandlerDialogs();
   void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);
