@@ -1,3 +1,4 @@
+#include "data/StatementSteps.h"
 #include "screens/registration/TFrmCadastroAvulso.h"
 
 #include <QComboBox>
@@ -68,9 +69,7 @@ std::optional<BranchId> TFrmCadastroAvulso::chosen(const QComboBox* list) const 
 void TFrmCadastroAvulso::pointAt(BranchId branch) {
   const QString path = BranchPath(branch);
   if (IBDados.Connected() && IBDados.DatabaseName() == path) return;
-  IBDados.Close();
-  IBDados.setDatabaseName(path);
-  IBDados.Open();
+  reconnect(IBDados, path);
 }
 
 void TFrmCadastroAvulso::eCodigoEnter() {
@@ -84,10 +83,7 @@ void TFrmCadastroAvulso::eCodigoExit() {
     return;
   }
   pointAt(*origin);
-  TraDados.setActive(false);
-  TraDados.setActive(true);
-  QryDados.Close();
-  QryDados.SQL().setText(copyLookupSql(eCodigo->integerValue()));
+  beginRead(QryDados, copyLookupSql(eCodigo->integerValue()));
   QryDados.Open();
   if (QryDados.IsEmpty()) {
     Label4->setText(QStringLiteral("Código não encontrado"));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLabel>
 
+#include "data/StatementSteps.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/NumberEdit.h"
 #include "screens/registration/ProductCopySql.h"
@@ -35,10 +36,7 @@ void TFrmCadastroAvulso::Button1Click() {
   showStatus(QStringLiteral("Conectado loja origem"));
   pointAt(*origin);
   showStatus(QStringLiteral("Colhendo dados da loja origem"));
-  TraDados.setActive(false);
-  TraDados.setActive(true);
-  QryDados.Close();
-  QryDados.SQL().setText(copySourceSql());
+  beginRead(QryDados, copySourceSql());
   QryDados.ParamByName(QStringLiteral("xCodigo")).setAsInteger(code);
   QryDados.Open();
   if (QryDados.IsEmpty()) return refuse(QStringLiteral("Código não cadastrado"), eCodigo);
@@ -47,10 +45,7 @@ void TFrmCadastroAvulso::Button1Click() {
   showStatus(QStringLiteral("Conectando loja destino"));
   pointAt(*destination);
   showStatus(QStringLiteral("Verificando se já está cadastrado na loja destino"));
-  TraDados.setActive(false);
-  TraDados.setActive(true);
-  QryDados.Close();
-  QryDados.SQL().setText(copyExistsSql(code));
+  beginRead(QryDados, copyExistsSql(code));
   QryDados.Open();
   if (!QryDados.IsEmpty()) return refuse(QStringLiteral("Código já cadastrado na loja destino"), eDestino);
 

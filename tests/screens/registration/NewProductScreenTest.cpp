@@ -130,8 +130,15 @@ class NewProductScreen : public ::testing::Test {
     EXPECT_TRUE(screen->btGravar->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), screen->btGravar);
     const std::vector<qint64> codes = shownCodes();
+    PaintedTexts status(screen->Label1);
     QTest::mouseClick(screen->btGravar, Qt::LeftButton);
     ASSERT_EQ(boxes.texts(), QStringList{"Dados gravado...."});
+    status.texts.removeAll(QString());  // the empty label painted with the pressed button
+    EXPECT_EQ(status.texts, (QStringList{"Gravando produto na loja DORVAL", "Gravando produto na loja QUIRAMÇA",
+                                         "Gravando produto na loja TERMIOLA", "Gravando produto na loja ORBELHA NOVA",
+                                         "Gravando produto na loja FUNTÁ", "Gravando produto na loja LUMARES",
+                                         "Gravando produto na loja VELO PONTO"}))
+        << "the database being written is named while it is written";
     for (B branch : operationOrder(BranchOperation::NewProductInsertion)) expectSavedIn(set, branch, codes);
 
     // Reset: every field but the VELO PONTO set, and the save waits for VP_ST again.
