@@ -69,8 +69,8 @@ void TFrmNovo::buildCodes() {
   auto* name = new QVBoxLayout;
   name->setSpacing(1);
   name->addWidget(captionFor(QStringLiteral("Nome"), eNome));
-  name->addWidget(eNome);
-  eNome->setMinimumWidth(eNome->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('X'))) + 12);
+  name->addWidget(eNome, 0, Qt::AlignLeft);
+  eNome->setFixedWidth(eNome->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('X'))) + 12);  // 30 capitals
 
   auto* top = static_cast<QVBoxLayout*>(layout());
   top->addLayout(row);
