@@ -1,7 +1,8 @@
-// Product registration over the seven databases of a set (embedded engine, offscreen): one
-// new-product save (7 databases x 6 codes x 3 statements) against the bare sequence of the same
-// statements in the same run (attach, prepared execute and commit per statement, detach), and
-// the code allocation against seven bare attach-query-detach cycles.
+// Product registration over the seven databases of a set (offscreen): one new-product save
+// (7 databases x 6 codes x 3 statements) against the bare sequence of the same statements in the
+// same run (attach, prepared execute and commit per statement, detach), and the code allocation
+// against seven bare attach-query-detach cycles. Argument 0 runs on the embedded engine, 1 on
+// the server of MERCALIS_TEST_SERVER (password in MERCALIS_TEST_SYSDBA_PASSWORD) over TCP.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,32 +31,49 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+bool serverConfigured() {
+  return !qEnvironmentVariableIsEmpty("MERCALIS_TEST_SERVER") &&
+         !qEnvironmentVariableIsEmpty("MERCALIS_TEST_SYSDBA_PASSWORD");
+}
+
 struct Session {
   QTemporaryDir folder;
+  QString password;
   dbinit::Result set;
   std::unique_ptr<TFrmNovo> screen;
 
-  Session() {
+  explicit Session(bool server) {
     dbinit::Options options;
-    options.folder = folder.path() + QStringLiteral("/zel");
+    options.folder = folder.path();
     options.demo = true;
     options.products = 2000;
+    if (server) {
+      options.server = qEnvironmentVariable("MERCALIS_TEST_SERVER");
+      password = options.password = qEnvironmentVariable("MERCALIS_TEST_SYSDBA_PASSWORD");
+    }
     set = dbinit::createDatabaseSet(options);
-    qputenv("ZEL_INI", QFile::encodeName(set.iniPath));
     screen = std::make_unique<TFrmNovo>();
-    screen->IBDados.setDatabaseName(database(BranchId::Dorval));
-    screen->IBDados.Params() << QStringLiteral("user_name=SYSDBA");
+    screen->IBDados.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + password;
     screen->LimparCampos();
     screen->show();
     QApplication::processEvents();
   }
   const QString& database(BranchId id) const { return set.branchDatabases[size_t(id)]; }
+  // Its settings name its databases while it runs.
+  void use() const { qputenv("ZEL_INI", QFile::encodeName(set.iniPath)); }
 };
 
-std::unique_ptr<Session> session;
-Session& theSession() {
-  if (!session) session = std::make_unique<Session>();
-  return *session;
+std::unique_ptr<Session> sessions[2];
+Session* theSession(benchmark::State& state) {
+  const bool server = state.range(0) == 1;
+  if (server && !serverConfigured()) {
+    state.SkipWithError("no test server (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD)");
+    return nullptr;
+  }
+  std::unique_ptr<Session>& session = sessions[server ? 1 : 0];
+  if (!session) session = std::make_unique<Session>(server);
+  session->use();
+  return session.get();
 }
 
 // Six codes of one product, a fresh block for every save (screen and bare alike).
@@ -81,7 +99,7 @@ void bareSave(const Session& s, const std::array<int, 6>& codes) {
   const PositionalSql cost = toPositionalSql(newProductCostRecordSql());
   const PositionalSql commission = toPositionalSql(newProductCommissionSql());
   for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
-    auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), QString());
+    auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);
     for (int code : codes) {
       const QHash<QString, QVariant> named = {
           {"codigo", code}, {"nome", "CORRENTE 428H"}, {"tipo", "CG 125"}, {"fabricante", "VOLSPAR"},
@@ -103,7 +121,9 @@ void bareSave(const Session& s, const std::array<int, 6>& codes) {
 }
 
 void BM_NewProductSave(benchmark::State& state) {
-  Session& s = theSession();
+  Session* session = theSession(state);
+  if (!session) return;
+  Session& s = *session;
   int block = 0;
   double screenTotal = 0, bareTotal = 0;
   for (auto _ : state) {
@@ -125,7 +145,7 @@ void BM_NewProductSave(benchmark::State& state) {
 void bareAllocation(const Session& s) {
   const PositionalSql allocation = toPositionalSql(codeAllocationSql());
   for (BranchId branch : operationOrder(BranchOperation::CodeAllocation)) {
-    auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), QString());
+    auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);
     fb::TransactionHandle transaction(*attachment);
     fb::StatementHandle prepared(*attachment, transaction, allocation.text);
     DataSet rows;
@@ -135,7 +155,9 @@ void bareAllocation(const Session& s) {
 }
 
 void BM_LocalizarCodigos(benchmark::State& state) {
-  Session& s = theSession();
+  Session* session = theSession(state);
+  if (!session) return;
+  Session& s = *session;
   double screenTotal = 0, bareTotal = 0;
   for (auto _ : state) {
     s.screen->eCodigo->setValue(0);
@@ -152,8 +174,8 @@ void BM_LocalizarCodigos(benchmark::State& state) {
   state.counters["screen_over_bare"] = screenTotal / bareTotal;  // target <= 1.3
 }
 
-BENCHMARK(BM_NewProductSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LocalizarCodigos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_NewProductSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LocalizarCodigos)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace mercalis
@@ -170,6 +192,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  mercalis::session.reset();
+  for (auto& session : mercalis::sessions) session.reset();
   return 0;
 }
