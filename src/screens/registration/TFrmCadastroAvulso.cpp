@@ -9,7 +9,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/ErrorBox.h"
-#include "platform/widgets/FocusLeave.h"
+#include "platform/widgets/FocusMove.h"
 #include "platform/widgets/NumberEdit.h"
 #include "screens/registration/ProductCopySql.h"
 
@@ -47,11 +47,12 @@ bool TFrmCadastroAvulso::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
-    case QEvent::FocusIn:
-      if (watched == eCodigo) withErrorBox([this] { eCodigoEnter(); });
+    case QEvent::FocusIn:  // not when a box gives the focus back: a failed connect would ask again
+      if (watched == eCodigo && isFocusMoveWithinWindow(*static_cast<QFocusEvent*>(event)))
+        withErrorBox([this] { eCodigoEnter(); });
       break;
     case QEvent::FocusOut:
-      if (watched == eCodigo && isVisible() && isLeavingForAnotherControl(*static_cast<QFocusEvent*>(event)))
+      if (watched == eCodigo && isVisible() && isFocusMoveWithinWindow(*static_cast<QFocusEvent*>(event)))
         withErrorBox([this] { eCodigoExit(); });
       break;
     default:

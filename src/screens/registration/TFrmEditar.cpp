@@ -12,7 +12,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/ErrorBox.h"
-#include "platform/widgets/FocusLeave.h"
+#include "platform/widgets/FocusMove.h"
 #include "platform/widgets/NumberEdit.h"
 #include "plugin/SessionRights.h"
 #include "screens/promotions/CodeRanges.h"
@@ -106,7 +106,7 @@ bool TFrmEditar::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
     return true;  // the bar code takes neither F2 nor Esc: no closing from it
   if (event->type() == QEvent::FocusOut && watched == eCodigo && isVisible() &&
-      isLeavingForAnotherControl(*static_cast<QFocusEvent*>(event)))
+      isFocusMoveWithinWindow(*static_cast<QFocusEvent*>(event)))
     withErrorBox([this] { eCodigoExit(); });
   return false;
 }
