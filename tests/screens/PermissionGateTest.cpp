@@ -39,7 +39,7 @@ class PermissionGate : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete set_; }
 
-  // The guarded commands, given a screen each so that the gate may enable them.
+  // The guarded commands still waiting for their screens (those of "Cadastro" have theirs).
   static std::vector<QObject*> guardedCommands(TFormPrincipal& screen) {
     return {screen.abelasPromocionais1, screen.EstoqueporCDs1, screen.btPrivilegios};
   }
