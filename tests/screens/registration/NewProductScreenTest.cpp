@@ -93,6 +93,7 @@ class NewProductScreen : public ::testing::Test {
       EXPECT_EQ(row[0].toLongLong(), codes[size_t(i)]);
       EXPECT_EQ(row[2].toString(), branch == B::Dorval ? QString("COMERCIAL") : branchOf(branch).Code);
       EXPECT_EQ(row[3].toString(), branch == B::Dorval ? "00" : branch == B::Quiramca ? "60" : "");
+      EXPECT_TRUE(row[3].isValid()) << "an empty CST is stored as an empty text";
       const QString pisCofins = branch == B::Termiola ? "04" : "";
       EXPECT_EQ(row[4].toString(), pisCofins);
       EXPECT_EQ(row[5].toString(), pisCofins);

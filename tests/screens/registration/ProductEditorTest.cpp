@@ -161,6 +161,7 @@ TEST_F(ProductEditor, RegistrationGoesToSixDatabasesAndLeavesVeloPontoAlone) {
     ASSERT_EQ(rows.size(), 2) << "the family moved to the new reference";
     EXPECT_EQ(rows[0][0].toString(), "CORRENTE 520H");
     EXPECT_EQ(rows[0][1].toString(), "");
+    EXPECT_TRUE(rows[0][1].isValid()) << "EAN \"0\" is stored as an empty text";
     EXPECT_TRUE(rows[0][2].toString().startsWith("ALTERADO POR SYSDBA EM ")) << rows[0][2].toString().toStdString();
   }
   EXPECT_EQ(value(B::VeloPonto, "select count(*) from produtos where codigo_referencia = 1200000").toInt(), 2);
