@@ -127,11 +127,7 @@ TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
     EXPECT_EQ(button->text(), c.caption);
     EXPECT_FALSE(button->isEnabled()) << c.name;
   }
-  for (const Command& c : {Command{"CadastrarNovoProduto1", "Cadastrar Novo Produto"},
-                           Command{"NovoProduto1", "Novo Produto"},
-                           Command{"AvulsoImportandodaDorval1", "Avulso (Importando da Dorval)"},
-                           Command{"AlterarProdutoSelecionado1", "Alterar Produto Selecionado"},
-                           Command{"EstoqueporCDs1", "Estoque por CD's"}}) {
+  for (const Command& c : {Command{"EstoqueporCDs1", "Estoque por CD's"}}) {
     auto* action = session_->control<QAction>(c.name);
     ASSERT_NE(action, nullptr) << c.name;
     EXPECT_EQ(action->text(), c.caption);

@@ -39,9 +39,9 @@ class PermissionGate : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete set_; }
 
-  // The guarded commands, given a screen each so that the gate may enable them.
+  // The guarded commands still waiting for their screens.
   static std::vector<QObject*> guardedCommands(TFormPrincipal& screen) {
-    return {screen.CadastrarNovoProduto1, screen.EstoqueporCDs1, screen.btPrivilegios};
+    return {screen.EstoqueporCDs1, screen.btPrivilegios};
   }
   static bool enabled(QObject* command) {
     if (auto* action = qobject_cast<QAction*>(command)) return action->isEnabled();

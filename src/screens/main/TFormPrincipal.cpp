@@ -92,6 +92,7 @@ void TFormPrincipal::connectControls() {
   installProductCommands();
   installPromotionCommands();
   installComparisonCommands();
+  installRegistrationCommands();
 }
 
 void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> handler) {

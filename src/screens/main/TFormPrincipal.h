@@ -107,6 +107,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void installPromotionCommands();  // "Visualizar Promoções" and "Tabelas"
   void installComparisonCommands();  // "Comparar Filiais"
   void CompararFiliais1Click();
+  void installRegistrationCommands();  // TFormPrincipalRegistration.cpp
   void endHandlerDialogs();
   void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);

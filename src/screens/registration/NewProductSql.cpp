@@ -1,18 +1,8 @@
 #include "screens/registration/NewProductSql.h"
 
-#include <QStringList>
+#include "screens/registration/InsertSql.h"
 
 namespace mercalis {
-namespace {
-
-QString insertSql(const QString& table, const QStringList& columns) {
-  QStringList parameters;
-  for (const QString& column : columns) parameters << QLatin1Char(':') + column;
-  return QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-         QStringLiteral(") values (") + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-}  // namespace
 
 QString newProductInsertSql() {
   static const QStringList columns = {

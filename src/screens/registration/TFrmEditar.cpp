@@ -1,3 +1,4 @@
+#include "data/StatementSteps.h"
 #include "screens/registration/TFrmEditar.h"
 
 #include <QComboBox>
@@ -11,7 +12,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/ErrorBox.h"
-#include "platform/widgets/FocusLeave.h"
+#include "platform/widgets/FocusMove.h"
 #include "platform/widgets/NumberEdit.h"
 #include "plugin/SessionRights.h"
 #include "screens/promotions/CodeRanges.h"
@@ -105,7 +106,7 @@ bool TFrmEditar::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
     return true;  // the bar code takes neither F2 nor Esc: no closing from it
   if (event->type() == QEvent::FocusOut && watched == eCodigo && isVisible() &&
-      isLeavingForAnotherControl(*static_cast<QFocusEvent*>(event)))
+      isFocusMoveWithinWindow(*static_cast<QFocusEvent*>(event)))
     withErrorBox([this] { eCodigoExit(); });
   return false;
 }
@@ -117,10 +118,7 @@ void TFrmEditar::done(int result) {
 
 void TFrmEditar::fillWarehouseLists() {
   for (int i = 0; i < 3; ++i) {
-    Tra_Geral.setActive(false);
-    Tra_Geral.setActive(true);
-    Qry_Geral.Close();
-    Qry_Geral.SQL().setText(warehouseListSql(i + 1));
+    beginRead(Qry_Geral, warehouseListSql(i + 1));
     Qry_Geral.Open();
     QComboBox* list = eGalpao[size_t(i)];
     list->clear();
@@ -188,11 +186,7 @@ void TFrmEditar::loadProduct(const DataSet& product) {
 }
 
 void TFrmEditar::eCodigoExit() {
-  Tra_Geral.setActive(false);
-  Tra_Geral.setActive(true);
-  Qry_Geral.Close();
-  Qry_Geral.SQL().Clear();
-  Qry_Geral.SQL().setText(productReloadSql(eCodigo->integerValue()));
+  beginRead(Qry_Geral, productReloadSql(eCodigo->integerValue()));
   Qry_Geral.Open();
   if (Qry_Geral.IsEmpty()) {
     Dialogs::error(QStringLiteral("Código não encontrado"));

@@ -91,9 +91,6 @@ class TFrmEditar : public QDialog {
   void connectControls();
   QPushButton* saveButton(QWidget* page, const char* name);
 
-  // Make Tra_Geral inactive, start a transaction, put the statement into Qry_Geral.
-  void beginChange(const QString& sql);
-  void commitChange();
   TParam& param(const char* name);
   struct TierPrices {
     std::array<int32_t, 4> quant{};

@@ -9,17 +9,11 @@
 #include <QVBoxLayout>
 
 #include "platform/widgets/NumberEdit.h"
+#include "screens/registration/FormControls.h"
 #include "screens/registration/TFrmEditar.h"
 
 namespace mercalis {
 namespace {
-
-QLineEdit* textEdit(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  if (maxLength > 0) edit->setMaxLength(maxLength);
-  return edit;
-}
 
 QComboBox* list(QWidget* parent, const QString& name, const QStringList& entries = {}) {
   auto* box = new QComboBox(parent);
@@ -27,13 +21,6 @@ QComboBox* list(QWidget* parent, const QString& name, const QStringList& entries
   box->addItems(entries);
   box->setCurrentIndex(-1);
   return box;
-}
-
-QLabel* caption(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text, buddy->parentWidget());
-  label->setObjectName(QStringLiteral("lb") + buddy->objectName());
-  label->setBuddy(buddy);
-  return label;
 }
 
 struct Row {
@@ -49,7 +36,7 @@ void formPage(QWidget* page, std::initializer_list<Row> rows, QPushButton* save)
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   for (const Row& row : rows) {
     row.field->setFixedWidth(row.width);
-    form->addRow(caption(row.caption, row.field), row.field);
+    form->addRow(captionFor(row.caption, row.field), row.field);
   }
   column->addLayout(form);
   column->addStretch();
@@ -174,13 +161,13 @@ void TFrmEditar::buildTaxPage() {
   int row = 0;
   for (const Cell& cell : left) {
     cell.field->setFixedWidth(90);
-    grid->addWidget(caption(cell.caption, cell.field), row, 0);
+    grid->addWidget(captionFor(cell.caption, cell.field), row, 0);
     grid->addWidget(cell.field, row++, 1);
   }
   row = 0;
   for (const Cell& cell : right) {
     cell.field->setFixedWidth(90);
-    grid->addWidget(caption(cell.caption, cell.field), row, 3);
+    grid->addWidget(captionFor(cell.caption, cell.field), row, 3);
     grid->addWidget(cell.field, row++, 4);
   }
   grid->setColumnMinimumWidth(2, 30);
@@ -211,9 +198,9 @@ void TFrmEditar::buildStoragePage() {
   eEmbalagem->setFixedWidth(90);
   ePeso->setFixedWidth(90);
   eUnidadePeso->setFixedWidth(60);
-  packing->addRow(caption(QStringLiteral("Embalagem"), eEmbalagem), eEmbalagem);
-  packing->addRow(caption(QStringLiteral("Peso"), ePeso), ePeso);
-  packing->addRow(caption(QStringLiteral("Unidade"), eUnidadePeso), eUnidadePeso);
+  packing->addRow(captionFor(QStringLiteral("Embalagem"), eEmbalagem), eEmbalagem);
+  packing->addRow(captionFor(QStringLiteral("Peso"), ePeso), ePeso);
+  packing->addRow(captionFor(QStringLiteral("Unidade"), eUnidadePeso), eUnidadePeso);
   column->addLayout(packing);
 
   // The three storage places in rows, their captions over the first.
@@ -224,7 +211,7 @@ void TFrmEditar::buildStoragePage() {
     QWidget* fields[] = {eGalpao[size_t(i)], eRua[size_t(i)], eColuna[size_t(i)], eSecao[size_t(i)]};
     for (int f = 0; f < 4; ++f) {
       fields[f]->setFixedWidth(f == 0 ? 150 : 70);
-      if (i == 0) places->addWidget(caption(titles[f], fields[f]), 0, f);
+      if (i == 0) places->addWidget(captionFor(titles[f], fields[f]), 0, f);
       places->addWidget(fields[f], 1 + i, f);
     }
   }

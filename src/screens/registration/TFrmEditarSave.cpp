@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <vector>
 
+#include "data/StatementSteps.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/NumberEdit.h"
@@ -16,20 +17,6 @@
 #include "screens/registration/TFrmEditar.h"
 
 namespace mercalis {
-
-void TFrmEditar::beginChange(const QString& sql) {
-  Tra_Geral.setActive(false);
-  Tra_Geral.StartTransaction();
-  Qry_Geral.Close();
-  Qry_Geral.SQL().Clear();
-  Qry_Geral.SQL().setText(sql);
-}
-
-void TFrmEditar::commitChange() {
-  Qry_Geral.ExecSQL();
-  Tra_Geral.Commit();
-  Tra_Geral.setActive(false);
-}
 
 TParam& TFrmEditar::param(const char* name) { return Qry_Geral.ParamByName(QLatin1String(name)); }
 
@@ -49,14 +36,8 @@ void TFrmEditar::AdvGlowButton1Click() {
     const QString stamp = changeStamp(PluginState.UserName, QDateTime::currentDateTime());
     for (BranchId branch : operationOrder(BranchOperation::RegistrationEdit)) {
       showProgress(QStringLiteral("Gravando dados na loja ") + branchOf(branch).Name);
-      ibDados.Close();
-      ibDados.setDatabaseName(BranchPath(branch));
-      ibDados.Open();
-      traDados.setActive(false);
-      traDados.StartTransaction();
-      qryDados.Close();
-      qryDados.SQL().Clear();
-      qryDados.SQL().setText(registrationUpdateSql());
+      reconnect(ibDados, BranchPath(branch));
+      beginChange(qryDados, registrationUpdateSql());
       auto p = [this](const char* name) -> TParam& { return qryDados.ParamByName(QLatin1String(name)); };
       p("xNome").setAsString(eNome->text());
       p("xTipo").setAsString(eTipo->text());
@@ -69,9 +50,7 @@ void TFrmEditar::AdvGlowButton1Click() {
       p("xAlterado").setAsString(stamp);
       p("xEAN").setAsString(eEAN->text() == QLatin1String("0") ? QString() : eEAN->text());
       p("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
-      qryDados.ExecSQL();
-      traDados.Commit();
-      traDados.setActive(false);
+      commitChange(qryDados);
     }
     StatusBar1->clearMessage();
   }
@@ -83,11 +62,7 @@ void TFrmEditar::AdvGlowButton1Click() {
 void TFrmEditar::btVMClick() {
   // Each row of the family keeps the commission of its own code (a promotional copy's range
   // gives it less than the product), with the manufacturer's addition of the insertion.
-  Tra_Geral.setActive(false);
-  Tra_Geral.setActive(true);
-  Qry_Geral.Close();
-  Qry_Geral.SQL().Clear();
-  Qry_Geral.SQL().setText(priceFamilySql());
+  beginRead(Qry_Geral, priceFamilySql());
   param("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
   Qry_Geral.Open();
   struct Row {
@@ -101,7 +76,7 @@ void TFrmEditar::btVMClick() {
                                               Qry_Geral.FieldByName(QStringLiteral("Classe")).AsString(),
                                               Qry_Geral.FieldByName(QStringLiteral("Fabricante")).AsString())});
   }
-  beginChange(priceUpdateSql());
+  beginChange(Qry_Geral, priceUpdateSql());
   for (const Row& row : family) {  // one transaction: the family changes whole or not at all
     param("xComissao").setAsFloat(row.commission);
     param("xValor_Balcao").setAsFloat(eBalcao->value());
@@ -113,17 +88,17 @@ void TFrmEditar::btVMClick() {
 }
 
 void TFrmEditar::AdvGlowButton3Click() {
-  beginChange(stockUpdateSql());
+  beginChange(Qry_Geral, stockUpdateSql());
   param("xMinimo").setAsInteger(int32_t(eMinimo->integerValue()));
   param("xMaximo").setAsInteger(int32_t(eMaximo->integerValue()));
   param("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
-  commitChange();
+  commitChange(Qry_Geral);
   Dialogs::information(QStringLiteral("Dados gravado"));
 }
 
 void TFrmEditar::AdvGlowButton4Click() {
   const int64_t code = eCodigo->integerValue();
-  beginChange(taxUpdateSql());
+  beginChange(Qry_Geral, taxUpdateSql());
   param("CFOP_Dentro_Uf").setAsInteger(int32_t(eCFOPDentro->integerValue()));
   param("CFOP_Fora_Uf").setAsInteger(int32_t(eCFOPFora->integerValue()));
   param("Cst_Pis").setAsString(eCSTPIS->text());
@@ -142,12 +117,10 @@ void TFrmEditar::AdvGlowButton4Click() {
   param("Cest").setAsString(eCest->text());
   param("Origem_Produto").setAsFloat(eORIGEM->value());
   param("xCodigo").setAsInteger(int32_t(code));
-  commitChange();
-  Tra_Geral.setActive(true);
+  commitChange(Qry_Geral);
 
   // The promotion lists take the product's quantities and prices.
-  Qry_Geral.Close();
-  Qry_Geral.SQL().setText(tierPricesSql());
+  beginRead(Qry_Geral, tierPricesSql());
   param("xCodigo").setAsInteger(int32_t(code));
   Qry_Geral.Open();
   TierPrices tiers;  // no row gives zeros
@@ -169,7 +142,7 @@ void TFrmEditar::AdvGlowButton4Click() {
 
 void TFrmEditar::updatePromotionList(int64_t code, const QString& store, const QString* listName,
                                      const TierPrices& tiers) {
-  beginChange(promotionListUpdateSql(listName != nullptr));
+  beginChange(Qry_Geral, promotionListUpdateSql(listName != nullptr));
   for (int i = 0; i < 4; ++i) {
     const QByteArray n = QByteArray::number(i + 1);
     param(("xQuant" + n).constData()).setAsInteger(tiers.quant[size_t(i)]);
@@ -178,20 +151,16 @@ void TFrmEditar::updatePromotionList(int64_t code, const QString& store, const Q
   if (listName) param("xPromocao").setAsString(*listName);
   param("xCodigo").setAsInteger(int32_t(code));
   param("xLoja").setAsString(store);
-  commitChange();
+  commitChange(Qry_Geral);
 }
 
 void TFrmEditar::AdvGlowButton5Click() {
-  Tra_Geral.setActive(false);
-  Tra_Geral.setActive(true);
-  Qry_Geral.Close();
-  Qry_Geral.SQL().Clear();
-  Qry_Geral.SQL().setText(storageReferenceSql());
+  beginRead(Qry_Geral, storageReferenceSql());
   param("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
   Qry_Geral.Open();
   const int32_t reference = Qry_Geral.IsEmpty() ? 0 : Qry_Geral.FieldByName(QStringLiteral("Codigo_Referencia")).AsInteger();
 
-  beginChange(storageUpdateSql());
+  beginChange(Qry_Geral, storageUpdateSql());
   param("xEmbalagem").setAsInteger(int32_t(eEmbalagem->integerValue()));
   param("xPeso").setAsFloat(ePeso->value());
   param("xUnidadePeso").setAsString(eUnidadePeso->currentText());
@@ -209,7 +178,7 @@ void TFrmEditar::AdvGlowButton5Click() {
     param(("xLocal" + n).constData()).setAsFloat(eSecao[size_t(i)]->value());
   }
   param("xCodigo").setAsInteger(reference);
-  commitChange();
+  commitChange(Qry_Geral);
   Dialogs::information(QStringLiteral("Dados gravado"));
 }
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogs/ErrorBox.h"
-#include "platform/widgets/FocusLeave.h"
+#include "platform/widgets/FocusMove.h"
 #include "platform/widgets/NumberEdit.h"
 
 namespace mercalis {
@@ -68,7 +68,7 @@ bool TFrmNovo::eventFilter(QObject* watched, QEvent* event) {
   }
   // Leaving the last field of the last sub-page releases the save.
   if (event->type() == QEvent::FocusOut && watched == taxSets.back().ST &&
-      isLeavingForAnotherControl(*static_cast<QFocusEvent*>(event))) {
+      isFocusMoveWithinWindow(*static_cast<QFocusEvent*>(event))) {
     btGravar->setEnabled(true);
     btGravar->setFocus();
   }

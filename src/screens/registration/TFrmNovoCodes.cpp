@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "data/StatementSteps.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/NumberEdit.h"
@@ -30,16 +31,8 @@ void TFrmNovo::LocalizarCodigos() {
   bool first = true;
   for (BranchId branch : operationOrder(BranchOperation::CodeAllocation)) {
     showStatus(codeAllocationProgressText(branch));
-    IBDados.Close();
-    IBDados.setDatabaseName(BranchPath(branch));
-    IBDados.Open();
-    TraDados.setActive(false);
-    TraDados.setActive(true);
-    QryDados.Close();
-    if (first) {
-      QryDados.SQL().Clear();
-      QryDados.SQL().setText(codeAllocationSql());
-    }
+    reconnect(IBDados, BranchPath(branch));
+    beginRead(QryDados, codeAllocationSql());
     const CodeSubRange range = ordinarySubRange(eCodigo->text());
     QryDados.ParamByName(QStringLiteral("xCodigo1")).setAsInteger(range.from);
     QryDados.ParamByName(QStringLiteral("xCodigo2")).setAsInteger(range.to);
@@ -99,11 +92,7 @@ void TFrmNovo::ImportarProduto() {
   const int code = typed.trimmed().toInt(&whole);
   if (!whole) return invalid();
   try {
-    Tra_Geral.setActive(false);
-    Tra_Geral.setActive(true);
-    Qry_Geral.Close();
-    Qry_Geral.SQL().Clear();
-    Qry_Geral.SQL().setText(productByCodeSql());
+    beginRead(Qry_Geral, productByCodeSql());
     Qry_Geral.ParamByName(QStringLiteral("xCodigo")).setAsInteger(code);
     Qry_Geral.Open();
   } catch (const std::exception&) {
@@ -117,14 +106,8 @@ void TFrmNovo::ImportarProduto() {
 
   // Not a code here: the number as a reference in the head office, whose family gives the codes.
   const QString remembered = IBDados.DatabaseName();
-  IBDados.Close();
-  IBDados.setDatabaseName(BranchPath(BranchId::Dorval));
-  IBDados.Open();
-  TraDados.setActive(false);
-  TraDados.setActive(true);
-  QryDados.Close();
-  QryDados.SQL().Clear();
-  QryDados.SQL().setText(productFamilySql());
+  reconnect(IBDados, BranchPath(BranchId::Dorval));
+  beginRead(QryDados, productFamilySql());
   QryDados.ParamByName(QStringLiteral("xCodigo")).setAsInteger(code);
   QryDados.Open();
   if (QryDados.IsEmpty()) {
@@ -138,9 +121,7 @@ void TFrmNovo::ImportarProduto() {
   const auto fields = codeFields();
   for (; !QryDados.Eof(); QryDados.Next())
     if (const int field = codeFieldOf(codigo.AsLargeInt()); field >= 0) fields[size_t(field)]->setValue(codigo.AsInteger());
-  IBDados.Close();
-  IBDados.setDatabaseName(remembered);
-  IBDados.Open();
+  reconnect(IBDados, remembered);
   showImported();
 }
 

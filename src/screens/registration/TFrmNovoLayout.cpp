@@ -12,24 +12,11 @@
 #include <QVBoxLayout>
 
 #include "platform/widgets/NumberEdit.h"
+#include "screens/registration/FormControls.h"
 #include "screens/registration/TFrmNovo.h"
 
 namespace mercalis {
 namespace {
-
-QLineEdit* textEdit(QWidget* parent, const QString& name, int maxLength) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setMaxLength(maxLength);
-  return edit;
-}
-
-QLabel* caption(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text, buddy->parentWidget());
-  label->setObjectName(QStringLiteral("lb") + buddy->objectName());
-  label->setBuddy(buddy);
-  return label;
-}
 
 QFormLayout* formOn(QWidget* page) {
   auto* form = new QFormLayout(page);
@@ -39,7 +26,7 @@ QFormLayout* formOn(QWidget* page) {
 
 void addField(QFormLayout* form, const QString& text, QWidget* field, int width) {
   field->setFixedWidth(width);
-  form->addRow(caption(text, field), field);
+  form->addRow(captionFor(text, field), field);
 }
 
 const char* const kOrigins[] = {
@@ -74,16 +61,16 @@ void TFrmNovo::buildCodes() {
     fields[i]->setFixedWidth(76);
     auto* pair = new QVBoxLayout;
     pair->setSpacing(1);
-    pair->addWidget(caption(captions[i], fields[i]));
+    pair->addWidget(captionFor(captions[i], fields[i]));
     pair->addWidget(fields[i]);
     row->addLayout(pair);
   }
   row->addStretch();
   auto* name = new QVBoxLayout;
   name->setSpacing(1);
-  name->addWidget(caption(QStringLiteral("Nome"), eNome));
-  name->addWidget(eNome);
-  eNome->setMinimumWidth(eNome->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('X'))) + 12);
+  name->addWidget(captionFor(QStringLiteral("Nome"), eNome));
+  name->addWidget(eNome, 0, Qt::AlignLeft);
+  eNome->setFixedWidth(eNome->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('X'))) + 12);  // 30 capitals
 
   auto* top = static_cast<QVBoxLayout*>(layout());
   top->addLayout(row);
@@ -224,7 +211,7 @@ void TFrmNovo::buildFiscalPage() {
     for (size_t sub = 0; sub < fieldsOf.size(); ++sub) {
       const int gridRow = 2 + int(row);
       QWidget* first = fieldsOf[sub].front();
-      grids[sub]->addWidget(caption(sub == 2 ? cstPisCofinsLabel(branch) : branch.label, first), gridRow, 0);
+      grids[sub]->addWidget(captionFor(sub == 2 ? cstPisCofinsLabel(branch) : branch.label, first), gridRow, 0);
       for (size_t f = 0; f < fieldsOf[sub].size(); ++f) {
         fieldsOf[sub][f]->setFixedWidth(80);
         grids[sub]->addWidget(fieldsOf[sub][f], gridRow, 1 + int(f));

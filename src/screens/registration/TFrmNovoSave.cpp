@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "data/StatementSteps.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BusyCursor.h"
@@ -68,29 +69,23 @@ void TFrmNovo::GravarProduto(int64_t code, const QString& branchKey) {
 }
 
 void TFrmNovo::runStatement(NewProductStatement statement, BranchId branch, int64_t code) {
-  Tra_Gravar.setActive(false);
-  Tra_Gravar.StartTransaction();
-  Qry_Gravar.Close();
-  Qry_Gravar.SQL().Clear();
   switch (statement) {
     case NewProductStatement::Product:
-      Qry_Gravar.SQL().setText(newProductInsertSql());
+      beginChange(Qry_Gravar, newProductInsertSql());
       bindProductRow(code, branch);
       break;
     case NewProductStatement::CostRecord:
-      Qry_Gravar.SQL().setText(newProductCostRecordSql());
+      beginChange(Qry_Gravar, newProductCostRecordSql());
       bindCostRecord(code);
       break;
     case NewProductStatement::Commission:
-      Qry_Gravar.SQL().setText(newProductCommissionSql());
+      beginChange(Qry_Gravar, newProductCommissionSql());
       Qry_Gravar.ParamByName(QStringLiteral("xCodigo")).setAsInteger(int32_t(code));
       Qry_Gravar.ParamByName(QStringLiteral("xComissao"))
           .setAsFloat(productCommission(int(code), eNome->text(), eClasse->text(), eFabricante->text()));
       break;
   }
-  Qry_Gravar.ExecSQL();
-  Tra_Gravar.Commit();
-  Tra_Gravar.setActive(false);
+  commitChange(Qry_Gravar);
 }
 
 void TFrmNovo::bindProductRow(int64_t code, BranchId branch) {

@@ -93,6 +93,7 @@ class NewProductScreen : public ::testing::Test {
       EXPECT_EQ(row[0].toLongLong(), codes[size_t(i)]);
       EXPECT_EQ(row[2].toString(), branch == B::Dorval ? QString("COMERCIAL") : branchOf(branch).Code);
       EXPECT_EQ(row[3].toString(), branch == B::Dorval ? "00" : branch == B::Quiramca ? "60" : "");
+      EXPECT_TRUE(row[3].isValid()) << "an empty CST is stored as an empty text";
       const QString pisCofins = branch == B::Termiola ? "04" : "";
       EXPECT_EQ(row[4].toString(), pisCofins);
       EXPECT_EQ(row[5].toString(), pisCofins);
@@ -130,8 +131,15 @@ class NewProductScreen : public ::testing::Test {
     EXPECT_TRUE(screen->btGravar->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), screen->btGravar);
     const std::vector<qint64> codes = shownCodes();
+    PaintedTexts status(screen->Label1);
     QTest::mouseClick(screen->btGravar, Qt::LeftButton);
     ASSERT_EQ(boxes.texts(), QStringList{"Dados gravado...."});
+    status.texts.removeAll(QString());  // the empty label painted with the pressed button
+    EXPECT_EQ(status.texts, (QStringList{"Gravando produto na loja DORVAL", "Gravando produto na loja QUIRAMÇA",
+                                         "Gravando produto na loja TERMIOLA", "Gravando produto na loja ORBELHA NOVA",
+                                         "Gravando produto na loja FUNTÁ", "Gravando produto na loja LUMARES",
+                                         "Gravando produto na loja VELO PONTO"}))
+        << "the database being written is named while it is written";
     for (B branch : operationOrder(BranchOperation::NewProductInsertion)) expectSavedIn(set, branch, codes);
 
     // Reset: every field but the VELO PONTO set, and the save waits for VP_ST again.
@@ -194,20 +202,7 @@ TEST_F(NewProductScreen, NovoProposesOneMoreThanTheHighestCodeOfEachRangeInAnyDa
   insertProduct(set, B::Lumares, 5999999, 5999999);   // its successor competes in range 6
   open(set);
 
-  // The progress texts, painted while each database is asked.
-  QStringList painted;
-  struct PaintRecorder : QObject {
-    QStringList* painted;
-    QLabel* label;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint && (painted->isEmpty() || painted->last() != label->text()))
-        *painted << label->text();
-      return false;
-    }
-  } recorder;
-  recorder.painted = &painted;
-  recorder.label = screen->Label1;
-  screen->Label1->installEventFilter(&recorder);
+  PaintedTexts painted(screen->Label1);  // the progress texts, painted while each database is asked
 
   struct Case { const char* typed; std::vector<qint64> codes; };
   const Case cases[] = {
@@ -217,12 +212,12 @@ TEST_F(NewProductScreen, NovoProposesOneMoreThanTheHighestCodeOfEachRangeInAnyDa
   };
   for (const Case& c : cases) {
     typeInto(screen->eCodigo, c.typed);
-    painted.clear();
+    painted.texts.clear();
     screen->AdvGlowButton2->click();
     EXPECT_EQ(shownCodes(), c.codes) << c.typed;
   }
   EXPECT_TRUE(boxes.boxes.empty());
-  EXPECT_EQ(painted, (QStringList{"Aguarde... Localizando Códigos", "Localizando dados na loja DORVAL",
+  EXPECT_EQ(painted.texts, (QStringList{"Aguarde... Localizando Códigos", "Localizando dados na loja DORVAL",
                                   "Localizando dados na loja VELOPONTO", "Localizando dados na loja RIBALTA",
                                   "Localizando dados na loja QUIRAMÇA", "Localizando dados na loja TERMIOLA",
                                   "Localizando dados na loja ORBELHA NOVA", "Localizando dados na loja FUNTÁLIA"}));

@@ -152,7 +152,17 @@ TEST_F(ProductEditor, RegistrationGoesToSixDatabasesAndLeavesVeloPontoAlone) {
 
   typeInto(editor->eEAN, "0");
   typeInto(editor->eCodRef, "1200001");
+  QStringList progress;  // the database being written, under the hourglass
+  QObject::connect(editor->StatusBar1, &QStatusBar::messageChanged, editor.get(), [&](const QString& message) {
+    const QCursor* cursor = QApplication::overrideCursor();
+    progress << message + (cursor && cursor->shape() == Qt::WaitCursor ? " (busy)" : "");
+  });
   QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+  EXPECT_EQ(progress, (QStringList{"Gravando dados na loja DORVAL (busy)", "Gravando dados na loja QUIRAMÇA (busy)",
+                                   "Gravando dados na loja TERMIOLA (busy)", "Gravando dados na loja ORBELHA NOVA (busy)",
+                                   "Gravando dados na loja FUNTÁ (busy)", "Gravando dados na loja LUMARES (busy)",
+                                   " (busy)"}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(boxes.texts().last(), "Dados gravado");
   for (B branch : operationOrder(BranchOperation::RegistrationEdit)) {
     SCOPED_TRACE(branchOf(branch).Name.toStdString());
@@ -161,6 +171,7 @@ TEST_F(ProductEditor, RegistrationGoesToSixDatabasesAndLeavesVeloPontoAlone) {
     ASSERT_EQ(rows.size(), 2) << "the family moved to the new reference";
     EXPECT_EQ(rows[0][0].toString(), "CORRENTE 520H");
     EXPECT_EQ(rows[0][1].toString(), "");
+    EXPECT_TRUE(rows[0][1].isValid()) << "EAN \"0\" is stored as an empty text";
     EXPECT_TRUE(rows[0][2].toString().startsWith("ALTERADO POR SYSDBA EM ")) << rows[0][2].toString().toStdString();
   }
   EXPECT_EQ(value(B::VeloPonto, "select count(*) from produtos where codigo_referencia = 1200000").toInt(), 2);

@@ -2,6 +2,7 @@
 // What the registration screens' tests share: statements on a set's databases, the boxes the
 // screens show, and a screen's connection given the set's login as the main screen gives it.
 #include <QApplication>
+#include <QLabel>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -40,6 +41,22 @@ class RecordedBoxes {
 
  private:
   ScopedResponder responder_;
+};
+
+// The texts a label shows when it is painted, each change once: what the user saw meanwhile.
+class PaintedTexts : public QObject {
+ public:
+  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != label_->text())) texts << label_->text();
+    return false;
+  }
+
+ private:
+  QLabel* label_;
 };
 
 inline void giveLogin(TKestIBDatabase& database, const TestDatabaseSet& set, BranchId branch) {

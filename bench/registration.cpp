@@ -1,0 +1,197 @@
+// Product registration over the seven databases of a set (offscreen): one new-product save
+// (7 databases x 6 codes x 3 statements) against the bare sequence of the same statements in the
+// same run (attach, prepared execute and commit per statement, detach), and the code allocation
+// against seven bare attach-query-detach cycles. Argument 0 runs on the embedded engine, 1 on
+// the server of MERCALIS_TEST_SERVER (password in MERCALIS_TEST_SYSDBA_PASSWORD) over TCP.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QHash>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "data/SqlParams.h"
+#include "data/firebird/FbApi.h"
+#include "dbinit/DbInit.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/widgets/NumberEdit.h"
+#include "plugin/Branch.h"
+#include "screens/registration/CodeAllocation.h"
+#include "screens/registration/NewProductSql.h"
+#include "screens/registration/TFrmNovo.h"
+
+namespace mercalis {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+bool serverConfigured() {
+  return !qEnvironmentVariableIsEmpty("MERCALIS_TEST_SERVER") &&
+         !qEnvironmentVariableIsEmpty("MERCALIS_TEST_SYSDBA_PASSWORD");
+}
+
+struct Session {
+  QTemporaryDir folder;
+  QString password;
+  dbinit::Result set;
+  std::unique_ptr<TFrmNovo> screen;
+
+  explicit Session(bool server) {
+    dbinit::Options options;
+    options.folder = folder.path();
+    options.demo = true;
+    options.products = 2000;
+    if (server) {
+      options.server = qEnvironmentVariable("MERCALIS_TEST_SERVER");
+      password = options.password = qEnvironmentVariable("MERCALIS_TEST_SYSDBA_PASSWORD");
+    }
+    set = dbinit::createDatabaseSet(options);
+    screen = std::make_unique<TFrmNovo>();
+    screen->IBDados.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + password;
+    screen->LimparCampos();
+    screen->show();
+    QApplication::processEvents();
+  }
+  const QString& database(BranchId id) const { return set.branchDatabases[size_t(id)]; }
+  // Its settings name its databases while it runs.
+  void use() const { qputenv("ZEL_INI", QFile::encodeName(set.iniPath)); }
+};
+
+std::unique_ptr<Session> sessions[2];
+Session* theSession(benchmark::State& state) {
+  const bool server = state.range(0) == 1;
+  if (server && !serverConfigured()) {
+    state.SkipWithError("no test server (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD)");
+    return nullptr;
+  }
+  std::unique_ptr<Session>& session = sessions[server ? 1 : 0];
+  if (!session) session = std::make_unique<Session>(server);
+  session->use();
+  return session.get();
+}
+
+// Six codes of one product, a fresh block for every save (screen and bare alike).
+std::array<int, 6> codesOf(int block) {
+  return {2500000 + block, 5500000 + block, 6500000 + block, 7500000 + block, 8500000 + block, 9500000 + block};
+}
+
+void typeProduct(TFrmNovo& screen, const std::array<int, 6>& codes) {
+  NumberEdit* fields[] = {screen.eCodigo, screen.e50, screen.e60, screen.e70, screen.e80, screen.e90};
+  for (size_t i = 0; i < codes.size(); ++i) fields[i]->setValue(codes[i]);
+  screen.eNome->setText(QStringLiteral("CORRENTE 428H"));
+  screen.eTipo->setText(QStringLiteral("CG 125"));
+  screen.eFabricante->setText(QStringLiteral("VOLSPAR"));
+  screen.eClasse->setText(QStringLiteral("TRANSMISSAO"));
+  screen.eUnidade->setText(QStringLiteral("PC"));
+  screen.eFilo->setText(QStringLiteral("M"));
+  screen.eNCM->setText(QStringLiteral("87141000"));
+}
+
+
+void bareSave(const Session& s, const std::array<int, 6>& codes) {
+  const PositionalSql product = toPositionalSql(newProductInsertSql());
+  const PositionalSql cost = toPositionalSql(newProductCostRecordSql());
+  const PositionalSql commission = toPositionalSql(newProductCommissionSql());
+  for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
+    auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);
+    for (int code : codes) {
+      const QHash<QString, QVariant> named = {
+          {"codigo", code}, {"nome", "CORRENTE 428H"}, {"tipo", "CG 125"}, {"fabricante", "VOLSPAR"},
+          {"classe", "TRANSMISSAO"}, {"unidade", "PC"}, {"filo", "M"}, {"ncm", "87141000"},
+          {"codigo_referencia", codes[0]}, {"cd", branchOf(branch).Code}, {"loja", "VENTOSA"},
+          {"data", QDate::currentDate()}, {"dt_entrada", QDate::currentDate()}, {"lancado", "SIM"},
+          {"xcodigo", code}, {"xcomissao", 6.0}, {"cor", ""}, {"cest", ""}, {"cst_pis", ""},
+          {"cst_cofins", ""}, {"cst_ipi", ""}, {"cst_icms", ""}, {"cat", 0}};
+      for (const PositionalSql* statement : {&product, &cost, &commission}) {
+        fb::TransactionHandle transaction(*attachment);
+        fb::StatementHandle prepared(*attachment, transaction, statement->text);
+        QVariantList values;
+        for (const QString& name : statement->names) values << named.value(name.toLower(), 0.0);
+        prepared.execute(values);
+        transaction.commit();
+      }
+    }
+  }
+}
+
+void BM_NewProductSave(benchmark::State& state) {
+  Session* session = theSession(state);
+  if (!session) return;
+  Session& s = *session;
+  int block = 0;
+  double screenTotal = 0, bareTotal = 0;
+  for (auto _ : state) {
+    typeProduct(*s.screen, codesOf(++block));
+    auto start = Clock::now();
+    s.screen->btGravarClick();
+    auto middle = Clock::now();
+    bareSave(s, codesOf(++block));
+    auto end = Clock::now();
+    screenTotal += seconds(middle - start);
+    bareTotal += seconds(end - middle);
+    state.SetIterationTime(seconds(middle - start));
+  }
+  state.counters["statements"] = 126;
+  state.counters["bare_s"] = bareTotal / double(state.iterations());
+  state.counters["screen_over_bare"] = screenTotal / bareTotal;  // target <= 1.3
+}
+
+void bareAllocation(const Session& s) {
+  const PositionalSql allocation = toPositionalSql(codeAllocationSql());
+  for (BranchId branch : operationOrder(BranchOperation::CodeAllocation)) {
+    auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);
+    fb::TransactionHandle transaction(*attachment);
+    fb::StatementHandle prepared(*attachment, transaction, allocation.text);
+    DataSet rows;
+    prepared.fetchAll({1000000, 2999999}, rows);
+    transaction.commit();
+  }
+}
+
+void BM_LocalizarCodigos(benchmark::State& state) {
+  Session* session = theSession(state);
+  if (!session) return;
+  Session& s = *session;
+  double screenTotal = 0, bareTotal = 0;
+  for (auto _ : state) {
+    s.screen->eCodigo->setValue(0);
+    auto start = Clock::now();
+    s.screen->LocalizarCodigos();
+    auto middle = Clock::now();
+    bareAllocation(s);
+    auto end = Clock::now();
+    screenTotal += seconds(middle - start);
+    bareTotal += seconds(end - middle);
+    state.SetIterationTime(seconds(middle - start));
+  }
+  state.counters["bare_s"] = bareTotal / double(state.iterations());
+  state.counters["screen_over_bare"] = screenTotal / bareTotal;  // target <= 1.3
+}
+
+BENCHMARK(BM_NewProductSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LocalizarCodigos)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace mercalis
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  // A box would wait for a user: report any but the save's own and go on.
+  mercalis::ScopedResponder responder([](const mercalis::Dialogs::Request& request) {
+    if (request.text != QStringLiteral("Dados gravado...."))
+      std::fprintf(stderr, "box: %s\n", request.text.toLocal8Bit().constData());
+    return mercalis::Dialogs::Answer{};
+  });
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (auto& session : mercalis::sessions) session.reset();
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The main screen's registration commands: the new product, the copy between branches and the
+// product editor, with what the main screen hands each screen and does when it closes.
+#include <QAction>
+#include <QLabel>
+#include <memory>
+
+#include "plugin/SessionRights.h"
+#include "screens/main/ProductFields.h"
+#include "screens/main/TFormPrincipal.h"
+#include "screens/registration/TFrmCadastroAvulso.h"
+#include "screens/registration/TFrmEditar.h"
+#include "screens/registration/TFrmNovo.h"
+
+namespace mercalis {
+
+// The screens are created anew for each use and go when they close.
+void TFormPrincipal::installRegistrationCommands() {
+  setCommandHandler(NovoProduto1, [this] {
+    auto screen = std::make_unique<TFrmNovo>(this);
+    screen->IBDados.Close();
+    screen->IBDados.setDatabaseName(AIBZEL.DatabaseName());
+    screen->IBDados.Params() = AIBZEL.Params();
+    screen->LimparCampos();
+    screen->exec();
+  });
+
+  setCommandHandler(AvulsoImportandodaDorval1, [this] {
+    auto screen = std::make_unique<TFrmCadastroAvulso>(this);
+    screen->Label4->clear();
+    screen->IBDados.Close();
+    screen->IBDados.Params() = AIBZEL.Params();  // its databases are chosen on the screen
+    screen->exec();
+  });
+
+  setCommandHandler(AlterarProdutoSelecionado1, [this] {
+    if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;  // no product to edit
+    const int code = Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    {
+      auto editor = std::make_unique<TFrmEditar>(AIBZEL, this);
+      editor->ibDados.Close();
+      editor->ibDados.Params() = AIBZEL.Params();
+      editor->fillWarehouseLists();
+      editor->loadProduct(Qry_Produtos);
+      editor->applyRights(SessionRights);
+      editor->exec();
+    }
+    // The same list (list, search or filter) again, with the edited product current.
+    Tra_Produtos.setActive(false);
+    Tra_Produtos.setActive(true);
+    Qry_Produtos.Close();
+    Qry_Produtos.Open();
+    applyProductFieldLabels(Qry_Produtos);
+    Qry_Produtos.Locate(QStringLiteral("CODIGO"), code);
+  });
+}
+
+}  // namespace mercalis

@@ -1,0 +1,118 @@
+// The main screen's registration commands: which are enabled, what each screen gets, and the
+// list after the editor closes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "fixtures/QtPrinters.h"
+#include "fixtures/TestDatabaseSet.h"
+#include "platform/widgets/NumberEdit.h"
+#include "screens/promotions/CodeRanges.h"
+#include "screens/MainScreenSession.h"
+#include "screens/registration/TFrmCadastroAvulso.h"
+#include "screens/registration/TFrmEditar.h"
+#include "screens/registration/TFrmNovo.h"
+
+namespace mercalis::test {
+namespace {
+
+class RegistrationCommands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { set_ = new TestDatabaseSet({.demo = true, .products = 120}); }
+  static void TearDownTestSuite() { delete set_; }
+
+  // Runs `look` on the modal screen of class T that `trigger` opens, then closes it.
+  template <typename T>
+  void withScreen(QAction* command, const std::function<void(T&)>& look) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* screen = qobject_cast<T*>(QApplication::activeModalWidget());
+      ASSERT_NE(screen, nullptr) << "no screen was shown";
+      shown = true;
+      look(*screen);
+      if (screen->isVisible()) screen->reject();
+    });
+    command->trigger();
+    EXPECT_TRUE(shown);
+  }
+
+  static TestDatabaseSet* set_;
+};
+TestDatabaseSet* RegistrationCommands::set_ = nullptr;
+
+TEST_F(RegistrationCommands, TheCommandsFollowTheRightToRegister) {
+  struct Case { const char* user; bool registers; };
+  for (const Case& c : {Case{"SYSDBA", true}, Case{"VENDEDOR", false}, Case{"CADASTRO", true}}) {
+    SCOPED_TRACE(c.user);
+    MainScreenSession session(set_->branch(BranchId::Dorval), c.user);
+    TFormPrincipal& screen = *session.screen;
+    EXPECT_EQ(screen.CadastrarNovoProduto1->text(), "Cadastrar Novo Produto");
+    EXPECT_EQ(screen.NovoProduto1->text(), "Novo Produto");
+    EXPECT_EQ(screen.AvulsoImportandodaDorval1->text(), "Avulso (Importando da Dorval)");
+    EXPECT_EQ(screen.AlterarProdutoSelecionado1->text(), "Alterar Produto Selecionado");
+    EXPECT_EQ(screen.CadastrarNovoProduto1->isEnabled(), c.registers);
+    EXPECT_EQ(screen.NovoProduto1->isEnabled(), c.registers);
+    EXPECT_EQ(screen.AvulsoImportandodaDorval1->isEnabled(), c.registers);
+    EXPECT_TRUE(screen.AlterarProdutoSelecionado1->isEnabled()) << "the editor is guarded per page";
+    EXPECT_EQ(screen.btNovo->popupMode(), QToolButton::InstantPopup) << "the face opens the menu";
+  }
+}
+
+TEST_F(RegistrationCommands, NovoProdutoAndAvulsoOpenTheirScreensOnTheMainConnection) {
+  MainScreenSession session(set_->branch(BranchId::Funta), "SYSDBA");
+  TFormPrincipal& main = *session.screen;
+  withScreen<TFrmNovo>(main.NovoProduto1, [&](TFrmNovo& screen) {
+    EXPECT_EQ(screen.IBDados.DatabaseName(), main.AIBZEL.DatabaseName());
+    EXPECT_EQ(screen.IBDados.Params(), main.AIBZEL.Params());
+    EXPECT_EQ(screen.eNome->text(), "");
+    EXPECT_EQ(screen.eNCM->text(), "") << "the fields are cleared";
+  });
+  withScreen<TFrmCadastroAvulso>(main.AvulsoImportandodaDorval1, [&](TFrmCadastroAvulso& screen) {
+    EXPECT_EQ(screen.IBDados.Params(), main.AIBZEL.Params());
+    EXPECT_FALSE(screen.IBDados.Connected());
+    EXPECT_EQ(screen.Label4->text(), "");
+  });
+  EXPECT_TRUE(session.boxes.empty());
+  EXPECT_TRUE(main.findChildren<QDialog*>().isEmpty()) << "the screens went when they closed";
+}
+
+TEST_F(RegistrationCommands, AfterTheEditorTheSameListShowsTheEditedProduct) {
+  MainScreenSession session(set_->branch(BranchId::Dorval), "SYSDBA");
+  TFormPrincipal& main = *session.screen;
+  // The ordinary products and the 60.000 copies, not the other ranges.
+  QTest::mouseClick(main.e60, Qt::LeftButton);
+  const QList<int> listed = session.listedCodes();
+  ASSERT_GE(listed.size(), 3);
+  for (int code : listed) ASSERT_TRUE(code < 5000000 || (code >= 6000000 && code < 7000000)) << code;
+  main.Qry_Produtos.setRecNo(3);
+  ASSERT_LT(session.codeAtCursor(), 5000000);  // an ordinary product: its family takes the counter price
+  const int code = session.codeAtCursor();
+  const QString nome = main.Qry_Produtos.FieldByName("NOME").AsString();
+  const QString classe = main.Qry_Produtos.FieldByName("CLASSE").AsString();
+  main.Qry_Produtos.Last();  // somewhere else, so the reselection shows
+
+  main.Qry_Produtos.setRecNo(3);
+  withScreen<TFrmEditar>(main.AlterarProdutoSelecionado1, [&](TFrmEditar& editor) {
+    EXPECT_EQ(editor.eCodigo->integerValue(), code);
+    EXPECT_EQ(editor.eNome->text(), nome);
+    EXPECT_EQ(editor.eComissao->value(), CalculaComissao(code, nome, classe));
+    EXPECT_GT(editor.eGalpao[0]->count(), 0) << "the warehouse lists of the branch";
+    editor.eBalcao->setText("77,70");
+  });
+  EXPECT_TRUE(session.boxes.empty());
+  EXPECT_EQ(session.listedCodes(), listed) << "the same list";
+  EXPECT_EQ(session.codeAtCursor(), code) << "with the edited product current";
+  EXPECT_DOUBLE_EQ(main.Qry_Produtos.FieldByName("VALOR_BALCAO").AsFloat(), 77.7) << "reloaded";
+  EXPECT_EQ(main.Qry_Produtos.FieldByName("DORVAL1").DisplayLabel(), "A Vista");
+}
+
+}  // namespace
+}  // namespace mercalis::test
