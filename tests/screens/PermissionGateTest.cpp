@@ -84,8 +84,9 @@ TEST_F(PermissionGate, ReadsTheRightsOfTheUserForTheSelectedBranch) {
     ASSERT_NE(session.screen, nullptr);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_EQ(rightsPattern(), c.rights);
-    // No guarded command has its screen yet, so none is enabled.
-    for (QObject* command : guardedCommands(*session.screen)) EXPECT_FALSE(enabled(command));
+    // No guarded command but "Privilégios" has its screen yet, so none else is enabled.
+    for (QObject* command : guardedCommands(*session.screen))
+      EXPECT_EQ(enabled(command), command == session.screen->btPrivilegios && SessionRights.Tela_Privilegios);
     // With their screens, each follows its right.
     giveScreens(*session.screen);
     EXPECT_EQ(enabled(session.screen->CadastrarNovoProduto1), SessionRights.Cadastra_Novo);

@@ -101,6 +101,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildGrid();
   void buildBottomBar();
   void connectControls();
+  void installExitsAndPrivilegesCommands();  // "Montag." and "Privilégios"
   void endHandlerDialogs();
   void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);

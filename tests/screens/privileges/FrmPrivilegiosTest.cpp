@@ -2,17 +2,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "data/PrivilegeRole.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "plugin/SessionRights.h"
 #include "screens/EditedSettings.h"
+#include "screens/MainScreenSession.h"
 #include "screens/privileges/TFrmPrivilegios.h"
 
 namespace mercalis::test {
@@ -272,6 +277,51 @@ TEST_F(FrmPrivilegios, DoesNotOpenWhenTheUsersOrTheSupportDatabaseCannotBeRead) 
   }
   TFrmPrivilegios editor;
   EXPECT_THROW(editor.Abrir({"user_name=" + manager_, "password=errada"}), Error);
+}
+
+TEST_F(FrmPrivilegios, TheMainScreensCommandOpensTheEditorAndItsOwnRightsCountOnClose) {
+  {
+    MainScreenSession clerk(set_->branch(BranchId::Dorval), clerk_, passwordOf(clerk_));
+    EXPECT_FALSE(clerk.screen->btPrivilegios->isEnabled()) << "without Tela_Privilegios";
+  }
+  MainScreenSession session(set_->branch(BranchId::Dorval), manager_, passwordOf(manager_));
+  ASSERT_NE(session.screen, nullptr);
+  ASSERT_TRUE(session.screen->btPrivilegios->isEnabled());
+  ASSERT_TRUE(SessionRights.Cadastra_Novo);
+
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<TFrmPrivilegios*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    shown = true;
+    choose(editor->eUsuarios, manager_);
+    EXPECT_EQ(ticks(*editor), QString(15, 'S'));
+    tick(*editor, ".SSSSSSSSSSSSSS");  // gives up "Inserir produto" at DORVAL
+    QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+    QTest::keyClick(editor->eUsuarios, Qt::Key_Escape);
+  });
+  session.screen->btPrivilegios->click();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(SessionRights.Cadastra_Novo) << "the gate ran again when the editor closed";
+  EXPECT_TRUE(SessionRights.Tela_Privilegios);
+  ASSERT_EQ(session.boxes.size(), 1u);
+  EXPECT_EQ(session.boxes[0].text, "Dados Gravado");
+  setRights(manager_, "DORVAL", QString(15, 'S'));
+
+  // An editor whose user list cannot be read does not open.
+  EditedSettings wrongAdmin(set_->iniPath(), "AdminPassword=" + set_->password(), "AdminPassword=errada");
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = QApplication::activeModalWidget()) {
+      opened = true;
+      dialog->close();
+    }
+  });
+  session.screen->btPrivilegios->click();
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(session.boxes.size(), 2u);
+  EXPECT_EQ(session.boxes[1].kind, Dialogs::Kind::Error);
+  EXPECT_FALSE(session.boxes[1].text.contains(set_->password()));
 }
 
 }  // namespace
