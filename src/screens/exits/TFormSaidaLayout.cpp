@@ -1,5 +1,7 @@
 // The controls of the stock-exit screen, with their captions.
 #include <QFrame>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -74,8 +76,15 @@ void TFormSaida::buildEntryStrip() {
 
 void TFormSaida::buildGrid() {
   Grade1 = control<DataGrid>("Grade1", this);
-  Grade1->setColumns({{QStringLiteral("Codigo"), {}, 51},
-                      {QStringLiteral("Quantidade"), {}, 53},
+  // The screen's widths, widened where this font needs room for a seven-digit code or a bold
+  // title.
+  QFont titleFont = Grade1->font();
+  titleFont.setBold(true);
+  const auto atLeast = [&](int width, const QString& widest, const QFont& font) {
+    return std::max(width, QFontMetrics(font).horizontalAdvance(widest) + 10);
+  };
+  Grade1->setColumns({{QStringLiteral("Codigo"), {}, atLeast(51, QStringLiteral("0000000"), Grade1->font())},
+                      {QStringLiteral("Quantidade"), {}, atLeast(53, QStringLiteral("Quant."), titleFont)},
                       {QStringLiteral("Nome"), {}, 263},
                       {QStringLiteral("Pedido"), {}, 80},
                       {QStringLiteral("Vlr_IPI"), {}, 85},

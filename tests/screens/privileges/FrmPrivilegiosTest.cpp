@@ -40,16 +40,19 @@ class FrmPrivilegios : public ::testing::Test {
     set_ = new TestDatabaseSet({.server = true});
     manager_ = uniqueUser("I11_GERENTE");
     clerk_ = uniqueUser("I11_BALCAO");
+    deputy_ = uniqueUser("I11_SUBGERENTE");
     auto service = fb::ServiceHandle::attach(qEnvironmentVariable("MERCALIS_TEST_SERVER"), set_->user(), set_->password());
-    for (const QString& user : {manager_, clerk_}) service->addUser(user, passwordOf(user));
-    // The manager holds every right at DORVAL, and so the role, as zel-dbinit would give it.
-    setRights(manager_, "DORVAL", QString(15, 'S'));
-    set_->attach(set_->support())->executeImmediate(grantPrivilegeRoleSql(manager_));
+    for (const QString& user : {manager_, clerk_, deputy_}) service->addUser(user, passwordOf(user));
+    // The managers hold every right at DORVAL, and so the role, as zel-dbinit would give it.
+    for (const QString& user : {manager_, deputy_}) {
+      setRights(user, "DORVAL", QString(15, 'S'));
+      set_->attach(set_->support())->executeImmediate(grantPrivilegeRoleSql(user));
+    }
   }
   static void TearDownTestSuite() {
     if (!set_) return;
     auto service = fb::ServiceHandle::attach(qEnvironmentVariable("MERCALIS_TEST_SERVER"), set_->user(), set_->password());
-    for (const QString& user : {manager_, clerk_}) {
+    for (const QString& user : {manager_, clerk_, deputy_}) {
       try {
         service->deleteUser(user);
       } catch (const Error&) {
@@ -108,7 +111,8 @@ class FrmPrivilegios : public ::testing::Test {
 
   std::unique_ptr<TFrmPrivilegios> openEditor(const QString& user) {
     auto editor = std::make_unique<TFrmPrivilegios>();
-    editor->Abrir({"user_name=" + user, "password=" + passwordOf(user)});
+    const QString password = user == set_->user() ? set_->password() : passwordOf(user);
+    editor->Abrir({"user_name=" + user, "password=" + password});
     editor->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     return editor;
@@ -128,7 +132,7 @@ class FrmPrivilegios : public ::testing::Test {
   }
 
   static TestDatabaseSet* set_;
-  static QString manager_, clerk_;
+  static QString manager_, clerk_, deputy_;
   std::vector<Dialogs::Request> boxes_;
   ScopedResponder responder_{[this](const Dialogs::Request& r) {
     boxes_.push_back(r);
@@ -136,7 +140,7 @@ class FrmPrivilegios : public ::testing::Test {
   }};
 };
 TestDatabaseSet* FrmPrivilegios::set_ = nullptr;
-QString FrmPrivilegios::manager_, FrmPrivilegios::clerk_;
+QString FrmPrivilegios::manager_, FrmPrivilegios::clerk_, FrmPrivilegios::deputy_;
 
 TEST_F(FrmPrivilegios, OffersTheServersUsersAndTheFiveBranches) {
   auto editor = openEditor(manager_);
@@ -253,6 +257,35 @@ TEST_F(FrmPrivilegios, TelaPrivilegiosGivesTheRoleAndItsLastWithdrawalTakesItAwa
   EXPECT_FALSE(holdsRole(clerk_));
   EXPECT_FALSE(canWriteRights(clerk_));
   for (const Dialogs::Request& box : boxes_) EXPECT_EQ(box.text, "Dados Gravado");
+}
+
+TEST_F(FrmPrivilegios, AnotherManagersGrantStaysUntilItsGrantorOrSysdbaWithdrawsIt) {
+  const auto withdrawAs = [&](const QString& editorUser) {
+    auto editor = openEditor(editorUser);
+    choose(editor->eUsuarios, clerk_);
+    tick(*editor, "S..............");
+    QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+  };
+  {
+    auto editor = openEditor(manager_);
+    choose(editor->eUsuarios, clerk_);
+    tick(*editor, "S.............S");
+    QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+  }
+  ASSERT_TRUE(holdsRole(clerk_));
+
+  withdrawAs(deputy_);  // Firebird lets only the grantor or SYSDBA take a role grant back
+  ASSERT_EQ(boxes_.size(), 3u);
+  EXPECT_EQ(boxes_[1].text, "Dados Gravado");
+  EXPECT_EQ(boxes_[2].text, clerk_ + " continua com o papel ZEL_PRIVILEGIOS, concedido por " + manager_ +
+                                ": só quem o concedeu ou o SYSDBA pode retirá-lo.");
+  EXPECT_TRUE(holdsRole(clerk_));
+
+  withdrawAs(set_->user());
+  EXPECT_EQ(boxes_.size(), 4u);
+  EXPECT_FALSE(holdsRole(clerk_));
+  EXPECT_FALSE(canWriteRights(clerk_));
+  EXPECT_EQ(storedRows(clerk_), QList<QVariantList>({{"DORVAL", "SIM", "NÃO", "NÃO"}}));
 }
 
 TEST_F(FrmPrivilegios, ASaveWithoutTheRoleFailsAndStoresNothing) {
