@@ -235,6 +235,20 @@ TEST_F(FormSaida, ANumberIsRequiredInTheGridAndEscDropsTheChange) {
   editCell("Pedido", "1O0", 1);
   EXPECT_EQ(boxes_.back().text, "'1O0' não é um número válido.");
   EXPECT_EQ(column("Pedido"), QStringList({"200,00"}));
+  editor = form_->Grade1->findChild<QLineEdit*>("EditorCelula");
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Escape);
+
+  // Leaving the box for another control posts what it holds.
+  form_->Grade1->setCurrentIndex(form_->Grade1->model()->index(0, form_->Grade1->findColumn("Pedido")));
+  QTest::keyClicks(form_->Grade1, "2");
+  editor = form_->Grade1->findChild<QLineEdit*>("EditorCelula");
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "50");
+  QTest::mouseClick(form_->ECodigo, Qt::LeftButton);
+  form_->ECodigo->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(column("Pedido"), QStringList({"250,00"}));
+  EXPECT_EQ(column("Vlr_IPI"), QStringList({"25,0000"}));
 }
 
 TEST_F(FormSaida, ExcluirAndLimparAskFirst) {
