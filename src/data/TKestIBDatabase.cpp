@@ -82,7 +82,8 @@ void TKestIBDatabase::DoConnect() {
   LoadRegProps();
   if (!props_.Active) {
     attachment_ = fb::AttachmentHandle::attach(databaseName_, paramValue(QStringLiteral("user_name")),
-                                               paramValue(QStringLiteral("password")));
+                                               paramValue(QStringLiteral("password")),
+                                               paramValue(QStringLiteral("sql_role_name")));
     return;
   }
   QString reply = AlwaysConnected ? LoginToWebServer() : QStringLiteral("true");

@@ -26,7 +26,7 @@ class TKestIBDatabase {
 
   const QString& DatabaseName() const { return databaseName_; }
   void setDatabaseName(const QString& name);  // raises while connected
-  QStringList& Params() { return params_; }   // "user_name=...", "password=..."
+  QStringList& Params() { return params_; }   // "user_name=...", "password=...", "sql_role_name=..."
   const QStringList& Params() const { return params_; }
   QString paramValue(const QString& key) const;  // value of a name=value line, case ignored
 

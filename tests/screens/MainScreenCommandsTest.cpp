@@ -120,8 +120,7 @@ TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
     const char* name;
     QString caption;
   };
-  for (const Command& c : {Command{"btMontagem", "Montag."},
-                           Command{"BtImprimir", "Imagem"}, Command{"btPrivilegios", "Privilégios"}}) {
+  for (const Command& c : {Command{"BtImprimir", "Imagem"}}) {
     auto* button = session_->control<QToolButton>(c.name);
     ASSERT_NE(button, nullptr) << c.name;
     EXPECT_EQ(button->text(), c.caption);

@@ -84,8 +84,9 @@ TEST_F(PermissionGate, ReadsTheRightsOfTheUserForTheSelectedBranch) {
     ASSERT_NE(session.screen, nullptr);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_EQ(rightsPattern(), c.rights);
-    // No guarded command has its screen yet, so none is enabled.
-    for (QObject* command : guardedCommands(*session.screen)) EXPECT_FALSE(enabled(command));
+    // Without their screens the guarded commands stay disabled; "Privilégios" follows its right.
+    for (QObject* command : guardedCommands(*session.screen))
+      EXPECT_EQ(enabled(command), command == session.screen->btPrivilegios && SessionRights.Tela_Privilegios);
     EXPECT_EQ(enabled(session.screen->abelasPromocionais1), SessionRights.Visualiza_Promocoes);  // it has its screen
     // With their screens, each follows its right.
     giveScreens(*session.screen);

@@ -178,7 +178,7 @@ TEST_F(PlainSet, ARepeatedProductCodeIsRefused) {
 }
 
 // Any login of the chain reads and writes the product tables; the tables the module only reads
-// are read-only to them.
+// are read-only to them, and the rights are written only through the privilege editor's role.
 TEST_F(PlainSet, OtherLoginsGetTheTablesTheModuleNeeds) {
   struct Case {
     QString db;
@@ -196,8 +196,9 @@ TEST_F(PlainSet, OtherLoginsGetTheTablesTheModuleNeeds) {
       {branch, "delete from tabela", true},
       {branch, "select count(*) from cds", true},
       {branch, "delete from cds", false},
-      {support, "insert into autoriza_produtos (usuario, cd) values ('VENDEDOR', 'DORVAL')", true},
-      {support, "delete from autoriza_produtos", true},
+      {support, "select count(*) from autoriza_produtos", true},
+      {support, "insert into autoriza_produtos (usuario, cd) values ('VENDEDOR', 'DORVAL')", false},  // the role's
+      {support, "delete from autoriza_produtos", false},
       {support, "select count(*) from filiais_pf", true},
       {support, "update filiais_pf set ativo = 'SIM'", false},
       {support, "delete from config_path", false},

@@ -12,6 +12,7 @@
 #include "dbinit/BranchRows.h"
 #include "dbinit/CentreRows.h"
 #include "dbinit/DemoCatalogue.h"
+#include "dbinit/DemoUsers.h"
 #include "dbinit/ProductRows.h"
 #include "dbinit/SchemaScript.h"
 #include "dbinit/SetIni.h"
@@ -207,6 +208,7 @@ Result createDatabaseSet(const Options& options) {
   CreatedFiles created;
   try {
     SetWriter(options, layout).write(created);
+    setUpDemoUsers(options, resultOf(root, iniPath, layout));
     SetIniValues ini;
     ini.databaseServer = options.server;
     ini.databaseRoot = root;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "dbinit/DbInit.h"
+#include "dbinit/DemoUsers.h"
 #include "platform/Error.h"
 
 namespace {
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     const auto result = mercalis::dbinit::createDatabaseSet(options);
     std::printf("Created %lld databases under %s\nSettings: %s\n", static_cast<long long>(result.databases.size()),
                 result.root.toLocal8Bit().constData(), result.iniPath.toLocal8Bit().constData());
+    std::fputs(mercalis::dbinit::demoUsersReport(options, result).toLocal8Bit().constData(), stdout);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zel-dbinit: %s\n", mercalis::messageOf(e).toLocal8Bit().constData());

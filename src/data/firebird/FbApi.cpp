@@ -55,7 +55,7 @@ bool compressesWire(const QString& connectionString) {
 // The parameter block of an attachment: credentials, WIN1252 text, dialect 3.
 class ParameterBlock {
  public:
-  ParameterBlock(Status& status, const QString& user, const QString& password, bool creating,
+  ParameterBlock(Status& status, const QString& user, const QString& password, const QString& role, bool creating,
                  bool compressWire)
       : builder_(util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0)) {
     builder_->insertTag(&status, isc_dpb_utf8_filename);
@@ -63,6 +63,7 @@ class ParameterBlock {
     // ISC_USER and ISC_PASSWORD of the environment, which must never log anybody in.
     builder_->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
     builder_->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    if (!role.isEmpty()) builder_->insertString(&status, isc_dpb_sql_role_name, role.toUtf8().constData());
     builder_->insertString(&status, isc_dpb_lc_ctype, "WIN1252");
     builder_->insertInt(&status, isc_dpb_sql_dialect, 3);
     if (compressWire) builder_->insertString(&status, isc_dpb_config, "WireCompression=true");
@@ -132,10 +133,10 @@ AttachmentHandle::AttachmentHandle(std::unique_ptr<Impl> d) : d_(std::move(d)) {
 AttachmentHandle::~AttachmentHandle() = default;
 
 std::unique_ptr<AttachmentHandle> AttachmentHandle::open(const QString& connectionString, const QString& user,
-                                                         const QString& password, bool create) {
+                                                         const QString& password, const QString& role, bool create) {
   return guarded([&] {
     Status status;
-    ParameterBlock dpb(status, user, password, create, compressesWire(connectionString));
+    ParameterBlock dpb(status, user, password, role, create, compressesWire(connectionString));
     auto impl = std::make_unique<Impl>();
     const QByteArray name = connectionString.toUtf8();
     impl->attachment = create ? dispatcher()->createDatabase(&status, name.constData(), dpb.length(), dpb.buffer())
@@ -145,13 +146,13 @@ std::unique_ptr<AttachmentHandle> AttachmentHandle::open(const QString& connecti
 }
 
 std::unique_ptr<AttachmentHandle> AttachmentHandle::attach(const QString& connectionString, const QString& user,
-                                                           const QString& password) {
-  return open(connectionString, user, password, false);
+                                                           const QString& password, const QString& role) {
+  return open(connectionString, user, password, role, false);
 }
 
 std::unique_ptr<AttachmentHandle> AttachmentHandle::create(const QString& connectionString, const QString& user,
                                                            const QString& password) {
-  return open(connectionString, user, password, true);
+  return open(connectionString, user, password, {}, true);
 }
 
 void AttachmentHandle::executeImmediate(const QString& sql) {

@@ -3,6 +3,7 @@
 // lc_ctype WIN1252. Every engine error raises mercalis::Error carrying the engine's own
 // message text. Only src/data/ and tools/ include this header; screens use the TKest classes.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
@@ -21,9 +22,10 @@ class TransactionHandle;
 // One database attachment.
 class AttachmentHandle {
  public:
-  // connectionString is "server:path", or a path alone for the embedded engine.
+  // connectionString is "server:path", or a path alone for the embedded engine. A role adds
+  // the rights granted to it, when the user holds it.
   static std::unique_ptr<AttachmentHandle> attach(const QString& connectionString, const QString& user,
-                                                  const QString& password);
+                                                  const QString& password, const QString& role = {});
   // Creates the database file (WIN1252 default character set, dialect 3, page size 8192).
   static std::unique_ptr<AttachmentHandle> create(const QString& connectionString, const QString& user,
                                                   const QString& password);
@@ -40,7 +42,7 @@ class AttachmentHandle {
  private:
   explicit AttachmentHandle(std::unique_ptr<Impl> d);
   static std::unique_ptr<AttachmentHandle> open(const QString& connectionString, const QString& user,
-                                                const QString& password, bool create);
+                                                const QString& password, const QString& role, bool create);
   std::unique_ptr<Impl> d_;
 };
 
@@ -88,6 +90,27 @@ class StatementHandle {
   struct Impl;
 
  private:
+  std::unique_ptr<Impl> d_;
+};
+
+// The services API of an engine, for its users: "host:service_mgr" over TCP, or the embedded
+// engine's service manager when the host is empty. A security database names the database that
+// holds the users (one that serves as its own security database); empty: the engine's own.
+class ServiceHandle {
+ public:
+  static std::unique_ptr<ServiceHandle> attach(const QString& host, const QString& user, const QString& password);
+  ~ServiceHandle();  // detaches
+  ServiceHandle(const ServiceHandle&) = delete;
+  ServiceHandle& operator=(const ServiceHandle&) = delete;
+
+  QStringList userNames(const QString& securityDatabase = {});  // as the engine lists them
+  void addUser(const QString& name, const QString& password, const QString& securityDatabase = {});
+  void deleteUser(const QString& name, const QString& securityDatabase = {});
+
+  struct Impl;
+
+ private:
+  explicit ServiceHandle(std::unique_ptr<Impl> d);
   std::unique_ptr<Impl> d_;
 };
 

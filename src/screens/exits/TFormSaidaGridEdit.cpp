@@ -2,6 +2,7 @@
 // Enter posts, Esc drops the change. A new "Ped." recomputes the entry from its cost record.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <utility>
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
@@ -11,7 +12,8 @@
 namespace mercalis {
 namespace {
 
-// Enter and Esc of the edit box, seen before the dialog's own keys.
+// Enter and Esc of the edit box, seen before the dialog's own keys. Leaving the box for
+// another control (a click, Tab) posts it too; a message box taking the focus does not.
 class CellEditorKeys : public QObject {
  public:
   CellEditorKeys(QObject* parent, std::function<void()> commit, std::function<void()> cancel)
@@ -19,6 +21,12 @@ class CellEditorKeys : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        commit_();
+      return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
@@ -54,12 +62,12 @@ void TFormSaida::openCellEditor(const QString& typed) {
 }
 
 void TFormSaida::closeCellEditor() {
-  if (!cellEditor_) return;
-  cellEditor_->hide();
-  cellEditor_->setParent(nullptr);  // off the grid now; freed once its key event is over
-  cellEditor_->deleteLater();
-  cellEditor_ = nullptr;
-  Grade1->setFocus();
+  QLineEdit* editor = std::exchange(cellEditor_, nullptr);
+  if (!editor) return;
+  Grade1->setFocus();  // first, so the focus does not wander off when the box goes
+  editor->hide();
+  editor->setParent(nullptr);  // off the grid now; freed once its event is over
+  editor->deleteLater();
 }
 
 void TFormSaida::commitCellEditor() {

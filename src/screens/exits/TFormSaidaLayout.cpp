@@ -1,5 +1,7 @@
 // The controls of the stock-exit screen, with their captions.
 #include <QFrame>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/grid/DataGrid.h"
 #include "screens/exits/TFormSaida.h"
@@ -14,14 +17,16 @@
 namespace mercalis {
 namespace {
 
-template <typename W>
-W* named(W* widget, const char* name) {
+// A control, created with its arguments and named like its member.
+template <typename W, typename... Args>
+W* control(const char* name, Args&&... args) {
+  auto* widget = new W(std::forward<Args>(args)...);
   widget->setObjectName(QLatin1String(name));
   return widget;
 }
 
 QLabel* figure(QWidget* parent, const char* name) {
-  auto* label = named(new QLabel(QStringLiteral("0,00"), parent), name);
+  auto* label = control<QLabel>(name, QStringLiteral("0,00"), parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setMinimumWidth(90);
   label->setFrameShape(QFrame::StyledPanel);
@@ -56,23 +61,30 @@ void TFormSaida::defineEntryFields() {
 }
 
 void TFormSaida::buildEntryStrip() {
-  ECodigo = named(new QLineEdit(this), "ECodigo");
+  ECodigo = control<QLineEdit>("ECodigo", this);
   ECodigo->setFixedWidth(90);
-  LNome2 = named(new QLabel(this), "LNome2");
+  LNome2 = control<QLabel>("LNome2", this);
   LNome2->setFrameShape(QFrame::StyledPanel);
   LNome2->setMinimumWidth(420);
-  LEstoque = named(new QLabel(QStringLiteral("0"), this), "LEstoque");
+  LEstoque = control<QLabel>("LEstoque", QStringLiteral("0"), this);
   LEstoque->setFrameShape(QFrame::StyledPanel);
   LEstoque->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LEstoque->setFixedWidth(70);
-  EQuantidade = named(new QLineEdit(this), "EQuantidade");
+  EQuantidade = control<QLineEdit>("EQuantidade", this);
   EQuantidade->setFixedWidth(70);
 }
 
 void TFormSaida::buildGrid() {
-  Grade1 = named(new DataGrid(this), "Grade1");
-  Grade1->setColumns({{QStringLiteral("Codigo"), {}, 51},
-                      {QStringLiteral("Quantidade"), {}, 53},
+  Grade1 = control<DataGrid>("Grade1", this);
+  // The screen's widths, widened where this font needs room for a seven-digit code or a bold
+  // title.
+  QFont titleFont = Grade1->font();
+  titleFont.setBold(true);
+  const auto atLeast = [&](int width, const QString& widest, const QFont& font) {
+    return std::max(width, QFontMetrics(font).horizontalAdvance(widest) + 10);
+  };
+  Grade1->setColumns({{QStringLiteral("Codigo"), {}, atLeast(51, QStringLiteral("0000000"), Grade1->font())},
+                      {QStringLiteral("Quantidade"), {}, atLeast(53, QStringLiteral("Quant."), titleFont)},
                       {QStringLiteral("Nome"), {}, 263},
                       {QStringLiteral("Pedido"), {}, 80},
                       {QStringLiteral("Vlr_IPI"), {}, 85},
@@ -84,8 +96,8 @@ void TFormSaida::buildGrid() {
 }
 
 void TFormSaida::buildTotalsPanel() {
-  LLancado = named(new QLabel(QStringLiteral("Lançado: "), this), "LLancado");
-  LData = named(new QLabel(QStringLiteral("Data: "), this), "LData");
+  LLancado = control<QLabel>("LLancado", QStringLiteral("Lançado: "), this);
+  LData = control<QLabel>("LData", QStringLiteral("Data: "), this);
   LTotalPedido = figure(this, "LTotalPedido");
   LTotalIPI = figure(this, "LTotalIPI");
   LTotalFin = figure(this, "LTotalFin");
@@ -96,11 +108,11 @@ void TFormSaida::buildTotalsPanel() {
   LPercFin = figure(this, "LPercFin");
   LPercFrete = figure(this, "LPercFrete");
   LPercICME = figure(this, "LPercICME");
-  LQtdItens = named(new QLabel(QStringLiteral("Qtd. de Itens: 0"), this), "LQtdItens");
-  btExcluir = named(new QPushButton(QStringLiteral("Excluir"), this), "btExcluir");
-  btLimpar = named(new QPushButton(QStringLiteral("Limpar"), this), "btLimpar");
-  btBaixar = named(new QPushButton(QStringLiteral("Baixar Saidas"), this), "btBaixar");
-  btImprimir = named(new QPushButton(QStringLiteral("Imprimir"), this), "btImprimir");
+  LQtdItens = control<QLabel>("LQtdItens", QStringLiteral("Qtd. de Itens: 0"), this);
+  btExcluir = control<QPushButton>("btExcluir", QStringLiteral("Excluir"), this);
+  btLimpar = control<QPushButton>("btLimpar", QStringLiteral("Limpar"), this);
+  btBaixar = control<QPushButton>("btBaixar", QStringLiteral("Baixar Saidas"), this);
+  btImprimir = control<QPushButton>("btImprimir", QStringLiteral("Imprimir"), this);
   // Neither writes stock off nor prints yet: shown disabled, so nobody believes they did.
   btBaixar->setEnabled(false);
   btImprimir->setEnabled(false);
@@ -118,7 +130,7 @@ void TFormSaida::buildLayout() {
   strip->addWidget(EQuantidade, 1, 3);
   strip->setColumnStretch(1, 1);
 
-  auto* panel = named(new QFrame(this), "Panel1");
+  auto* panel = control<QFrame>("Panel1", this);
   panel->setFrameShape(QFrame::StyledPanel);
   auto* totals = new QGridLayout(panel);
   totals->addWidget(LLancado, 1, 0);

@@ -93,6 +93,7 @@ void TFormPrincipal::connectControls() {
   installPromotionCommands();
   installComparisonCommands();
   installRegistrationCommands();
+  installExitsAndPrivilegesCommands();
 }
 
 void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> handler) {

@@ -108,6 +108,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void installComparisonCommands();  // "Comparar Filiais"
   void CompararFiliais1Click();
   void installRegistrationCommands();  // TFormPrincipalRegistration.cpp
+  void installExitsAndPrivilegesCommands();  // "Montag." and "Privilégios"
   void endHandlerDialogs();
   void runCommand(QObject* command);
   void setCommandEnabled(QObject* command, bool enabled);

@@ -111,8 +111,9 @@ TEST_F(FormSaida, OpensEmptyWithItsControls) {
   QStringList titles;
   for (int c = 0; c < grid->columnCount(); ++c) titles << grid->columnTitle(c);
   EXPECT_EQ(titles, QStringList({"Código", "Quant.", "Produtos", "Ped.", "Vlr IPI", "Vlr Fin", "Vlr Frete", "Vlr ICME"}));
-  EXPECT_EQ(grid->columnWidth(0), 51);
-  EXPECT_EQ(grid->columnWidth(1), 53);
+  EXPECT_GE(grid->columnWidth(0), 51);  // wider where the font needs it
+  EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("0000000"));
+  EXPECT_GE(grid->columnWidth(1), 53);
   EXPECT_EQ(grid->columnWidth(2), 263);
   EXPECT_EQ(grid->findColumn("Nome_Produto"), -1);
   EXPECT_TRUE(form_->btExcluir->isEnabled());
@@ -154,6 +155,13 @@ TEST_F(FormSaida, TheStockBoundsTheQuantity) {
   enter(form_->EQuantidade, "0");  // ignored, the focus stays
   EXPECT_EQ(form_->cdsSaidas.RecordCount(), 0);
   EXPECT_TRUE(form_->EQuantidade->hasFocus());
+  enter(form_->EQuantidade, "-2");  // no exit either
+  EXPECT_EQ(form_->cdsSaidas.RecordCount(), 0);
+  QTest::keyClick(form_->EQuantidade, Qt::Key_Escape);
+  EXPECT_TRUE(form_->ECodigo->hasFocus()) << "Esc goes back to the code";
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(form_->LNome2->text(), "PNEU PIRELLI ARO 18 PTO") << "the product stays the reference";
+  form_->EQuantidade->setFocus();
 
   enter(form_->EQuantidade, "2,5");
   ASSERT_EQ(boxes_.size(), 2u);
@@ -227,6 +235,20 @@ TEST_F(FormSaida, ANumberIsRequiredInTheGridAndEscDropsTheChange) {
   editCell("Pedido", "1O0", 1);
   EXPECT_EQ(boxes_.back().text, "'1O0' não é um número válido.");
   EXPECT_EQ(column("Pedido"), QStringList({"200,00"}));
+  editor = form_->Grade1->findChild<QLineEdit*>("EditorCelula");
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Escape);
+
+  // Leaving the box for another control posts what it holds.
+  form_->Grade1->setCurrentIndex(form_->Grade1->model()->index(0, form_->Grade1->findColumn("Pedido")));
+  QTest::keyClicks(form_->Grade1, "2");
+  editor = form_->Grade1->findChild<QLineEdit*>("EditorCelula");
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "50");
+  QTest::mouseClick(form_->ECodigo, Qt::LeftButton);
+  form_->ECodigo->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(column("Pedido"), QStringList({"250,00"}));
+  EXPECT_EQ(column("Vlr_IPI"), QStringList({"25,0000"}));
 }
 
 TEST_F(FormSaida, ExcluirAndLimparAskFirst) {

@@ -1,0 +1,24 @@
+#pragma once
+// What the privilege editor offers and the statements it runs on Autoriza_Produtos.
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace mercalis {
+
+// The server's users as the editor lists them: without SYSDBA in any letter case, sorted
+// alphabetically (letter case ignored).
+QStringList offeredUsers(const QStringList& serverUsers);
+
+// The caption of box eOpcao<n> (n from 1), which stands for the n-th right column.
+const std::array<QString, 15>& rightCaptions();
+
+QString storedRightValue(bool granted);  // "SIM" or "NÃO"
+
+// The user and the branch code travel as the parameters :xUsuario and :xCD.
+QString rightsSelectSql();
+QString rightsDeleteSql();
+// Every column from a parameter of its own name: :Usuario, :Cd, :Cadastra_Novo...
+QString rightsInsertSql();
+
+}  // namespace mercalis

@@ -1,0 +1,54 @@
+#pragma once
+#include <QDialog>
+#include <array>
+
+#include "data/TKestIBDatabase.h"
+#include "data/TKestIBQuery.h"
+#include "data/TKestIBTransaction.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+namespace mercalis {
+
+// "Privilégios do Usuário": the fifteen rights of one server user at one branch, read from and
+// saved to Autoriza_Produtos of the support database. Ticks change only the screen until
+// "Aplicar Privilégios".
+class TFrmPrivilegios : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFrmPrivilegios(QWidget* parent = nullptr);
+
+  // Connects IBDados to the support database with the given login (under the editor's role)
+  // and lists the server's users. Raises when either cannot be read.
+  void Abrir(const QStringList& dbParams);
+
+  TKestIBDatabase IBDados{QStringLiteral("IBDados")};
+  TKestIBTransaction Tra_Suporte{&IBDados};
+  TKestIBQuery Qry_Suporte{QStringLiteral("Qry_Suporte")};
+
+  QComboBox* eUsuarios;
+  QComboBox* eLoja;
+  QPushButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3;
+  std::array<QCheckBox*, 15> eOpcao;  // eOpcao1 ... eOpcao15, in the order of the right columns
+
+  void Carregar();  // the stored rights of the selected user and branch
+  void Gravar();    // "Aplicar Privilégios"
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildLayout();
+  void connectControls();
+  void run(const std::function<void()>& action);  // a failure goes to the error box
+  QString selectedBranchCode() const;
+  void AdvGlowButton2Click();  // Todos
+  void AdvGlowButton3Click();  // Inverter Seleção
+};
+
+}  // namespace mercalis
