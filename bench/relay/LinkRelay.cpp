@@ -182,8 +182,10 @@ class LinkRelay::Connection {
         queued_ -= chunk.bytes.size();
         changed_.notify_all();
         lock.unlock();
+        // Counted before they leave, so a reader who has them all also sees them counted.
+        counter_ += chunk.bytes.size();
         bool sent = sendAll(to_, chunk.bytes.data(), chunk.bytes.size());
-        if (sent) counter_ += chunk.bytes.size();
+        if (!sent) counter_ -= chunk.bytes.size();
         lock.lock();
         if (!sent) {
           lock.unlock();
