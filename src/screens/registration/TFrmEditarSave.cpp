@@ -15,6 +15,7 @@
 #include "screens/registration/ProductCommission.h"
 #include "screens/registration/ProductEditSql.h"
 #include "screens/registration/TFrmEditar.h"
+#include "util/BarCode.h"
 
 namespace mercalis {
 
@@ -28,6 +29,11 @@ void TFrmEditar::showProgress(const QString& text) {
 void TFrmEditar::AdvGlowButton1Click() {
   if (eEAN->integerValue() > 0 && eEAN->text().size() != 13) {
     Dialogs::error(QStringLiteral("Código de barra menor que 13 digitos..."));
+    eEAN->setFocus();
+    return;
+  }
+  if (eEAN->text().size() == 13 && !isValidGtin13(eEAN->text()) &&
+      !Dialogs::confirm(QStringLiteral("O dígito verificador do código de barras não confere. Gravar assim mesmo?"))) {
     eEAN->setFocus();
     return;
   }

@@ -180,6 +180,27 @@ TEST_F(ProductEditor, RegistrationGoesToSixDatabasesAndLeavesVeloPontoAlone) {
   EXPECT_EQ(QApplication::focusWidget(), editor->eCodigo);
 }
 
+TEST_F(ProductEditor, AWrongBarCodeCheckDigitAsksBeforeSaving) {
+  const QString question = "O dígito verificador do código de barras não confere. Gravar assim mesmo?";
+  typeInto(editor->eEAN, "7891234567890");  // the check digit is 5
+  boxes.cancelInput = true;                  // No
+  QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+  EXPECT_EQ(boxes.texts(), QStringList{question});
+  EXPECT_EQ(QApplication::focusWidget(), editor->eEAN);
+  EXPECT_EQ(value(B::Dorval, "select ean from produtos where codigo = 1200000").toString(), "7891234567895");
+
+  boxes.boxes.clear();
+  boxes.cancelInput = false;  // Yes
+  QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+  EXPECT_EQ(boxes.texts(), (QStringList{question, "Dados gravado"}));
+  EXPECT_EQ(value(B::Dorval, "select ean from produtos where codigo = 1200000").toString(), "7891234567890");
+
+  boxes.boxes.clear();  // a right check digit saves without asking
+  typeInto(editor->eEAN, "7891234567895");
+  QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+  EXPECT_EQ(boxes.texts(), QStringList{"Dados gravado"});
+}
+
 TEST_F(ProductEditor, ClosingKeepsEachRowsOwnCommissionAndWritesTheCounterPrice) {
   editor->PageEditar->setCurrentIndex(1);
   typeInto(editor->eBalcao, "15,50");
