@@ -1,6 +1,6 @@
 #include "screens/MainScreenSession.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTest>
 
 #include "mercalis/plugin.h"
@@ -11,7 +11,8 @@ namespace mercalis::test {
 MainScreenSession::MainScreenSession(const QString& databaseName, const QString& user, const QString& password)
     : responder_([this](const Dialogs::Request& request) {
         boxes.push_back(request);
-        return Dialogs::Answer{};
+        busyCursorAtBox.push_back(QApplication::overrideCursor() != nullptr);
+        return Dialogs::Answer{request.kind != Dialogs::Kind::Confirmation || answerYes, {}};
       }) {
   host.setObjectName(QStringLiteral("Host"));
   host.resize(1280, 720);

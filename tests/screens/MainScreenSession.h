@@ -1,6 +1,7 @@
 #pragma once
 // A host window with the module's main screen opened in it through CallProc, as a host does,
-// and every message box of the module recorded and answered with OK.
+// and every message box of the module recorded and answered with OK (a Yes/No box with
+// answerYes).
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -24,6 +25,8 @@ class MainScreenSession {
   int codeAtCursor() const;
 
   std::vector<Dialogs::Request> boxes;
+  std::vector<bool> busyCursorAtBox;  // per box: the hourglass was still up while it showed
+  bool answerYes = true;
   QWidget host;
   TFormPrincipal* screen = nullptr;
 

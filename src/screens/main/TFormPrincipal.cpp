@@ -89,6 +89,7 @@ void TFormPrincipal::connectControls() {
   }
   setCommandHandler(btFiltro, [this] { btFiltroClick(); });
   setCommandHandler(AdvGlowButton4, [this] { ChooseGridColumns(*Grade, false); });
+  connect(eValor, &QLineEdit::textChanged, this, [this] { showSearchMiss(false); });
 }
 
 void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> handler) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
@@ -114,9 +115,15 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
 
   // The stock box follows the current product.
   void dataSetChanged() override;
+  void recordChanged(int row) override;
   void scrolled() override;
+  void showStock();
   void refreshStock();
   void openProducts(const QString& sql);  // Tra_Produtos anew, then Open with the labels
+  void connectSelectedBranch();
+  void showSearchMiss(bool missed);
+  void showFilterState();
+  bool hasObservation(int row) const;
 
   std::map<QObject*, std::function<void()>> commandHandlers_;
   int handlersRunning_ = 0;
@@ -125,6 +132,9 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   bool closed_ = false;
   const Field* novidadesField_ = nullptr;  // the colour rules' fields, found at every load
   const Field* obsField_ = nullptr;
+  mutable std::vector<signed char> observed_;  // per row: OBS worth the mark (1), not (0), unread (-1)
+  int listedBranch_ = -1;        // the CCDS position whose database the list was last read from
+  bool stockBoxFailed_ = false;  // its failure was shown: no more queries until a reload
 };
 
 }  // namespace mercalis
