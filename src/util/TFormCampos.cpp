@@ -1,6 +1,7 @@
 #include "util/TFormCampos.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -17,6 +18,9 @@ TFormCampos::TFormCampos(QWidget* parent) : QDialog(parent, Qt::Tool), campos_(n
 
   campos_->setObjectName(QStringLiteral("CCampos"));
   campos_->setFrameShape(QFrame::NoFrame);
+  campos_->setSelectionMode(QAbstractItemView::SingleSelection);
+  campos_->installEventFilter(this);
+  connect(campos_, &QListWidget::itemClicked, this, &TFormCampos::toggle);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(campos_);
@@ -24,6 +28,25 @@ TFormCampos::TFormCampos(QWidget* parent) : QDialog(parent, Qt::Tool), campos_(n
   resize(220, 360);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFormCampos::toggle(QListWidgetItem* line) {
+  if (line) line->setCheckState(line->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+bool TFormCampos::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == campos_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+    toggle(campos_->currentItem());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormCampos::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!campos_->currentItem() && campos_->count() > 0) campos_->setCurrentRow(0);
+  campos_->setFocus();
 }
 
 }  // namespace mercalis

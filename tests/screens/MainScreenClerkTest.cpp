@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "platform/widgets/DBEdit.h"
 #include "plugin/Branch.h"
 #include "screens/MainScreenSession.h"
+#include "util/GridSort.h"
 
 namespace mercalis::test {
 namespace {
@@ -288,6 +290,25 @@ TEST_F(MainScreenClerk, ASearchThatFindsNothingMarksTheSearchBoxUntilItsTextChan
   search(0, "123abc");
   EXPECT_EQ(screen().eValor->palette().color(QPalette::Base), missed);
   EXPECT_TRUE(s().boxes.empty()) << "no modal box";
+}
+
+TEST_F(MainScreenClerk, ASearchOrATitleClickOnAClosedListGoesTheWayOfAnyOther) {
+  for (QCheckBox* box : {screen().CBike, screen().CMoto, screen().COutros}) box->click();  // no family: no list
+  ASSERT_FALSE(screen().Qry_Produtos.Active());
+  ASSERT_TRUE(s().boxes.empty());
+  search(2, "PNEU");
+  ASSERT_EQ(s().boxes.size(), 1u) << "the search's failure reaches the error box";
+  EXPECT_EQ(s().boxes[0].kind, Dialogs::Kind::Error);
+  EXPECT_EQ(s().boxes[0].text, "Cannot perform this operation on a closed dataset");
+
+  LastSortColumn.clear();
+  clickTitle("NOME");
+  ASSERT_EQ(s().boxes.size(), 2u);
+  EXPECT_EQ(s().boxes[1].kind, Dialogs::Kind::Information);
+  EXPECT_TRUE(s().boxes[1].text.startsWith(QStringLiteral("Não é possível ordenar por essa coluna: ")))
+      << s().boxes[1].text.toStdString();
+  EXPECT_EQ(LastSortColumn, "NOME") << "the title-click rule ran";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

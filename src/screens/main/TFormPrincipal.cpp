@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/BusyCursor.h"
 #include "plugin/HostCalls.h"
 #include "plugin/PluginState.h"
 #include "screens/main/ProductFields.h"
@@ -140,9 +142,25 @@ void TFormPrincipal::AdvGlowButton1Click() {
 }
 
 void TFormPrincipal::btFiltroClick() {
-  ApplyFilter(Qry_Produtos, this);
+  std::optional<BusyCursor> busy;
+  if (Qry_Produtos.Tag != 0) busy.emplace();  // a restore asks nothing: it only reloads
+  try {
+    ApplyFilter(Qry_Produtos, this);
+  } catch (const std::exception&) {
+    showFilterState();
+    throw;
+  }
+  showFilterState();
   applyProductFieldLabels(Qry_Produtos);
+  Grade->fitColumnsToContents();
   Grade->setFocus();
+}
+
+void TFormPrincipal::showFilterState() {
+  // The next click restores the list from before the filter: the face says one is on.
+  const bool active = Qry_Produtos.Tag != 0;
+  btFiltro->setChecked(active);
+  btFiltro->setToolTip(active ? QStringLiteral("Filtro ativo: clique para voltar à lista anterior") : QString());
 }
 
 bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {

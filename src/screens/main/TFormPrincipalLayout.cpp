@@ -245,6 +245,7 @@ void TFormPrincipal::buildBottomBar() {
   BtImprimir = commandButton(eBarra, "BtImprimir", QStringLiteral("Imagem"));
   btPrivilegios = commandButton(eBarra, "btPrivilegios", QStringLiteral("Privilégios"));
   btFiltro = commandButton(eBarra, "btFiltro", QStringLiteral("Filtrar"));
+  btFiltro->setCheckable(true);  // pressed while a filter is on
   AdvGlowButton4 = commandButton(eBarra, "AdvGlowButton4", QStringLiteral("Campos"));
   for (QToolButton* button : {btNovo, AdvGlowButton1, btProm, btMontagem, BtImprimir, btPrivilegios, btFiltro,
                               AdvGlowButton4})
