@@ -65,7 +65,15 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
 }
 
 // The controls go with QWidget's destructor, after the datasets; the datasets tell them.
-TFormPrincipal::~TFormPrincipal() { Qry_Produtos.removeObserver(this); }
+TFormPrincipal::~TFormPrincipal() {
+  Qry_Produtos.removeObserver(this);
+  // A host that destroys its window deletes the screen without a close event: the host is
+  // told all the same, once. The connection goes with AIBZEL's own destructor.
+  if (!closed_) {
+    closed_ = true;
+    callHostResetLibOpen(PluginState.LibIndex);
+  }
+}
 
 void TFormPrincipal::connectControls() {
   const auto reload = [this] { runHandler([this] { CarregarProdutos(); }); };
