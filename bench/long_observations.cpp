@@ -7,15 +7,13 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
-#include "dbinit/DbInit.h"
+#include "ScreenBench.h"
 #include "mercalis/plugin.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "plugin/PluginState.h"
 #include "screens/main/TFormPrincipal.h"
@@ -53,20 +51,13 @@ struct Screen {
   TFormPrincipal* screen = nullptr;
 
   explicit Screen(bool longObservations) {
-    dbinit::Options options;
-    options.folder = folder.path() + QStringLiteral("/zel");
-    options.demo = true;
-    options.products = kProducts;
-    options.branchesOnly = true;
-    const dbinit::Result result = dbinit::createDatabaseSet(options);
-    const QString headOffice = result.branchDatabases[size_t(BranchId::Dorval)];
+    const QString headOffice = createDemoHeadOffice(folder.path(), kProducts);
     if (longObservations) {
       execute(headOffice,
               QStringLiteral("update produtos set obs = lpad(cast('' as blob sub_type text), 1048576, 'observacao ') "
                              "where codigo in (select first %1 codigo from produtos where codigo < 5000000)")
                   .arg(kLongObservations));
     }
-    qputenv("ZEL_INI", QFile::encodeName(result.iniPath));
     host.resize(1366, 768);
     host.show();
     const QByteArray database = headOffice.toLocal8Bit();
@@ -115,16 +106,4 @@ BENCHMARK(BM_MoveDownWithLongObservations)->UseManualTime()->Unit(benchmark::kMi
 }  // namespace
 }  // namespace mercalis
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // A box would wait for a user: report it and go on.
-  mercalis::ScopedResponder responder([](const mercalis::Dialogs::Request& request) {
-    std::fprintf(stderr, "box: %s\n", request.text.toLocal8Bit().constData());
-    return mercalis::Dialogs::Answer{};
-  });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mercalis::runScreenBenchmarks(argc, argv); }

@@ -37,12 +37,7 @@ class MainScreenClerk : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete set_; }
   static QString dorval() { return set_->branch(BranchId::Dorval); }
-  static void execute(const QString& db, const QString& sql) {
-    auto attachment = set_->attach(db);
-    fb::TransactionHandle transaction(*attachment);
-    fb::StatementHandle(*attachment, transaction, sql).execute();
-    transaction.commit();
-  }
+  static void execute(const QString& db, const QString& sql) { executeOn(*set_, db, sql); }
   // Ends every other connection to the database, as a server restart or a dropped link would.
   static void dropOtherConnections(const QString& db) {
     execute(db, "delete from mon$attachments where mon$attachment_id <> current_connection and mon$system_flag = 0");

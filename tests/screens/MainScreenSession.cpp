@@ -3,10 +3,18 @@
 #include <QApplication>
 #include <QTest>
 
+#include "fixtures/TestDatabaseSet.h"
 #include "mercalis/plugin.h"
 #include "platform/text/Win1252.h"
 
 namespace mercalis::test {
+
+void executeOn(const TestDatabaseSet& set, const QString& database, const QString& sql) {
+  auto attachment = set.attach(database);
+  fb::TransactionHandle transaction(*attachment);
+  fb::StatementHandle(*attachment, transaction, sql).execute();
+  transaction.commit();
+}
 
 MainScreenSession::MainScreenSession(const QString& databaseName, const QString& user, const QString& password)
     : responder_([this](const Dialogs::Request& request) {

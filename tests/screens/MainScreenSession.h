@@ -11,6 +11,11 @@
 
 namespace mercalis::test {
 
+class TestDatabaseSet;
+
+// Runs one changing statement on a database of the set, committed.
+void executeOn(const TestDatabaseSet& set, const QString& database, const QString& sql);
+
 class MainScreenSession {
  public:
   MainScreenSession(const QString& databaseName, const QString& user, const QString& password = {});

@@ -74,7 +74,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
       *AlterarObservaes1, *abelasPromocionais1, *EstoqueporCDs1;
 
   // Re-points AIBZEL at the branch selected in CCDS and loads the list. A failure to connect
-  // raises; any later failure leaves the list empty without a message.
+  // raises, with CCDS and AIBZEL back on the branch whose rows stay listed; any later failure
+  // leaves the list empty without a message.
   void CarregarProdutos();
   // Reads the user's rights for the selected branch into SessionRights and enables the
   // guarded commands. Failures are shown; the rights then stay cleared.
