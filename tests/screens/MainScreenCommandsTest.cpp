@@ -94,12 +94,14 @@ TEST_F(MainScreenCommands, FiltrarNarrowsTheListAndASecondClickRemovesTheFilter)
   EXPECT_EQ(screen().Qry_Produtos.FieldByName("DORVAL1").DisplayLabel(), "A Vista") << "labels after the reload";
   EXPECT_EQ(screen().window()->focusWidget(), screen().Grade);
   EXPECT_TRUE(screen().btFiltro->isChecked()) << "the face says a filter is on";
+  EXPECT_TRUE(screen().btFiltro->font().bold());
   EXPECT_TRUE(screen().btFiltro->toolTip().startsWith("Filtro ativo")) << screen().btFiltro->toolTip().toStdString();
   QTest::mouseClick(screen().Button1, Qt::LeftButton);  // a reload keeps the filter's saved statement
   EXPECT_TRUE(screen().btFiltro->isChecked());
 
   screen().btFiltro->click();  // no dialog: the saved statement comes back
   EXPECT_FALSE(screen().btFiltro->isChecked());
+  EXPECT_FALSE(screen().btFiltro->font().bold());
   EXPECT_EQ(screen().btFiltro->toolTip(), QString());
   EXPECT_EQ(screen().Qry_Produtos.Tag, 0);
   EXPECT_EQ(screen().Qry_Produtos.RecordCount(), all);

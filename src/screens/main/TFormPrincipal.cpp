@@ -168,6 +168,9 @@ void TFormPrincipal::showFilterState() {
   // The next click restores the list from before the filter: the face says one is on.
   const bool active = Qry_Produtos.Tag != 0;
   btFiltro->setChecked(active);
+  QFont face = btFiltro->font();
+  face.setBold(active);
+  btFiltro->setFont(face);
   btFiltro->setToolTip(active ? QStringLiteral("Filtro ativo: clique para voltar à lista anterior") : QString());
 }
 
