@@ -192,7 +192,7 @@ TEST_F(MainScreenClerk, TheHourglassShowsWhileTheListLoadsAndIsGoneAfterwards) {
   } watch;
   screen().Qry_Produtos.addObserver(&watch);
   QTest::mouseClick(screen().Button1, Qt::LeftButton);
-  clickTitle("NOME");
+  screen().CMoto->click();
   search(2, "PNEU");  // a search runs no reload; the cursor is just as well restored
   screen().Qry_Produtos.removeObserver(&watch);
   ASSERT_GE(watch.busy.size(), 2u);
@@ -303,6 +303,7 @@ TEST_F(MainScreenClerk, ASearchOrATitleClickOnAClosedListGoesTheWayOfAnyOther) {
   EXPECT_TRUE(s().boxes[1].text.startsWith(QStringLiteral("Não é possível ordenar por essa coluna: ")))
       << s().boxes[1].text.toStdString();
   EXPECT_EQ(LastSortColumn, "NOME") << "the title-click rule ran";
+  EXPECT_EQ(s().busyCursorAtBox, std::vector<bool>({false, false})) << "no box under an hourglass";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
