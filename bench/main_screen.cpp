@@ -10,15 +10,13 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
-#include "dbinit/DbInit.h"
+#include "ScreenBench.h"
 #include "mercalis/plugin.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "plugin/PluginState.h"
 #include "screens/main/TFormPrincipal.h"
@@ -39,14 +37,7 @@ struct Session {
   TFormPrincipal* screen = nullptr;
 
   Session() {
-    dbinit::Options options;
-    options.folder = folder.path() + QStringLiteral("/zel");
-    options.demo = true;
-    options.products = kProducts;
-    options.branchesOnly = true;
-    const dbinit::Result result = dbinit::createDatabaseSet(options);
-    qputenv("ZEL_INI", QFile::encodeName(result.iniPath));
-    headOffice = result.branchDatabases[size_t(BranchId::Dorval)];
+    headOffice = createDemoHeadOffice(folder.path(), kProducts);
     host.resize(1366, 768);
     host.show();
     const QByteArray database = headOffice.toLocal8Bit();
@@ -151,16 +142,5 @@ BENCHMARK(BM_Search)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // A box would wait for a user: report it and go on.
-  mercalis::ScopedResponder responder([](const mercalis::Dialogs::Request& request) {
-    std::fprintf(stderr, "box: %s\n", request.text.toLocal8Bit().constData());
-    return mercalis::Dialogs::Answer{};
-  });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  mercalis::session.reset();
-  return 0;
+  return mercalis::runScreenBenchmarks(argc, argv, [] { mercalis::session.reset(); });
 }

@@ -42,12 +42,14 @@ QString supportDatabaseDefaultPath() { return QStringLiteral("D:\\ZEL\\Dados\\ZE
 
 QString mapCataloguePath(const QString& cataloguePath, const QString& databaseRoot) {
   static const QString root = QStringLiteral("d:\\zel");
+  // Firebird takes d:/zel/... as well as d:\zel\...: both are below the root.
+  QString path = cataloguePath;
+  path.replace(QLatin1Char('/'), QLatin1Char('\\'));
   // The root is a whole folder: d:\zelbackup is no path below it.
-  const bool belowRoot = cataloguePath.startsWith(root, Qt::CaseInsensitive) &&
-                         (cataloguePath.size() == root.size() || cataloguePath[root.size()] == QLatin1Char('\\') ||
-                          cataloguePath[root.size()] == QLatin1Char('/'));
+  const bool belowRoot = path.startsWith(root, Qt::CaseInsensitive) &&
+                         (path.size() == root.size() || path[root.size()] == QLatin1Char('\\'));
   if (databaseRoot.isEmpty() || !belowRoot) return cataloguePath;
-  QString rest = cataloguePath.mid(root.size()).toLower();
+  QString rest = path.mid(root.size()).toLower();
   rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
   QString base = databaseRoot;
   while (base.size() > 1 && base.endsWith(QLatin1Char('/'))) base.chop(1);

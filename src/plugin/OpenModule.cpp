@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/BusyCursor.h"
 #include "platform/settings/ZelSettings.h"
 #include "plugin/Branch.h"
 #include "plugin/HostCalls.h"
@@ -59,7 +60,10 @@ void openModule(const ModuleCall& call) {
   screen->runHandler(
       [&] {
         screen->setWindowTitle(call.caption);
-        connectHeadOffice(*screen, call);
+        {
+          BusyCursor busy;
+          connectHeadOffice(*screen, call);
+        }
         screen->CCDS->setCurrentIndex(mainScreenPositionFromDatabaseName(call.databaseName));
         PluginState.DbParams.bind(screen, &screen->AIBZEL.Params());
         PluginState.UserName = call.userName;

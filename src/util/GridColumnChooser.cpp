@@ -29,7 +29,8 @@ void ChooseGridColumns(DataGrid& grid, bool useFieldNames) {
   const std::vector<int> order = grid.columnOrder();
   for (int column : order) {
     auto* line = new QListWidgetItem(useFieldNames ? grid.column(column).fieldName : grid.columnTitle(column), &list);
-    line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    // The chooser ticks on a click anywhere on the line; the box alone would tick it twice.
+    line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     line->setCheckState(grid.isColumnHidden(column) ? Qt::Unchecked : Qt::Checked);
   }
   // A tick shows or hides its column while the chooser is open.

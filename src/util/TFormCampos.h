@@ -2,11 +2,13 @@
 #include <QDialog>
 
 class QListWidget;
+class QListWidgetItem;
 
 namespace mercalis {
 
 // The column chooser: one check list filling a small resizable tool window, no buttons;
-// closing the window (or Esc) ends it.
+// closing the window (or Esc) ends it. It opens on its first line, shown as current; a click
+// anywhere on a line or Space on the current one ticks or unticks it.
 class TFormCampos : public QDialog {
   Q_OBJECT
 
@@ -14,7 +16,13 @@ class TFormCampos : public QDialog {
   explicit TFormCampos(QWidget* parent = nullptr);
   QListWidget* CCampos() const { return campos_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
+  static void toggle(QListWidgetItem* line);
+
   QListWidget* campos_;
 };
 

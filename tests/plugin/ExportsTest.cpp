@@ -193,6 +193,7 @@ TEST_F(Host, AHostNameWrittenAsTheCatalogueSaysOpensThatDatabase) {
       {"d:\\zel\\dados\\zel.fdb", 0, BranchId::Dorval},
       {"D:\\ZEL\\LOJAS\\VENTOSAI\\DADOS\\ZEL.FDB", 1, BranchId::Lumares},  // in capitals
       {"d:\\zel\\lojas\\OrbelhaN\\dados\\zel.fdb", 4, BranchId::OrbelhaNova},
+      {"d:/zel/lojas/termiola/dados/zel.fdb", 3, BranchId::Termiola},  // forward slashes, as Firebird takes them
   };
   for (const Case& c : cases) {
     TFormPrincipal* screen = callProc(c.hostName);

@@ -48,6 +48,13 @@ TEST(Branch, PathsAndConnectionStrings) {
   EXPECT_EQ(mapCataloguePath("D:\\ZEL\\Dados\\ZELSUPORTE.FDB", "/srv/zel"), "/srv/zel/dados/zelsuporte.fdb");
   EXPECT_EQ(mapCataloguePath("/elsewhere/x.fdb", "/srv/zel"), "/elsewhere/x.fdb");
   EXPECT_EQ(mapCataloguePath("d:\\zelbackup\\zel.fdb", "/srv/zel"), "d:\\zelbackup\\zel.fdb");
+  // Written with forward slashes, as Firebird also takes them, or both kinds mixed.
+  EXPECT_EQ(mapCataloguePath("d:/zel/dados/zel.fdb", "/srv/zel"), "/srv/zel/dados/zel.fdb");
+  EXPECT_EQ(mapCataloguePath("D:/ZEL/Lojas/Funta/Dados/ZEL.FDB", "/srv/zel"), "/srv/zel/lojas/funta/dados/zel.fdb");
+  EXPECT_EQ(mapCataloguePath("d:\\zel/lojas\\termiola/dados\\zel.fdb", "/srv/zel"),
+            "/srv/zel/lojas/termiola/dados/zel.fdb");
+  EXPECT_EQ(mapCataloguePath("d:/zelbackup/zel.fdb", "/srv/zel"), "d:/zelbackup/zel.fdb");
+  EXPECT_EQ(mapCataloguePath("d:/zel/dados/zel.fdb", ""), "d:/zel/dados/zel.fdb") << "no root: as written";
 }
 
 TEST(Branch, RecognitionFromDatabaseName) {

@@ -74,6 +74,9 @@ QTemporaryDir* MainScreenCommands::settingsFolder_ = nullptr;
 
 TEST_F(MainScreenCommands, FiltrarNarrowsTheListAndASecondClickRemovesTheFilter) {
   const int all = screen().Qry_Produtos.RecordCount();
+  EXPECT_FALSE(screen().btFiltro->isChecked());
+  withDialog([&] { screen().btFiltro->click(); }, [](QDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(screen().btFiltro->isChecked()) << "a cancelled dialog filters nothing";
   const QString word = screen().Qry_Produtos.FieldByName("NOME").AsString().section(' ', 0, 0);
   withDialog([&] { screen().btFiltro->click(); },
              [&](QDialog& dialog) {
@@ -90,8 +93,16 @@ TEST_F(MainScreenCommands, FiltrarNarrowsTheListAndASecondClickRemovesTheFilter)
   for (const QString& name : filtered) EXPECT_TRUE(name.contains(word)) << name.toStdString();
   EXPECT_EQ(screen().Qry_Produtos.FieldByName("DORVAL1").DisplayLabel(), "A Vista") << "labels after the reload";
   EXPECT_EQ(screen().window()->focusWidget(), screen().Grade);
+  EXPECT_TRUE(screen().btFiltro->isChecked()) << "the face says a filter is on";
+  EXPECT_TRUE(screen().btFiltro->font().bold());
+  EXPECT_TRUE(screen().btFiltro->toolTip().startsWith("Filtro ativo")) << screen().btFiltro->toolTip().toStdString();
+  QTest::mouseClick(screen().Button1, Qt::LeftButton);  // a reload keeps the filter's saved statement
+  EXPECT_TRUE(screen().btFiltro->isChecked());
 
   screen().btFiltro->click();  // no dialog: the saved statement comes back
+  EXPECT_FALSE(screen().btFiltro->isChecked());
+  EXPECT_FALSE(screen().btFiltro->font().bold());
+  EXPECT_EQ(screen().btFiltro->toolTip(), QString());
   EXPECT_EQ(screen().Qry_Produtos.Tag, 0);
   EXPECT_EQ(screen().Qry_Produtos.RecordCount(), all);
   EXPECT_TRUE(session_->boxes.empty());

@@ -1,17 +1,26 @@
 #include "screens/MainScreenSession.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTest>
 
+#include "fixtures/TestDatabaseSet.h"
 #include "mercalis/plugin.h"
 #include "platform/text/Win1252.h"
 
 namespace mercalis::test {
 
+void executeOn(const TestDatabaseSet& set, const QString& database, const QString& sql) {
+  auto attachment = set.attach(database);
+  fb::TransactionHandle transaction(*attachment);
+  fb::StatementHandle(*attachment, transaction, sql).execute();
+  transaction.commit();
+}
+
 MainScreenSession::MainScreenSession(const QString& databaseName, const QString& user, const QString& password)
     : responder_([this](const Dialogs::Request& request) {
         boxes.push_back(request);
-        return Dialogs::Answer{};
+        busyCursorAtBox.push_back(QApplication::overrideCursor() != nullptr);
+        return Dialogs::Answer{request.kind != Dialogs::Kind::Confirmation || answerYes, {}};
       }) {
   host.setObjectName(QStringLiteral("Host"));
   host.resize(1280, 720);

@@ -1,6 +1,7 @@
 #pragma once
 // A host window with the module's main screen opened in it through CallProc, as a host does,
-// and every message box of the module recorded and answered with OK.
+// and every message box of the module recorded and answered with OK (a Yes/No box with
+// answerYes).
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "screens/main/TFormPrincipal.h"
 
 namespace mercalis::test {
+
+class TestDatabaseSet;
+
+// Runs one changing statement on a database of the set, committed.
+void executeOn(const TestDatabaseSet& set, const QString& database, const QString& sql);
 
 class MainScreenSession {
  public:
@@ -24,6 +30,8 @@ class MainScreenSession {
   int codeAtCursor() const;
 
   std::vector<Dialogs::Request> boxes;
+  std::vector<bool> busyCursorAtBox;  // per box: the hourglass was still up while it showed
+  bool answerYes = true;
   QWidget host;
   TFormPrincipal* screen = nullptr;
 

@@ -62,12 +62,7 @@ class MainScreen : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete set_; }
   static QString dorval() { return set_->branch(BranchId::Dorval); }
-  static void execute(const QString& db, const QString& sql) {
-    auto attachment = set_->attach(db);
-    fb::TransactionHandle transaction(*attachment);
-    fb::StatementHandle(*attachment, transaction, sql).execute();
-    transaction.commit();
-  }
+  static void execute(const QString& db, const QString& sql) { executeOn(*set_, db, sql); }
   static QList<int> codesWhere(const QString& db, const QString& where) {
     QList<int> codes;
     for (const QVariantList& row : set_->queryRows(db, "select codigo from produtos where " + where))

@@ -100,6 +100,34 @@ TEST_F(ColumnChooserTest, ListsTheColumnsInTheOrderTheUserSees) {
   EXPECT_EQ(recorded("PRECO").toString(), QStringLiteral("0"));
 }
 
+TEST_F(ColumnChooserTest, WorksFromTheKeyboardAndByAClickOnACaption) {
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TFormCampos*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    QListWidget* list = form->CCampos();
+    EXPECT_EQ(list->currentRow(), 0) << "the current line is the first";
+    EXPECT_TRUE(list->item(0)->isSelected()) << "and drawn as current";
+    EXPECT_EQ(form->focusWidget(), list) << "keys go to the list";
+    QTest::keyClick(list, Qt::Key_Space);  // unticks "Código"
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    // A click on "A Vista"'s caption unticks it; one on "Nome"'s box unticks it once.
+    const QRect vista = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(vista.right() - 10, vista.center().y()));
+    const QRect nome = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(nome.left() + 10, nome.center().y()));
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    QTest::keyClick(list, Qt::Key_Space);  // and Space ticks "Nome" again
+    QTest::keyClick(list, Qt::Key_Escape);
+  });
+  ChooseGridColumns(*grid, false);
+  EXPECT_TRUE(grid->isColumnHidden(0));
+  EXPECT_FALSE(grid->isColumnHidden(1));
+  EXPECT_TRUE(grid->isColumnHidden(2));
+  EXPECT_EQ(recorded("NOME").toString(), QStringLiteral("1"));
+  EXPECT_EQ(recorded("PRECO").toString(), QStringLiteral("0"));
+}
+
 TEST_F(ColumnChooserTest, TheRecordIsNamedAfterTheOwningScreenAndTheGrid) {
   EXPECT_EQ(OwnerFormName(*grid), QStringLiteral("FormPrincipal"));
   EXPECT_EQ(ShowGridColumnsGroup(*grid), QStringLiteral("Grids/ShowGridColumns.FormPrincipal.Grade"));

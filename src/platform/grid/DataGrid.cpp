@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <algorithm>
 
+#include "platform/dataset/Column.h"
 #include "platform/grid/GridCellDelegate.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridHeader.h"
@@ -25,6 +27,53 @@ bool isNavigationKey(int key) {
     default:
       return false;
   }
+}
+
+// Per column the widest candidates are always measured (the longest texts, the lowest and the
+// highest number), and this many rows spread over the list besides.
+constexpr int kLongestTexts = 64;
+constexpr int kSampledRows = 400;
+
+// The physical rows whose text is the longest (in characters), the widest candidates.
+std::vector<int> longestTextRows(const Field& field, int rows) {
+  std::vector<std::pair<size_t, int>> longest;  // (length, row), a min-heap of kLongestTexts
+  const Column& column = field.column();
+  for (int row = 0; row < rows; ++row) {
+    const size_t length = column.bytesAt(row).size();
+    if (longest.size() < kLongestTexts) {
+      longest.emplace_back(length, row);
+      std::push_heap(longest.begin(), longest.end(), std::greater<>());
+    } else if (length > longest.front().first) {
+      std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+      longest.back() = {length, row};
+      std::push_heap(longest.begin(), longest.end(), std::greater<>());
+    }
+  }
+  std::vector<int> result;
+  for (const auto& entry : longest) result.push_back(entry.second);
+  return result;
+}
+
+// The physical rows of the lowest and the highest number, the widest candidates.
+std::vector<int> extremeRows(const Field& field, int rows) {
+  const Column& column = field.column();
+  const auto valueAt = [&](int row) -> double {
+    switch (column.storage()) {
+      case Storage::Int32: return column.int32At(row);
+      case Storage::Int64: return double(column.int64At(row));
+      case Storage::Double: return column.doubleAt(row);
+      case Storage::Bytes: break;
+    }
+    return 0;
+  };
+  int lowest = -1, highest = -1;
+  for (int row = 0; row < rows; ++row) {
+    if (column.isNull(row)) continue;
+    if (lowest < 0 || valueAt(row) < valueAt(lowest)) lowest = row;
+    if (highest < 0 || valueAt(row) > valueAt(highest)) highest = row;
+  }
+  if (lowest < 0) return {};
+  return {lowest, highest};
 }
 
 }  // namespace
@@ -64,7 +113,10 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(this) {
   connect(&model_, &QAbstractItemModel::modelReset, this, &DataGrid::followCursor);
   // Remembered here because a hidden section reports no size.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-    if (size > 0) model_.setColumnWidth(column, size);
+    if (size <= 0) return;
+    model_.setColumnWidth(column, size);
+    if (static_cast<GridHeader*>(horizontalHeader())->userIsActing() && size_t(column) < sizedByUser_.size())
+      sizedByUser_[size_t(column)] = true;
   });
 }
 
@@ -72,6 +124,11 @@ void DataGrid::setDataSet(DataSet* dataSet) { model_.setDataSet(dataSet); }
 
 void DataGrid::setColumns(std::vector<GridColumn> columns) {
   model_.setColumns(std::move(columns));
+  sizedByUser_.assign(size_t(columnCount()), false);
+  contentWidths_.assign(size_t(columnCount()), 0);
+  widthDeclared_.clear();
+  for (const GridColumn& c : model_.columns()) widthDeclared_.push_back(c.width >= 0);
+  lastColumn_ = -1;
   QHeaderView* header = horizontalHeader();
   for (int i = 0; i < columnCount(); ++i) {
     header->moveSection(header->visualIndex(i), i);  // a new column set starts in declared order
@@ -100,6 +157,7 @@ void DataGrid::setColumnTitle(int index, const QString& title) {
   GridColumn c = model_.column(index);
   c.title = title;
   model_.setColumn(index, std::move(c));
+  if (fitting_) fitColumn(index);
 }
 
 void DataGrid::setColumnTitleStyle(int index, const QColor& background, const QColor& fontColor, const QFont& font) {
@@ -108,6 +166,7 @@ void DataGrid::setColumnTitleStyle(int index, const QColor& background, const QC
   c.titleFontColor = fontColor;
   c.titleFont = font;
   model_.setColumn(index, std::move(c));
+  if (fitting_) fitColumn(index);
   horizontalHeader()->viewport()->update();
 }
 
@@ -118,6 +177,55 @@ void DataGrid::setColumnAlignment(int index, Qt::Alignment alignment) {
 }
 
 Field* DataGrid::columnField(int index) const { return model_.fieldOf(index); }
+
+void DataGrid::setStartColumn(int index) { startColumn_ = index; }
+
+int DataGrid::cellTextWidth(const QString& text) const {
+  // The grid line takes a pixel of the cell; the rest is slack for the text's fractional width.
+  return fontMetrics().horizontalAdvance(text) + 2 * GridCellDelegate::kTextMargin + 4;
+}
+
+int DataGrid::titleTextWidth(int index) const {
+  const QVariant font = model_.headerData(index, Qt::Horizontal, Qt::FontRole);
+  const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : horizontalHeader()->font());
+  // A styled title is drawn by the grid's header, a plain one by the style, with its own margins.
+  return std::max(metrics.horizontalAdvance(columnTitle(index)) + 2 * GridHeader::kTextMargin + 1,
+                  horizontalHeader()->sectionSizeHint(index));
+}
+
+int DataGrid::widestValue(int index) const {
+  const Field* field = model_.fieldOf(index);
+  DataSet* ds = dataSet();
+  if (!field || !ds || !ds->Active()) return 0;
+  const int rows = field->column().size();
+  std::vector<int> measured;
+  if (field->isText())
+    measured = longestTextRows(*field, rows);
+  else if (field->column().storage() != Storage::Bytes)
+    measured = extremeRows(*field, rows);
+  const int step = std::max(1, rows / kSampledRows);
+  for (int row = 0; row < rows; row += step) measured.push_back(row);
+  int widest = 0;
+  for (int row : measured) {
+    if (widest >= kFittedWidthCap) break;
+    widest = std::max(widest, cellTextWidth(model_.cellText(*field, row, kFittedWidthCap)));
+  }
+  return widest;
+}
+
+void DataGrid::fitColumnsToContents() {
+  fitting_ = true;
+  for (int i = 0; i < columnCount(); ++i) {
+    contentWidths_[size_t(i)] = widthDeclared_[size_t(i)] ? 0 : widestValue(i);
+    fitColumn(i);
+  }
+}
+
+void DataGrid::fitColumn(int index) {
+  if (widthDeclared_[size_t(index)] || sizedByUser_[size_t(index)]) return;  // the screen's or the user's
+  const int width = std::max(contentWidths_[size_t(index)], titleTextWidth(index));
+  QTableView::setColumnWidth(index, std::min(width, kFittedWidthCap));
+}
 
 int DataGrid::columnAtPosition(int visualPosition) const {
   if (visualPosition < 0 || visualPosition >= columnCount()) return -1;
@@ -163,6 +271,14 @@ CellParams DataGrid::cellParams(const QModelIndex& index, const QFont& font, boo
   return params;
 }
 
+QColor DataGrid::currentRowShade(const QColor& background) {
+  // A fifth of a light blue over the row's own colour: marked, and its colour still tells.
+  const QColor tint(0, 120, 215);
+  const auto mix = [](int own, int over) { return (own * 4 + over) / 5; };
+  return QColor(mix(background.red(), tint.red()), mix(background.green(), tint.green()),
+                mix(background.blue(), tint.blue()));
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event) {
   if (isNavigationKey(event->key())) {
     QTableView::keyPressEvent(event);
@@ -173,12 +289,24 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  if (previous.row() != current.row()) {  // the shade moves with the row
+    updateRow(previous.row());
+    updateRow(current.row());
+  }
+  if (current.isValid()) lastColumn_ = current.column();
   DataSet* ds = dataSet();
   if (followingCursor_ || !current.isValid() || !ds || !ds->Active()) return;
   if (ds->RecNo() != current.row() + 1) ds->setRecNo(current.row() + 1);
 }
 
-int DataGrid::firstVisibleColumn() const {
+void DataGrid::updateRow(int record) {
+  if (record < 0 || record >= model_.rowCount()) return;
+  viewport()->update(QRect(0, rowViewportPosition(record), viewport()->width(), rowHeight(record)));
+}
+
+int DataGrid::cursorColumn() const {
+  for (int column : {lastColumn_, startColumn_})
+    if (column >= 0 && column < columnCount() && !isColumnHidden(column)) return column;
   for (int column : columnOrder())
     if (!isColumnHidden(column)) return column;
   return -1;
@@ -193,7 +321,7 @@ void DataGrid::followCursor() {
   }
   if (currentIndex().row() == record) return;
   int column = currentColumn();
-  if (column < 0 || isColumnHidden(column)) column = firstVisibleColumn();
+  if (column < 0 || isColumnHidden(column)) column = cursorColumn();
   if (column < 0) return;
   followingCursor_ = true;
   const QModelIndex index = model_.index(record, column);

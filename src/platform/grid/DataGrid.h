@@ -12,7 +12,10 @@ namespace mercalis {
 // The read-only data grid of the screens: a view over a DataSet through declared columns.
 // - Columns keep their declaration index for life ("grid column"); the user may move and
 //   resize them, so the visual position of a column can differ from its index.
-// - The current row follows the dataset's cursor both ways.
+// - The current row follows the dataset's cursor both ways; the whole current row is shaded
+//   (currentRowShade) besides the current cell's own colours. A cursor that lands on a row
+//   without a current column (a new list, a sort) stays in the column it was in, else takes
+//   the start column, else the first one shown.
 // - Every drawn cell goes through OnGetCellParams; titles are clickable (titleClicked).
 // - Navigation keys move the cursor; every other key goes on to the screen (F2, Esc, Enter...).
 // - Only the visible rows are ever read, so a dataset of hundreds of thousands of rows costs
@@ -38,6 +41,16 @@ class DataGrid : public QTableView {
   void setColumnTitleStyle(int index, const QColor& background, const QColor& fontColor, const QFont& font);
   void setColumnAlignment(int index, Qt::Alignment alignment);
   Field* columnField(int index) const;             // nullptr when the dataset lacks the field
+  void setStartColumn(int index);                  // the cursor's column on a first list
+
+  // Gives every column declared without a width the room its title and its widest value
+  // need, up to a cap, measured on the rows' longest texts and a sample of the others (cheap
+  // on hundreds of thousands of rows). Call it once a list is loaded. A width the user set by
+  // hand stays. Titles restyled later widen their column to fit.
+  void fitColumnsToContents();
+  static constexpr int kFittedWidthCap = 320;
+  int cellTextWidth(const QString& text) const;    // what a cell needs for the text, margins included
+  int titleTextWidth(int index) const;             // what the column's title needs
 
   // The columns as the user sees them, left to right.
   int columnAtPosition(int visualPosition) const;  // -1 outside
@@ -52,6 +65,8 @@ class DataGrid : public QTableView {
   // Called for every cell drawn, after the defaults are set.
   std::function<void(CellParams&)> OnGetCellParams;
   CellParams cellParams(const QModelIndex& index, const QFont& font, bool highlighted) const;
+  // The background of the current row's other cells: their own colour, lightly tinted.
+  static QColor currentRowShade(const QColor& background);
 
   DataSetModel& dataModel() { return model_; }
 
@@ -66,10 +81,19 @@ class DataGrid : public QTableView {
 
  private:
   void followCursor();
-  int firstVisibleColumn() const;
+  int cursorColumn() const;  // the column a cursor without one lands in
+  void updateRow(int record);
+  void fitColumn(int index);
+  int widestValue(int index) const;
 
   DataSetModel model_;
   bool followingCursor_ = false;
+  int lastColumn_ = -1;   // the current cell's column, kept across list changes
+  int startColumn_ = -1;
+  bool fitting_ = false;  // columns follow their contents (fitColumnsToContents was called)
+  std::vector<int> contentWidths_;  // per column, measured at the last fit
+  std::vector<bool> widthDeclared_;  // per column: the screen set its width
+  std::vector<bool> sizedByUser_;
 };
 
 }  // namespace mercalis

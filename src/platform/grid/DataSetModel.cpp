@@ -2,6 +2,9 @@
 
 #include <QBrush>
 
+#include "platform/dataset/Column.h"
+#include "platform/text/Win1252.h"
+
 namespace mercalis {
 
 namespace {
@@ -73,6 +76,36 @@ QString DataSetModel::titleOf(int column) const {
 }
 
 int DataSetModel::physicalRow(int record) const { return dataSet_ ? dataSet_->rowAt(record) : -1; }
+
+QString DataSetModel::cellText(const Field& field, int row, int maxChars) {
+  const auto cut = [maxChars](QString text) {
+    if (text.size() <= maxChars) return text;
+    text.truncate(maxChars);
+    return text + QChar(0x2026);
+  };
+  switch (field.DataType()) {
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Blob: {  // one byte a character: only the part that can show is decoded
+      if (field.isNullAt(row)) return {};
+      const std::string_view bytes = field.column().bytesAt(row);
+      return cut(win1252::toQString(bytes.substr(0, size_t(maxChars) + 1)));
+    }
+    case FieldType::WideString: {  // UTF-8: at most four bytes a character
+      if (field.isNullAt(row)) return {};
+      const std::string_view bytes = field.column().bytesAt(row).substr(0, (size_t(maxChars) + 1) * 4);
+      return cut(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    }
+    default:
+      return cut(field.displayTextAt(row));
+  }
+}
+
+QString DataSetModel::cellText(const QModelIndex& index, int maxChars) const {
+  Field* field = fieldOf(index.column());
+  const int row = physicalRow(index.row());
+  return field && row >= 0 ? cellText(*field, row, maxChars) : QString();
+}
 
 bool DataSetModel::hasRows() const { return rows_ > 0; }
 

@@ -30,6 +30,10 @@ class DataSetModel : public QAbstractTableModel, private DataSetObserver {
   Field* fieldOf(int column) const;    // nullptr when the dataset lacks the column's field
   QString titleOf(int column) const;   // the column's title, or its field's display label
   int physicalRow(int record) const;   // dataset row behind a model row
+  // The display text of a cell, cut after maxChars characters (and then ending in "…"): what
+  // a cell can show, without reading a long text (a memo of megabytes) whole.
+  static QString cellText(const Field& field, int row, int maxChars);
+  QString cellText(const QModelIndex& index, int maxChars) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,27 +1,28 @@
 #include "platform/grid/GridCellDelegate.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/grid/DataGrid.h"
 
 namespace mercalis {
 
-namespace {
-constexpr int kTextMargin = 2;
-}
-
 GridCellDelegate::GridCellDelegate(DataGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
 
 void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-  CellParams params = grid_.cellParams(index, option.font, option.state.testFlag(QStyle::State_Selected));
+  const bool highlighted = option.state.testFlag(QStyle::State_Selected);
+  CellParams params = grid_.cellParams(index, option.font, highlighted);
+  if (!highlighted && index.row() == grid_.currentIndex().row())
+    params.background = DataGrid::currentRowShade(params.background);
 
   painter->save();
   painter->fillRect(option.rect, params.background);
-  const QString text = index.data(Qt::DisplayRole).toString();
+  const QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+  // No glyph is narrower than a pixel: more characters than pixels never show.
+  const QString text = grid_.dataModel().cellText(index, std::max(textRect.width(), 0) + 1);
   if (!text.isEmpty()) {
     const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-    const QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
     painter->setFont(params.font);
     painter->setPen(params.fontColor);
     painter->drawText(textRect, int(alignment),

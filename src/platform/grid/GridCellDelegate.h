@@ -11,6 +11,7 @@ class GridCellDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
+  static constexpr int kTextMargin = 2;  // left and right of the text
   explicit GridCellDelegate(DataGrid& grid);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

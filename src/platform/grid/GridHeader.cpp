@@ -5,10 +5,6 @@
 
 namespace mercalis {
 
-namespace {
-constexpr int kTextMargin = 3;
-}
-
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
   setSectionsMovable(true);
   setSectionsClickable(true);
@@ -39,6 +35,22 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
   painter->drawText(textRect, int(defaultAlignment()),
                     painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
   painter->restore();
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event) {
+  userActing_ = true;
+  QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* event) {
+  QHeaderView::mouseReleaseEvent(event);
+  userActing_ = false;
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event) {
+  userActing_ = true;
+  QHeaderView::mouseDoubleClickEvent(event);
+  userActing_ = false;
 }
 
 }  // namespace mercalis

@@ -1,7 +1,5 @@
 #include "screens/main/ProductGridColumns.h"
 
-#include <algorithm>
-
 #include "screens/main/ProductFields.h"
 
 namespace mercalis {
@@ -11,14 +9,6 @@ const ProductField* fieldOf(const QString& fieldName) {
   for (const ProductField& f : productFields())
     if (f.name == fieldName) return &f;
   return nullptr;
-}
-
-// Long texts (names, types, classes) get room for most of their characters; the rest keep the
-// grid's default width.
-int widthFor(const ProductField* field) {
-  constexpr int kLongText = 15, kPixelsPerCharacter = 7, kMaxWidth = 240;
-  if (!field || field->type != FieldType::String || field->size < kLongText) return -1;
-  return std::min(field->size * kPixelsPerCharacter + 8, kMaxWidth);
 }
 
 }  // namespace
@@ -83,9 +73,9 @@ std::vector<GridColumn> productGridColumns() {
   for (const Declared& d : declared) {
     const QString name = QLatin1String(d.field);
     const ProductField* field = fieldOf(name);
-    columns.emplace_back(name, d.title.isEmpty() && field ? field->label : d.title, widthFor(field));
+    columns.emplace_back(name, d.title.isEmpty() && field ? field->label : d.title);
   }
-  columns.front().width = 20;  // OBS: only a mark
+  columns.front().width = 20;  // OBS: only a mark; the others fit what they hold
   return columns;
 }
 

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/BusyCursor.h"
 #include "plugin/HostCalls.h"
 #include "plugin/PluginState.h"
 #include "screens/main/ProductFields.h"
@@ -63,7 +65,15 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
 }
 
 // The controls go with QWidget's destructor, after the datasets; the datasets tell them.
-TFormPrincipal::~TFormPrincipal() { Qry_Produtos.removeObserver(this); }
+TFormPrincipal::~TFormPrincipal() {
+  Qry_Produtos.removeObserver(this);
+  // A host that destroys its window deletes the screen without a close event: the host is
+  // told all the same, once. The connection goes with AIBZEL's own destructor.
+  if (!closed_) {
+    closed_ = true;
+    callHostResetLibOpen(PluginState.LibIndex);
+  }
+}
 
 void TFormPrincipal::connectControls() {
   const auto reload = [this] { runHandler([this] { CarregarProdutos(); }); };
@@ -94,6 +104,7 @@ void TFormPrincipal::connectControls() {
   installComparisonCommands();
   installRegistrationCommands();
   installExitsAndPrivilegesCommands();
+  connect(eValor, &QLineEdit::textChanged, this, [this] { showSearchMiss(false); });
 }
 
 void TFormPrincipal::setCommandHandler(QObject* command, std::function<void()> handler) {
@@ -144,9 +155,28 @@ void TFormPrincipal::AdvGlowButton1Click() {
 }
 
 void TFormPrincipal::btFiltroClick() {
-  ApplyFilter(Qry_Produtos, this);
+  std::optional<BusyCursor> busy;
+  if (Qry_Produtos.Tag != 0) busy.emplace();  // a restore asks nothing: it only reloads
+  try {
+    ApplyFilter(Qry_Produtos, this);
+  } catch (const std::exception&) {
+    showFilterState();
+    throw;
+  }
+  showFilterState();
   applyProductFieldLabels(Qry_Produtos);
+  Grade->fitColumnsToContents();
   Grade->setFocus();
+}
+
+void TFormPrincipal::showFilterState() {
+  // The next click restores the list from before the filter: the face says one is on.
+  const bool active = Qry_Produtos.Tag != 0;
+  btFiltro->setChecked(active);
+  QFont face = btFiltro->font();
+  face.setBold(active);
+  btFiltro->setFont(face);
+  btFiltro->setToolTip(active ? QStringLiteral("Filtro ativo: clique para voltar à lista anterior") : QString());
 }
 
 bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
@@ -76,7 +77,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   QAction* CompararFiliais1 = nullptr;  // "Exibir" menu: the product in every branch database
 
   // Re-points AIBZEL at the branch selected in CCDS and loads the list. A failure to connect
-  // raises; any later failure leaves the list empty without a message.
+  // raises, with CCDS and AIBZEL back on the branch whose rows stay listed; any later failure
+  // leaves the list empty without a message.
   void CarregarProdutos();
   // Reads the user's rights for the selected branch into SessionRights and enables the
   // guarded commands. Failures are shown; the rights then stay cleared.
@@ -122,9 +124,15 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
 
   // The stock box follows the current product.
   void dataSetChanged() override;
+  void recordChanged(int row) override;
   void scrolled() override;
+  void showStock();
   void refreshStock();
   void openProducts(const QString& sql);  // Tra_Produtos anew, then Open with the labels
+  void connectSelectedBranch();
+  void showSearchMiss(bool missed);
+  void showFilterState();
+  bool hasObservation(int row) const;
 
   std::map<QObject*, std::function<void()>> commandHandlers_;
   int handlersRunning_ = 0;
@@ -155,6 +163,9 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   QStringList activeBranchDatabases();
   void showInCurrentRow(const QString& fieldName, const QString& value);  // in memory only
   bool propagar_ = true;  // the quick edit goes to every active branch
+  mutable std::vector<signed char> observed_;  // per row: OBS worth the mark (1), not (0), unread (-1)
+  int listedBranch_ = -1;        // the CCDS position whose database the list was last read from
+  bool stockBoxFailed_ = false;  // its failure was shown: no more queries until a reload
 };
 
 }  // namespace mercalis

@@ -5,6 +5,8 @@
 
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/settings/ZelSettings.h"
+#include "platform/widgets/BusyCursor.h"
 #include "plugin/Branch.h"
 #include "plugin/PluginState.h"
 #include "plugin/SessionRights.h"
@@ -22,6 +24,7 @@ void TFormPrincipal::AplicarPrivilegios() {
   }
   SessionRights.clear();
   try {
+    BusyCursor busy;  // gone before the catch shows a failure
     const int position = CCDS->currentIndex();
     const QString branchCode = position >= 0 && position < int(mainScreenBranches().size())
                                    ? branchOf(mainScreenBranches()[size_t(position)]).Code

@@ -105,29 +105,30 @@ void TFormPrincipal::buildTopPanel() {
   DBEdit2 = dbEdit("DBEdit2", "Preco_Site", 60);
   DBEdit13 = dbEdit("DBEdit13", "ORIGEM_PRODUTO", 45);
   for (DBEdit* text : {DBEdit3, DBEdit6})  // room for a whole name or type (30 capitals), no more
-    text->setMaximumWidth(text->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('X'))) + 12);
+    text->setMaximumWidth(text->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('W'))) + 12);
   eEstoque = named(new QLineEdit(AdvPanel1), "eEstoque");
   eEstoque->setReadOnly(true);
   eEstoque->setFocusPolicy(Qt::ClickFocus);  // like the detail edits: no stop of the Tab key
   eEstoque->setMinimumWidth(60);
 
-  // What the product is on the first row, its arrival, prices and units on the second; each
-  // row is as wide as its own fields, so the panel fits a 1024-pixel screen.
+  // The name and the stock on the first row, what kind of product on the second, its arrival,
+  // prices and units on the third: the name and the type get the room of a whole 30-character
+  // text even at 1024 pixels.
   auto* detail = new QVBoxLayout;
   detail->addLayout(labelledRow({{QStringLiteral("Cód. Normal"), DBEdit1},
-                                 {QStringLiteral("Nome"), DBEdit3, 3},
-                                 {QStringLiteral("Tipo"), DBEdit6, 2},
+                                 {QStringLiteral("Nome"), DBEdit3, 1},
+                                 {QStringLiteral("Estoque"), eEstoque}}));
+  detail->addLayout(labelledRow({{QStringLiteral("Tipo"), DBEdit6, 1},
                                  {QStringLiteral("Cor"), DBEdit7},
                                  {QStringLiteral("Cat"), DBEdit10},
                                  {QStringLiteral("Filo"), DBEdit11},
-                                 {QStringLiteral("Estoque"), eEstoque}}));
+                                 {QStringLiteral("Unidade"), DBEdit12},
+                                 {QStringLiteral("Origem"), DBEdit13}}));
   detail->addLayout(labelledRow({{QStringLiteral("Últ. Chegada"), DBEdit4},
                                  {QStringLiteral("Qde. Chegada"), DBEdit5},
                                  {QStringLiteral("Vlr. Fábrica"), DBEdit8},
                                  {QStringLiteral("Custo Filial"), DBEdit9},
-                                 {QStringLiteral("Unidade"), DBEdit12},
-                                 {QStringLiteral("Vlr. Site"), DBEdit2},
-                                 {QStringLiteral("Origem"), DBEdit13}}));
+                                 {QStringLiteral("Vlr. Site"), DBEdit2}}));
   detail->addStretch();
   panel->addLayout(detail, 1);
 
@@ -189,6 +190,8 @@ void TFormPrincipal::buildGrid() {
   Grade->horizontalHeader()->setSectionsMovable(true);
   Grade->horizontalHeader()->setSectionsClickable(true);
   Grade->OnGetCellParams = [this](CellParams& params) { GradeGetCellParams(params); };
+  Grade->setStartColumn(Grade->findColumn(QStringLiteral("NOME")));  // the product, not its OBS mark
+  Grade->fitColumnsToContents();  // the titles, until a list is loaded
 
   // The quick-edit box floats over the grid while an edit runs.
   Edit2 = named(new QLineEdit(this), "Edit2");
@@ -242,6 +245,7 @@ void TFormPrincipal::buildBottomBar() {
   BtImprimir = commandButton(eBarra, "BtImprimir", QStringLiteral("Imagem"));
   btPrivilegios = commandButton(eBarra, "btPrivilegios", QStringLiteral("Privilégios"));
   btFiltro = commandButton(eBarra, "btFiltro", QStringLiteral("Filtrar"));
+  btFiltro->setCheckable(true);  // pressed while a filter is on
   AdvGlowButton4 = commandButton(eBarra, "AdvGlowButton4", QStringLiteral("Campos"));
   for (QToolButton* button : {btNovo, AdvGlowButton1, btProm, btMontagem, BtImprimir, btPrivilegios, btFiltro,
                               AdvGlowButton4})

@@ -3,9 +3,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTimer>
 
+#include "platform/Error.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/CellParams.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/BusyCursor.h"
 #include "plugin/Branch.h"
 #include "plugin/PluginState.h"
 #include "screens/main/ProductFields.h"
@@ -22,14 +26,36 @@ void TFormPrincipal::openProducts(const QString& sql) {
   Qry_Produtos.SQL().setText(sql);
   Qry_Produtos.Open();
   applyProductFieldLabels(Qry_Produtos);
+  Grade->fitColumnsToContents();
 }
 
-void TFormPrincipal::CarregarProdutos() {
+void TFormPrincipal::connectSelectedBranch() {
+  const QString previous = AIBZEL.DatabaseName();
   AIBZEL.Close();
   const int position = CCDS->currentIndex();
   if (position >= 0 && position < int(mainScreenBranches().size()))
     AIBZEL.setDatabaseName(BranchPath(mainScreenBranches()[size_t(position)]));
-  AIBZEL.Open();
+  try {
+    AIBZEL.Open();
+  } catch (const std::exception&) {
+    // The rows on screen stay, so CCDS and the connection go back to the branch they come from.
+    if (listedBranch_ >= 0) CCDS->setCurrentIndex(listedBranch_);
+    AIBZEL.setDatabaseName(previous);
+    try {
+      AIBZEL.Open();
+      stockBoxFailed_ = false;
+    } catch (const std::exception&) {
+      // Gone as well: the stock box reports it once.
+    }
+    throw;
+  }
+  listedBranch_ = position;
+  stockBoxFailed_ = false;
+}
+
+void TFormPrincipal::CarregarProdutos() {
+  BusyCursor busy;
+  connectSelectedBranch();
 
   if (PluginState.WebMode) {  // the web server lists nothing until a search
     Grupo->hide();
@@ -56,18 +82,31 @@ void TFormPrincipal::Pesquisar() {
   const int index = cCampos->currentIndex();
   if (index < 0 || index >= int(productFields().size())) return;
   const QString fieldName = productFields()[size_t(index)].name;
+  BusyCursor busy;
   if (PluginState.WebMode) {
     openProducts(webSearchSql(fieldName, text));
-  } else if (Qry_Produtos.Active()) {  // a list that failed to load has nothing to search
+    showSearchMiss(Qry_Produtos.IsEmpty());
+  } else {
     Qry_Produtos.First();  // stays current when nothing matches
-    Qry_Produtos.Locate(fieldName, text, true);
+    showSearchMiss(!Qry_Produtos.Locate(fieldName, text, true));
   }
   Grade->setFocus();
 }
 
+void TFormPrincipal::showSearchMiss(bool missed) {
+  // The box says so until its text changes: the first row staying current looks like a hit.
+  QPalette palette;  // the inherited colours
+  if (missed) palette.setColor(QPalette::Base, QColor(255, 205, 205));
+  eValor->setPalette(palette);
+  eValor->setToolTip(missed ? QStringLiteral("nenhum produto encontrado") : QString());
+}
+
+// No hourglass: a sort is quick even on the largest list (0.15 s for 234,453 rows), and a sort
+// that fails shows its box from inside the sort, which must not come up under an hourglass.
 void TFormPrincipal::GradeTitleBtnClick(const QString& fieldName) {
-  if (!Qry_Produtos.Active()) return;  // nothing listed, nothing to sort
-  const QVariant code = Qry_Produtos.IsEmpty() ? QVariant() : Qry_Produtos.FieldByName("CODIGO").Value();
+  const QVariant code = !Qry_Produtos.Active() || Qry_Produtos.IsEmpty()
+                            ? QVariant()
+                            : Qry_Produtos.FieldByName("CODIGO").Value();
   SortByTitleClick(Qry_Produtos, fieldName);
   if (code.isValid()) Qry_Produtos.Locate(QStringLiteral("CODIGO"), code);
 }
@@ -75,11 +114,27 @@ void TFormPrincipal::GradeTitleBtnClick(const QString& fieldName) {
 void TFormPrincipal::dataSetChanged() {
   novidadesField_ = Qry_Produtos.FindField(QStringLiteral("NOVIDADES"));
   obsField_ = Qry_Produtos.FindField(QStringLiteral("OBS"));
-  runHandler([this] { refreshStock(); });
+  observed_.clear();
+  showStock();
 }
 
-void TFormPrincipal::scrolled() {
-  runHandler([this] { refreshStock(); });
+void TFormPrincipal::recordChanged(int row) {
+  if (size_t(row) < observed_.size()) observed_[size_t(row)] = -1;
+}
+
+void TFormPrincipal::scrolled() { showStock(); }
+
+void TFormPrincipal::showStock() {
+  runHandler([this] {
+    try {
+      refreshStock();
+    } catch (const std::exception& e) {
+      // Once, not on every move: the next queries would fail the same way until a reload.
+      stockBoxFailed_ = true;
+      if (Dialogs::confirm(messageOf(e) + QStringLiteral("\n\nRecarregar a lista de produtos?")))
+        QTimer::singleShot(0, this, [this] { runHandler([this] { CarregarProdutos(); }); });
+    }
+  });
 }
 
 void TFormPrincipal::refreshStock() {
@@ -91,6 +146,10 @@ void TFormPrincipal::refreshStock() {
     // Up to 50,000 a code is its own stock; above, the family's rows are summed.
     if (Qry_Produtos.FieldByName("CODIGO").AsInteger() <= 50000) {
       eEstoque->setText(Qry_Produtos.FieldByName("ESTOQUE_ATUAL").AsString());
+      return;
+    }
+    if (stockBoxFailed_) {  // already told; quiet until the list is reloaded
+      eEstoque->clear();
       return;
     }
     const Field& referencia = Qry_Produtos.FieldByName("CODIGO_REFERENCIA");
@@ -118,12 +177,20 @@ void TFormPrincipal::GradeGetCellParams(CellParams& params) const {
     params.fontColor = Qt::white;
     params.background = Qt::red;  // "Não Comprar"
   }
-  if (obsField_ && !obsField_->isNullAt(params.row) && obsField_->stringAt(params.row).trimmed().size() >= 5)
-    params.fontColor = QColor(128, 0, 0);  // maroon: the product has observations
+  if (hasObservation(params.row)) params.fontColor = QColor(128, 0, 0);  // maroon: the product has observations
   if (params.highlighted) {
     params.fontColor = Qt::white;
     params.background = Qt::blue;
   }
+}
+
+bool TFormPrincipal::hasObservation(int row) const {
+  if (!obsField_ || row < 0) return false;
+  // Read once per row and list: an observation may be megabytes, and every cell asks.
+  if (size_t(row) >= observed_.size()) observed_.resize(size_t(row) + 1, -1);
+  signed char& known = observed_[size_t(row)];
+  if (known < 0) known = !obsField_->isNullAt(row) && obsField_->stringAt(row).trimmed().size() >= 5;
+  return known == 1;
 }
 
 }  // namespace mercalis
