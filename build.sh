@@ -11,7 +11,7 @@ BUILD=${MERCALIS_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(g++ cmake ninja-build firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server
           qt6-base-dev libgl-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev pkgconf libgtest-dev
-          libbenchmark-dev poppler-utils)
+          libbenchmark-dev poppler-utils fonts-liberation)
 
 install_missing() {
   local missing=() p

@@ -11,7 +11,7 @@
 namespace mercalis::report {
 namespace {
 
-constexpr double kTextPaddingMm = 0.5;  // texts keep off their frames
+constexpr double kTextPaddingMm = 0.2;  // texts keep off their frames
 constexpr int kPdfResolution = 600;
 
 QRectF toDots(const QRectF& mm, double dotsPerMm) {
@@ -49,7 +49,9 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PageConten
       currentFont = e.font;
     }
     painter.setPen(Qt::black);
-    painter.drawText(r.adjusted(padding, 0, -padding, 0), e.alignment | Qt::TextSingleLine, e.text);
+    // Texts never wrap, and one wider than its place still shows whole.
+    const int lines = e.text.contains(QLatin1Char('\n')) ? 0 : Qt::TextSingleLine;
+    painter.drawText(r.adjusted(padding, 0, -padding, 0), e.alignment | lines | Qt::TextDontClip, e.text);
   }
 }
 

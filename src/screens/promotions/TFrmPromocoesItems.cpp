@@ -85,8 +85,6 @@ void TFrmPromocoes::Pesquisar() {
   Qry_Itens.Locate(field, text, true);
 }
 
-void TFrmPromocoes::AdvGlowButton1Click() {}  // price table printing comes with its dialog
-
 void TFrmPromocoes::GradeTitleBtnClick(const QString& fieldName) { SortByTitleClick(Qry_Itens, fieldName); }
 
 }  // namespace mercalis

@@ -1,4 +1,4 @@
-// The lists: their names, their items, and Novo, Excluir Tabela and Limpar Tabela.
+// The lists: their names, their items, Novo, Excluir Tabela, Limpar Tabela, and their printing.
 #include <QComboBox>
 
 #include "platform/dialogs/Dialogs.h"
@@ -6,6 +6,7 @@
 #include "screens/promotions/CodeRanges.h"
 #include "screens/promotions/PromotionListSql.h"
 #include "screens/promotions/Statements.h"
+#include "screens/promotions/TFrmImprimir.h"
 #include "screens/promotions/TFrmPromocoes.h"
 
 namespace mercalis {
@@ -70,6 +71,12 @@ void TFrmPromocoes::btLimparClick() {
   CarregarTabelas();
   chooseList(list.toUpper());
   CarregarItens();
+}
+
+void TFrmPromocoes::AdvGlowButton1Click() {
+  TFrmImprimir printing(database_, this);
+  printing.Inicializar();
+  printing.exec();
 }
 
 }  // namespace mercalis
