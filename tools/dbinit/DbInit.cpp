@@ -8,6 +8,7 @@
 #include "dbinit/BranchRows.h"
 #include "dbinit/CentreRows.h"
 #include "dbinit/DemoCatalogue.h"
+#include "dbinit/DemoPromotions.h"
 #include "dbinit/ProductRows.h"
 #include "dbinit/SchemaScript.h"
 #include "dbinit/SetIni.h"
@@ -136,6 +137,7 @@ class SetWriter {
         writeProducts(a, t, rows, {int(*file.branch), headOffice, branchOf(*file.branch).Code, today_});
         writeCostRecords(a, t, rows, today_);
         writePromotionLists(a, t, rows);
+        writePromotionDemo(a, t, rows, *file.branch);
         return;
       }
       case DatabaseKind::Support:
