@@ -22,11 +22,19 @@ struct LayoutColumn {
   Qt::Alignment alignment;
 };
 
+QFont rowFont() { return reportFont(kNarrow, 8); }
+QFont headingFont() { return reportFont(kNarrow, 8, true); }
+
+// The title, centred and bold across the page.
+TextItem titleItem(double width, const QString& text) {
+  return textItem(QStringLiteral("Titulo"), {0, 0, width, 7}, text, reportFont(kNarrow, 14, true), kCentre);
+}
+
 // Every page foot: a rule across the page, the date and time of printing at the left and the
 // page number at the right after `prefix`.
 void addPageFoot(ReportTemplate& t, const QString& prefix) {
   const double width = t.page.printableMm().width();
-  const QFont font = reportFont(kNarrow, 8);
+  const QFont font = rowFont();
   t.pageFooter.heightMm = 6;
   t.pageFooter.lines.push_back({{0, 1}, {width, 1}, 0.2});
   TextItem printed = textItem(QStringLiteral("Impresso"), {0, 1.5, 60, 4}, {}, font);
@@ -46,12 +54,10 @@ ReportTemplate normalLayout() {
   ReportTemplate t;
   t.page.paperMm = {220, 290};
   const double width = t.page.printableMm().width();  // 200
-  const QFont font = reportFont(kNarrow, 8);
-  const QFont bold = reportFont(kNarrow, 8, true);
+  const QFont font = rowFont(), bold = headingFont();
 
   t.pageHeader.heightMm = 17;
-  t.pageHeader.texts.push_back(
-      textItem(QStringLiteral("Titulo"), {0, 0, width, 7}, QStringLiteral("TABELAS"), reportFont(kNarrow, 14, true), kCentre));
+  t.pageHeader.texts.push_back(titleItem(width, QStringLiteral("TABELAS")));
   TextItem note = textItem(QStringLiteral("Nota"), {width - 100, 8, 100, 4}, {}, font, kRight);
   note.underline = true;
   t.pageHeader.texts.push_back(note);
@@ -106,8 +112,7 @@ ReportTemplate fairLayout() {
   ReportTemplate t;
   t.page.paperMm = {215.9, 279.4};
   const double width = t.page.printableMm().width();
-  const QFont font = reportFont(kNarrow, 8);
-  const QFont bold = reportFont(kNarrow, 8, true);
+  const QFont font = rowFont(), bold = headingFont();
   const LayoutColumn columns[] = {{"Código", "Codigo", 0, 14, kCentre},        {"Nome", "Nome", 14, 71, kLeft},
                             {"Un.", "Unidade", 71, 79, kCentre},         {"Fabricante", "Fabricante", 79, 112, kLeft},
                             {"Tipo", "Tipo", 112, 157, kLeft},           {"Cor", "Cor", 157, 167, kCentre},
@@ -134,11 +139,9 @@ ReportTemplate stockLayout(const QString& title) {
   ReportTemplate t;
   t.page.paperMm = {210, 297};
   const double width = t.page.printableMm().width();  // 190
-  const QFont font = reportFont(kNarrow, 8);
-  const QFont bold = reportFont(kNarrow, 8, true);
+  const QFont font = rowFont(), bold = headingFont();
   t.pageHeader.heightMm = 18;
-  t.pageHeader.texts.push_back(
-      textItem(QStringLiteral("Titulo"), {0, 0, width, 7}, title, reportFont(kNarrow, 14, true), kCentre));
+  t.pageHeader.texts.push_back(titleItem(width, title));
   t.pageHeader.texts.push_back(textItem(QStringLiteral("hCodigo"), {0, 9, 14, 8}, QString::fromUtf8("Código"), bold, Qt::AlignLeft | Qt::AlignBottom));
   t.pageHeader.texts.push_back(
       textItem(QStringLiteral("hDescricao"), {14, 9, 90, 8}, QString::fromUtf8("Descrição"), bold, Qt::AlignLeft | Qt::AlignBottom));

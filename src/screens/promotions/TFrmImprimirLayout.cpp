@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widgets/RadioGroup.h"
+#include "platform/widgets/Named.h"
 #include "screens/promotions/TFrmImprimir.h"
 
 namespace mercalis {
@@ -19,16 +20,12 @@ void TFrmImprimir::buildControls() {
                                {"Tabelas de Vendas", "Estoque de Lojas"}, this);
   eImpressao = new RadioGroup(QStringLiteral("eImpressao"), QString::fromUtf8(" Impressão "),
                               {"Modelo 1 - Normal", "Modelo 2 - Feiras"}, this);
-  eTabelas = new QComboBox(this);
-  eTabelas->setObjectName(QStringLiteral("eTabelas"));
+  eTabelas = named(new QComboBox(this), "eTabelas");
   eTabelas->setMinimumWidth(160);
-  AdvGlowButton1 = new QPushButton(QStringLiteral("Ok"), this);
-  AdvGlowButton1->setObjectName(QStringLiteral("AdvGlowButton1"));
+  AdvGlowButton1 = named(new QPushButton(QStringLiteral("Ok"), this), "AdvGlowButton1");
   AdvGlowButton1->setAutoDefault(false);
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  pb = new QProgressBar(this);
-  pb->setObjectName(QStringLiteral("pb"));
+  Label1 = named(new QLabel(this), "Label1");
+  pb = named(new QProgressBar(this), "pb");
   pb->setValue(0);
 
   auto* groups = new QGridLayout;
