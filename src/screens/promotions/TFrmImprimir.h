@@ -47,10 +47,10 @@ class TFrmImprimir : public QDialog {
   // Fills eTabelas with "NORMAL" and the list names, and chooses "NORMAL".
   void Inicializar();
   void AdvGlowButton1Click();
+  void reject() override;  // Esc; ignored while the stock list runs
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void buildControls();

@@ -76,7 +76,6 @@ void TFrmPromocoes::Pesquisar() {
   if (text.isEmpty() || cCampos->currentIndex() < 0) return;
   const QString field = itemFieldNames().value(cCampos->currentIndex());
   if (PluginState.WebMode) {
-    Qry_Itens.Close();
     openQuery(Qry_Itens, listSearchSql(field, text));
     labelItemFields(Qry_Itens);
     setButtonsEnabled();

@@ -22,7 +22,6 @@ void TFrmPromocoes::CarregarTabelas() {
 }
 
 void TFrmPromocoes::CarregarItens() {
-  Qry_Itens.Close();
   openQuery(Qry_Itens, listItemsSql(currentList()));
   labelItemFields(Qry_Itens);
   setButtonsEnabled();
