@@ -1,6 +1,7 @@
 #include "platform/report/HtmlExport.h"
 
 #include <QSaveFile>
+#include <cmath>
 #include <QXmlStreamWriter>
 
 #include "platform/Error.h"

@@ -20,7 +20,7 @@ PageView::PageView(QWidget* parent) : QWidget(parent) {
 
 double PageView::dotsPerMm() const { return logicalDpiX() / 25.4; }
 
-void PageView::show(const PreparedReport* report, int page, double zoom, int marked) {
+void PageView::display(const PreparedReport* report, int page, double zoom, int marked) {
   report_ = report;
   page_ = page;
   zoom_ = zoom;

@@ -12,7 +12,7 @@ class PageView : public QWidget {
 
  public:
   explicit PageView(QWidget* parent = nullptr);
-  void show(const PreparedReport* report, int page, double zoom, int marked);
+  void display(const PreparedReport* report, int page, double zoom, int marked);
   double dotsPerMm() const;
 
  protected:

@@ -1,5 +1,8 @@
 #include "platform/report/PreparedReport.h"
 
+#include <QDateTime>
+#include <array>
+
 #include "platform/dataset/DataSet.h"
 #include "platform/report/ReportFormat.h"
 

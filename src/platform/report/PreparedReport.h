@@ -3,7 +3,6 @@
 // prints; its texts are made when the page is drawn, so preparing a report of hundreds of
 // thousands of rows keeps no picture of every page. A report loaded from a file reads each page
 // from the file when it is drawn.
-#include <QDateTime>
 #include <QSizeF>
 #include <QString>
 #include <memory>

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -11,7 +10,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
@@ -24,6 +22,7 @@
 #include "platform/report/PageView.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/Named.h"
 
 namespace mercalis::report {
 namespace {
@@ -65,31 +64,27 @@ void ReportPreview::buildControls() {
   actEstrutura = action(bar, "actEstrutura", QStringLiteral("Estrutura"));
   actEstrutura->setCheckable(true);
   actEstrutura->setChecked(true);
-  eZoom = new QComboBox(bar);
-  eZoom->setObjectName(QStringLiteral("eZoom"));
+  eZoom = named(new QComboBox(bar), "eZoom");
   for (double zoom : kZooms) eZoom->addItem(QString::number(int(zoom * 100)) + "%", zoom);
   eZoom->setCurrentIndex(2);
   bar->addWidget(eZoom);
   bar->addSeparator();
   actPrimeira = action(bar, "actPrimeira", QStringLiteral("|<"));
   actAnterior = action(bar, "actAnterior", QStringLiteral("<"));
-  ePagina = new QSpinBox(bar);
-  ePagina->setObjectName(QStringLiteral("ePagina"));
+  ePagina = named(new QSpinBox(bar), "ePagina");
   bar->addWidget(ePagina);
   lPaginas = new QLabel(bar);
   bar->addWidget(lPaginas);
   actProxima = action(bar, "actProxima", QStringLiteral(">"));
   actUltima = action(bar, "actUltima", QStringLiteral(">|"));
   bar->addSeparator();
-  eLocalizar = new QLineEdit(bar);
-  eLocalizar->setObjectName(QStringLiteral("eLocalizar"));
+  eLocalizar = named(new QLineEdit(bar), "eLocalizar");
   eLocalizar->setPlaceholderText(QStringLiteral("Localizar"));
   eLocalizar->setMaximumWidth(160);
   bar->addWidget(eLocalizar);
   actLocalizar = action(bar, "actLocalizar", QStringLiteral("Localizar"));
 
-  outline = new QTreeWidget(this);
-  outline->setObjectName(QStringLiteral("outline"));
+  outline = named(new QTreeWidget(this), "outline");
   outline->setHeaderHidden(true);
   view_ = new PageView;
   scroll_ = new QScrollArea(this);
@@ -159,12 +154,12 @@ void ReportPreview::showPage(int page) {
     const QSignalBlocker block(ePagina);
     ePagina->setValue(page + 1);
   }
-  view_->show(report_.get(), page_, zoom_, found_);
+  view_->display(report_.get(), page_, zoom_, found_);
 }
 
 void ReportPreview::setZoom(double zoom) {
   zoom_ = zoom;
-  view_->show(report_.get(), page_, zoom_, found_);
+  view_->display(report_.get(), page_, zoom_, found_);
 }
 
 bool ReportPreview::find(const QString& text) {
@@ -178,7 +173,7 @@ bool ReportPreview::find(const QString& text) {
       if (!content.elements[e].text.contains(text, Qt::CaseInsensitive)) continue;
       showPage(page);
       found_ = int(e);
-      view_->show(report_.get(), page_, zoom_, found_);
+      view_->display(report_.get(), page_, zoom_, found_);
       return true;
     }
   }
