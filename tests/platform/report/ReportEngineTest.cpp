@@ -146,12 +146,16 @@ TEST_F(ReportEngine, TheUnderlineRuleMarksItsRowsOnly) {
 }
 
 TEST_F(ReportEngine, HtmlExportParsesAndHoldsEveryRow) {
+  // An empty text and one with an empty line keep their places.
+  layout.pageHeader.texts.push_back(textItem("Vazio", {0, 7, 20, 2}, {}, reportFont("DejaVu Sans", 6)));
+  layout.pageHeader.texts.push_back(textItem("Linhas", {120, 0, 40, 7}, "LINHA 1\n\nLINHA 3", reportFont("DejaVu Sans", 6)));
+  report = PreparedReport::prepare(layout, data);
   exportHtml(*report, path("lista.html"));
   QFile file(path("lista.html"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray html = file.readAll();
   QXmlStreamReader xml(html);
-  int pages = 0, rows = 0, empty = 0;
+  int pages = 0, rows = 0, empty = 0, lines = 0;
   while (!xml.atEnd()) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
@@ -160,11 +164,14 @@ TEST_F(ReportEngine, HtmlExportParsesAndHoldsEveryRow) {
       const QString text = xml.readElementText();
       rows += text.startsWith("PRODUTO ");
       empty += text.isEmpty();
+      lines += text == "LINHA 1\n\nLINHA 3";
     }
   }
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_EQ(pages, report->pageCount());
   EXPECT_EQ(rows, 200);
+  EXPECT_EQ(empty, report->pageCount());
+  EXPECT_EQ(lines, report->pageCount());
   EXPECT_FALSE(html.contains("background"));
   EXPECT_FALSE(html.contains("auto"));  // pages are not centred
   EXPECT_TRUE(html.contains("width:210.00mm"));

@@ -118,6 +118,9 @@ TEST_F(PromotionLists, ListsLoadWithoutTheirTitleRows) {
             QApplication::palette().color(QPalette::Button));
   EXPECT_EQ(screen_->Grade->cellParams(screen_->Grade->model()->index(1, 1), font, false).background,
             QColor(Qt::white));
+  const CellParams selected = screen_->Grade->cellParams(screen_->Grade->model()->index(1, 1), font, true);
+  EXPECT_EQ(selected.background, QColor(Qt::blue));
+  EXPECT_EQ(selected.fontColor, QColor(Qt::white));
   EXPECT_TRUE(screen_->AdvGlowButton3->isEnabled());
   choose("VAZIA");
   EXPECT_TRUE(shownCodes().isEmpty());
