@@ -82,6 +82,18 @@ TEST_F(ReportEngine, PagesHoldEveryRowInOrderUnderItsGroupWithThePageBands) {
     EXPECT_TRUE(textsOf(report->page(entry.page), entry.text).size() == 1) << entry.text.toStdString();
 }
 
+TEST(ReportEngineEmpty, AnEmptySelectionPrintsOnePageWithoutRows) {
+  DataSet empty;
+  fillPriceList(empty, 0, 1);
+  const ReportTemplate layout = priceListTemplate();
+  const auto report = PreparedReport::prepare(layout, empty);
+  ASSERT_EQ(report->pageCount(), 1);
+  EXPECT_EQ(textsOf(report->page(0), "LISTA DE PRECOS").size(), 1);
+  EXPECT_EQ(textsOf(report->page(0), QString::fromUtf8("Pág. 1")).size(), 1);
+  EXPECT_TRUE(textsOf(report->page(0), "PRODUTO").isEmpty());
+  EXPECT_TRUE(report->outline().empty());
+}
+
 TEST_F(ReportEngine, PdfReadsBackWithTitlesGroupsRowsAndPageNumbers) {
   exportPdf(*report, path("lista.pdf"));
   QString error;
