@@ -12,6 +12,7 @@
 #include "dbinit/BranchRows.h"
 #include "dbinit/CentreRows.h"
 #include "dbinit/DemoCatalogue.h"
+#include "dbinit/DemoPromotions.h"
 #include "dbinit/DemoUsers.h"
 #include "dbinit/ProductRows.h"
 #include "dbinit/SchemaScript.h"
@@ -160,6 +161,7 @@ class SetWriter {
         writeProducts(a, t, rows, {int(*file.branch), headOffice, branchOf(*file.branch).Code, today_});
         writeCostRecords(a, t, rows, today_);
         writePromotionLists(a, t, rows);
+        writePromotionDemo(a, t, rows, *file.branch);
         return;
       }
       case DatabaseKind::Support:

@@ -76,7 +76,6 @@ void TFrmPromocoes::Pesquisar() {
   if (text.isEmpty() || cCampos->currentIndex() < 0) return;
   const QString field = itemFieldNames().value(cCampos->currentIndex());
   if (PluginState.WebMode) {
-    Qry_Itens.Close();
     openQuery(Qry_Itens, listSearchSql(field, text));
     labelItemFields(Qry_Itens);
     setButtonsEnabled();
@@ -84,8 +83,6 @@ void TFrmPromocoes::Pesquisar() {
   }
   Qry_Itens.Locate(field, text, true);
 }
-
-void TFrmPromocoes::AdvGlowButton1Click() {}  // price table printing comes with its dialog
 
 void TFrmPromocoes::GradeTitleBtnClick(const QString& fieldName) { SortByTitleClick(Qry_Itens, fieldName); }
 

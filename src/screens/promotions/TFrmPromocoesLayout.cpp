@@ -9,17 +9,12 @@
 #include <QVBoxLayout>
 
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/Named.h"
 #include "screens/promotions/CodeRanges.h"
 #include "screens/promotions/TFrmPromocoes.h"
 
 namespace mercalis {
 namespace {
-
-template <typename W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   auto* b = named(new QPushButton(caption, parent), name);

@@ -1,4 +1,4 @@
-// The lists: their names, their items, and Novo, Excluir Tabela and Limpar Tabela.
+// The lists: their names, their items, Novo, Excluir Tabela, Limpar Tabela, and their printing.
 #include <QComboBox>
 
 #include "platform/dialogs/Dialogs.h"
@@ -6,6 +6,7 @@
 #include "screens/promotions/CodeRanges.h"
 #include "screens/promotions/PromotionListSql.h"
 #include "screens/promotions/Statements.h"
+#include "screens/promotions/TFrmImprimir.h"
 #include "screens/promotions/TFrmPromocoes.h"
 
 namespace mercalis {
@@ -21,7 +22,6 @@ void TFrmPromocoes::CarregarTabelas() {
 }
 
 void TFrmPromocoes::CarregarItens() {
-  Qry_Itens.Close();
   openQuery(Qry_Itens, listItemsSql(currentList()));
   labelItemFields(Qry_Itens);
   setButtonsEnabled();
@@ -70,6 +70,12 @@ void TFrmPromocoes::btLimparClick() {
   CarregarTabelas();
   chooseList(list.toUpper());
   CarregarItens();
+}
+
+void TFrmPromocoes::AdvGlowButton1Click() {
+  TFrmImprimir printing(database_, this);
+  printing.Inicializar();
+  printing.exec();
 }
 
 }  // namespace mercalis

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/Named.h"
 #include "screens/promotions/TFrmTabelas.h"
 
 namespace mercalis {
@@ -28,8 +29,7 @@ void TFrmTabelas::buildControls() {
   cs_Tabelas.CreateDataSet();
   cs_Tabelas.setIndexName(QStringLiteral("IDX_CODIGO"));
 
-  Grade2 = new DataGrid(this);
-  Grade2->setObjectName(QStringLiteral("Grade2"));
+  Grade2 = named(new DataGrid(this), "Grade2");
   std::vector<GridColumn> columns{GridColumn(QStringLiteral("Codigo"), QStringLiteral("Código"), 60)};
   for (int i = 1; i <= 4; ++i) columns.emplace_back(QStringLiteral("Valor%1").arg(i), QStringLiteral("Valor %1").arg(i), 75);
   for (int i = 1; i <= 4; ++i) columns.emplace_back(QStringLiteral("Quant%1").arg(i), QStringLiteral("Quant. %1").arg(i), 65);
@@ -39,17 +39,13 @@ void TFrmTabelas::buildControls() {
     if (cell.column == 0) cell.font.setBold(true);
   };
 
-  eQuant = new QLineEdit(Grade2->viewport());
-  eQuant->setObjectName(QStringLiteral("eQuant"));
+  eQuant = named(new QLineEdit(Grade2->viewport()), "eQuant");
   eQuant->setValidator(new QIntValidator(0, 999999999, eQuant));
   eQuant->hide();
 
-  lStatus = new QLabel(this);
-  lStatus->setObjectName(QStringLiteral("lStatus"));
-  btCriar = new QPushButton(QStringLiteral("Criar"), this);
-  btCriar->setObjectName(QStringLiteral("btCriar"));
-  btGravar = new QPushButton(QStringLiteral("Gravar"), this);
-  btGravar->setObjectName(QStringLiteral("btGravar"));
+  lStatus = named(new QLabel(this), "lStatus");
+  btCriar = named(new QPushButton(QStringLiteral("Criar"), this), "btCriar");
+  btGravar = named(new QPushButton(QStringLiteral("Gravar"), this), "btGravar");
   for (QPushButton* button : {btCriar, btGravar}) button->setAutoDefault(false);
 
   auto* bottom = new QHBoxLayout;

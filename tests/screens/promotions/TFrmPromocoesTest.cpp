@@ -14,6 +14,7 @@
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/grid/DataGrid.h"
+#include "plugin/PluginState.h"
 #include "plugin/SessionRights.h"
 #include "screens/MainScreenSession.h"
 #include "screens/promotions/DialogScript.h"
@@ -117,6 +118,9 @@ TEST_F(PromotionLists, ListsLoadWithoutTheirTitleRows) {
             QApplication::palette().color(QPalette::Button));
   EXPECT_EQ(screen_->Grade->cellParams(screen_->Grade->model()->index(1, 1), font, false).background,
             QColor(Qt::white));
+  const CellParams selected = screen_->Grade->cellParams(screen_->Grade->model()->index(1, 1), font, true);
+  EXPECT_EQ(selected.background, QColor(Qt::blue));
+  EXPECT_EQ(selected.fontColor, QColor(Qt::white));
   EXPECT_TRUE(screen_->AdvGlowButton3->isEnabled());
   choose("VAZIA");
   EXPECT_TRUE(shownCodes().isEmpty());
@@ -262,6 +266,27 @@ TEST_F(PromotionLists, SearchSortAndRights) {
     EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
   EXPECT_TRUE(limited.btLimpar->isEnabled());
   SessionRights.grantAll();
+}
+
+// In web-server mode the search asks for the matching items of every list; the statement runs
+// here on the database itself, through the same query.
+TEST_F(PromotionLists, TheWebModeSearchReloadsTheMatchingItemsOfEveryList) {
+  insertListItem(*set_, BranchId::Dorval, "VAZIA", {.codigo = 1001, .nome = "AMORTECEDOR", .classe = "SUSPENSAO"});
+  choose("50000");
+  screen_->cCampos->addItems({"Promoção", "Titulo", "Código", "Classe", "Nome"});
+  screen_->cCampos->setCurrentIndex(4);
+  PluginState.WebMode = true;
+  enter(screen_->eValor, "AMOR");
+  PluginState.WebMode = false;
+  EXPECT_EQ(screen_->Qry_Itens.SQL().Text().trimmed(),
+            "Select Promocao, Titulo, Codigo, Classe, Nome, Filo, CodRef, Valor1, Valor2, Valor3, Valor4, Quant1, "
+            "Quant2, Quant3, Quant4 From Tabela Where Nome Like 'AMOR%' Order By Nome");
+  QStringList lists;
+  for (int record = 0; record < screen_->Qry_Itens.RecordCount(); ++record)
+    lists << screen_->Qry_Itens.FieldByName("Promocao").stringAt(screen_->Qry_Itens.rowAt(record));
+  lists.sort();
+  EXPECT_EQ(lists, (QStringList{"OFERTAS", "VAZIA"}));
+  EXPECT_EQ(screen_->Qry_Itens.FieldByName("Valor1").DisplayText(), "10,00");
 }
 
 TEST(PromotionListSql, TextsAndCodes) {

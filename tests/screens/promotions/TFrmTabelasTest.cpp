@@ -135,6 +135,12 @@ TEST_F(PromotionalCopiesScreen, CriarMakesTheMissingCopiesInTheFiveDatabasesAndG
   dialog->cs_Tabelas.Locate("Codigo", 6000003);
   dialog->Grade2->setCurrentIndex(dialog->Grade2->model()->index(dialog->cs_Tabelas.RecNo() - 1, 6));
   dialog->Grade2->setFocus();
+  QTest::keyClicks(dialog->Grade2, "99");  // a digit opens the editor; Esc leaves the value and the dialog
+  ASSERT_TRUE(dialog->eQuant->isVisible());
+  QTest::keyClick(dialog->eQuant, Qt::Key_Escape);
+  EXPECT_FALSE(dialog->eQuant->isVisible());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->cs_Tabelas.FieldByName("Quant2").AsInteger(), 0);
   QTest::keyClick(dialog->Grade2, Qt::Key_F2);
   ASSERT_TRUE(dialog->eQuant->isVisible());
   dialog->eQuant->selectAll();
