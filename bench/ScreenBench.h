@@ -6,11 +6,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
 #include <cstdio>
 #include <functional>
 
 #include "dbinit/DbInit.h"
+#include "mercalis/plugin.h"
 #include "platform/dialogs/Dialogs.h"
+#include "plugin/PluginState.h"
+#include "screens/main/TFormPrincipal.h"
 
 namespace mercalis {
 
@@ -26,6 +31,30 @@ inline QString createDemoHeadOffice(const QString& folder, int products) {
   qputenv("ZEL_INI", QFile::encodeName(result.iniPath));
   return result.branchDatabases[size_t(BranchId::Dorval)];
 }
+
+// A demo head office and the main screen opened on it through CallProc in a 1366-pixel host.
+struct ScreenSession {
+  QTemporaryDir folder;
+  QString headOffice;
+  QWidget host;
+  TFormPrincipal* screen = nullptr;
+
+  explicit ScreenSession(int products) {
+    headOffice = createDemoHeadOffice(folder.path(), products);
+    host.resize(1366, 768);
+    host.show();
+    const QByteArray database = headOffice.toLocal8Bit();
+    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
+    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
+    QApplication::processEvents();
+  }
+  ~ScreenSession() {
+    if (screen) {
+      screen->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+};
 
 // `cleanUp` runs after the benchmarks, while the application still exists.
 inline int runScreenBenchmarks(int argc, char** argv, const std::function<void()>& cleanUp = {}) {

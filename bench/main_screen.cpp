@@ -16,9 +16,7 @@
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
 #include "ScreenBench.h"
-#include "mercalis/plugin.h"
 #include "platform/grid/DataGrid.h"
-#include "plugin/PluginState.h"
 #include "screens/main/TFormPrincipal.h"
 
 namespace mercalis {
@@ -29,34 +27,10 @@ constexpr int kProducts = 300000;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The database set and the screen opened on it through CallProc, once for every benchmark.
-struct Session {
-  QTemporaryDir folder;
-  QString headOffice;
-  QWidget host;
-  TFormPrincipal* screen = nullptr;
+std::unique_ptr<ScreenSession> session;
 
-  Session() {
-    headOffice = createDemoHeadOffice(folder.path(), kProducts);
-    host.resize(1366, 768);
-    host.show();
-    const QByteArray database = headOffice.toLocal8Bit();
-    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
-    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
-    QApplication::processEvents();
-  }
-  ~Session() {
-    if (screen) {
-      screen->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-};
-
-std::unique_ptr<Session> session;
-
-Session& theSession() {
-  if (!session) session = std::make_unique<Session>();
+ScreenSession& theSession() {
+  if (!session) session = std::make_unique<ScreenSession>(kProducts);
   return *session;
 }
 
@@ -83,7 +57,7 @@ struct StatementAlone {
 };
 
 void BM_CarregarProdutos(benchmark::State& state) {
-  Session& s = theSession();
+  ScreenSession& s = theSession();
   if (!s.screen || !s.screen->Qry_Produtos.Active()) return state.SkipWithError("the list did not load");
   StatementAlone alone(s.headOffice, s.screen->Qry_Produtos.SQL().Text());
   double screenTotal = 0, aloneTotal = 0;
@@ -104,7 +78,7 @@ void BM_CarregarProdutos(benchmark::State& state) {
 }
 
 void BM_TitleClickSort(benchmark::State& state) {
-  Session& s = theSession();
+  ScreenSession& s = theSession();
   DataGrid* grid = s.screen->Grade;
   const int nome = grid->findColumn(QStringLiteral("NOME"));
   s.screen->Qry_Produtos.setRecNo(s.screen->Qry_Produtos.RecordCount() / 3);
@@ -118,7 +92,7 @@ void BM_TitleClickSort(benchmark::State& state) {
 }
 
 void BM_Search(benchmark::State& state) {
-  Session& s = theSession();
+  ScreenSession& s = theSession();
   DataSet& list = s.screen->Qry_Produtos;
   const Field& nome = list.FieldByName(QStringLiteral("NOME"));
   const QString prefix = nome.stringAt(list.rowAt(list.RecordCount() * 2 / 3));
