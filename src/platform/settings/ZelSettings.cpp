@@ -38,4 +38,23 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   return s;
 }
 
+ZelSettings ZelSettings::read() {
+  const QString path = zelIniPath();
+  QString problem;
+  const IniFile ini = IniFile::load(path, &problem);
+  ZelSettings s = fromIni(ini);
+  s.filePath = path;
+  // Without either key no catalogue path (d:\zel\...) names a database of this machine.
+  const QString own = QStringLiteral("Mercalis");
+  if (problem.isEmpty() && !ini.contains(own, "DatabaseServer") && !ini.contains(own, "DatabaseRoot"))
+    problem = QStringLiteral("faltam as chaves DatabaseServer e DatabaseRoot da seção [Mercalis]");
+  s.fileProblem = problem;
+  return s;
+}
+
+QString ZelSettings::fileDiagnosis() const {
+  if (fileProblem.isEmpty()) return {};
+  return QStringLiteral("Arquivo de configuração %1: %2.").arg(filePath, fileProblem);
+}
+
 }  // namespace mercalis

@@ -30,8 +30,14 @@ struct ZelSettings {
   QString adminUser;
   QString adminPassword;
 
+  // The file read, and what is wrong with it in the user's words; empty when nothing is.
+  QString filePath;
+  QString fileProblem;
+
   static ZelSettings fromIni(const IniFile& ini);
-  static ZelSettings read() { return fromIni(readZelIni()); }
+  static ZelSettings read();
+  // "Arquivo de configuração <file>: <problem>."; empty when the file has no problem.
+  QString fileDiagnosis() const;
 };
 
 }  // namespace mercalis

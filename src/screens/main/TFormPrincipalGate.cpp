@@ -14,14 +14,22 @@
 namespace mercalis {
 namespace {
 
-// The support database with the screen's own login, read from the settings now.
-void pointAtSupportDatabase(TKestIBDatabase& database) {
+// The support database with the screen's own login, read from the settings now. A refusal
+// says it was this login, not the user's own, that failed.
+void connectSupportDatabase(TKestIBDatabase& database) {
   const ZelSettings settings = ZelSettings::read();
   database.Close();
   database.setDatabaseName(supportConnectionString(settings));
   database.Params().clear();
   database.Params() << QStringLiteral("user_name=") + settings.supportUser
                     << QStringLiteral("password=") + settings.supportPassword;
+  try {
+    database.Open();
+  } catch (const std::exception& e) {
+    throw Error(QStringLiteral("A conexão de suporte, com o usuário e a senha de SupportUser e SupportPassword "
+                               "da seção [Mercalis] de %1, foi recusada:\n%2")
+                    .arg(settings.filePath, messageOf(e)));
+  }
 }
 
 }  // namespace
@@ -39,7 +47,7 @@ void TFormPrincipal::AplicarPrivilegios() {
     const QString branchCode = position >= 0 && position < int(mainScreenBranches().size())
                                    ? branchOf(mainScreenBranches()[size_t(position)]).Code
                                    : QString();
-    pointAtSupportDatabase(IBSuporte);
+    connectSupportDatabase(IBSuporte);
     Tra_Suporte.setActive(false);
     Tra_Suporte.setActive(true);
     Qry_Suporte.Close();
