@@ -64,6 +64,11 @@ fb::AttachmentHandle& TKestIBDatabase::attachment() {
   return *attachment_;
 }
 
+std::shared_ptr<fb::AttachmentHandle> TKestIBDatabase::sharedAttachment() {
+  attachment();  // raises when not connected directly
+  return attachment_;
+}
+
 void TKestIBDatabase::registerTransaction(TKestIBTransaction* transaction) {
   if (std::find(transactions_.begin(), transactions_.end(), transaction) == transactions_.end())
     transactions_.push_back(transaction);

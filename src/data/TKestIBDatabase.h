@@ -50,6 +50,7 @@ class TKestIBDatabase {
 
   // Data layer only: the direct-mode attachment; raises when not connected directly.
   fb::AttachmentHandle& attachment();
+  std::shared_ptr<fb::AttachmentHandle> sharedAttachment();  // kept by rows that read from it later
   void registerTransaction(TKestIBTransaction* transaction);
   void unregisterTransaction(TKestIBTransaction* transaction);
 
@@ -71,7 +72,7 @@ class TKestIBDatabase {
   QStringList params_;
   TKestMultiTierProps props_;
   bool webConnected_ = false;
-  std::unique_ptr<fb::AttachmentHandle> attachment_;
+  std::shared_ptr<fb::AttachmentHandle> attachment_;
   std::vector<TKestIBTransaction*> transactions_;  // ended before the attachment goes
 };
 

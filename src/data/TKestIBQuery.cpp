@@ -5,6 +5,7 @@
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBTransaction.h"
 #include "data/firebird/FbApi.h"
+#include "data/firebird/TransactionBlobs.h"
 #include "platform/Error.h"
 
 namespace mercalis {
@@ -123,9 +124,15 @@ void TKestIBQuery::Open() {
       {
         fb::StatementHandle statement(Database->attachment(), Transaction->handle(),
                                       toPositionalSql(SQL().Text()).text);
-        statement.fetchAll(parameterValues(), *this, keepFields);
+        statement.fetchAll(parameterValues(), *this, keepFields,
+                           std::make_unique<fb::TransactionBlobs>(Database->sharedAttachment(),
+                                                                  Transaction->sharedHandle()));
       }
-      Transaction->Commit();
+      // Text BLOBs left to read keep the transaction open for them, its work committed.
+      if (unreadCount() > 0)
+        Transaction->commitAndHandOver();
+      else
+        Transaction->Commit();
       return;
     }
   }

@@ -28,7 +28,9 @@ class TSQLLines {
   std::function<void()> changed_;
 };
 
-// SQL with named parameters; Open reads every row into memory (a detached copy),
+// SQL with named parameters; Open reads every row into memory (a detached copy; text BLOBs
+// are read when first needed or while the program is idle, in the query's transaction, which
+// stays open for them, its work committed, until every one is read or the rows are closed),
 // ExecSQL runs a statement that returns no rows.
 class TKestIBQuery : public TZELAppDataSet {
  public:

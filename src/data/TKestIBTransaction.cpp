@@ -38,7 +38,7 @@ void TKestIBTransaction::StartTransaction() {
   if (webMode()) return;
   TKestIBDatabase& database = requireDatabase();
   if (handle_) throw Error(QStringLiteral("Transaction is active"));
-  handle_ = std::make_unique<fb::TransactionHandle>(database.attachment());
+  handle_ = std::make_shared<fb::TransactionHandle>(database.attachment());
 }
 
 void TKestIBTransaction::Commit() {
@@ -67,6 +67,17 @@ void TKestIBTransaction::setActive(bool active) {
 fb::TransactionHandle& TKestIBTransaction::handle() {
   if (!handle_) throw Error(kNotActive);
   return *handle_;
+}
+
+std::shared_ptr<fb::TransactionHandle> TKestIBTransaction::sharedHandle() {
+  if (!handle_) throw Error(kNotActive);
+  return handle_;
+}
+
+void TKestIBTransaction::commitAndHandOver() {
+  if (!handle_) throw Error(kNotActive);
+  handle_->commitRetaining();
+  handle_.reset();
 }
 
 void TKestIBTransaction::databaseDisconnecting() { handle_.reset(); }

@@ -26,6 +26,10 @@ class TKestIBTransaction {
 
   // Data layer only.
   fb::TransactionHandle& handle();            // raises when none is open
+  std::shared_ptr<fb::TransactionHandle> sharedHandle();  // raises when none is open
+  // Commits the work and leaves the open transaction to those who share its handle (a query
+  // reading its BLOBs later); this component is then inactive.
+  void commitAndHandOver();
   void databaseDisconnecting();               // the attachment is going: drop the handle
   void databaseDestroyed();                   // the default database is gone
 
@@ -33,7 +37,7 @@ class TKestIBTransaction {
   bool webMode() const;
   TKestIBDatabase& requireDatabase() const;
   TKestIBDatabase* database_ = nullptr;
-  std::unique_ptr<fb::TransactionHandle> handle_;
+  std::shared_ptr<fb::TransactionHandle> handle_;
 };
 
 }  // namespace mercalis

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <set>
 
+#include "data/firebird/BlobIo.h"
 #include "data/firebird/FbCore.h"
 #include "data/firebird/InputMessage.h"
 #include "data/firebird/ResultLoader.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DeferredText.h"
+#include "platform/settings/ZelSettings.h"
 #include "platform/text/Win1252.h"
 
 namespace mercalis::fb {
@@ -43,10 +46,17 @@ IProvider* dispatcher() {
 
 QByteArray sqlBytes(const QString& sql) { return win1252::fromQString(sql); }
 
+// Connections through a server ("server:path") compress their wire protocol when the settings
+// say so; a bare path or a drive letter is the embedded engine.
+bool compressesWire(const QString& connectionString) {
+  return connectionString.indexOf(u':') > 1 && ZelSettings::read().wireCompression;
+}
+
 // The parameter block of an attachment: credentials, WIN1252 text, dialect 3.
 class ParameterBlock {
  public:
-  ParameterBlock(Status& status, const QString& user, const QString& password, bool creating)
+  ParameterBlock(Status& status, const QString& user, const QString& password, bool creating,
+                 bool compressWire)
       : builder_(util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0)) {
     builder_->insertTag(&status, isc_dpb_utf8_filename);
     // Both are always stated, empty ones too: the client fills what is left out from
@@ -55,6 +65,7 @@ class ParameterBlock {
     builder_->insertString(&status, isc_dpb_password, password.toUtf8().constData());
     builder_->insertString(&status, isc_dpb_lc_ctype, "WIN1252");
     builder_->insertInt(&status, isc_dpb_sql_dialect, 3);
+    if (compressWire) builder_->insertString(&status, isc_dpb_config, "WireCompression=true");
     if (creating) {
       builder_->insertString(&status, isc_dpb_set_db_charset, "WIN1252");
       builder_->insertInt(&status, isc_dpb_page_size, 8192);
@@ -124,7 +135,7 @@ std::unique_ptr<AttachmentHandle> AttachmentHandle::open(const QString& connecti
                                                          const QString& password, bool create) {
   return guarded([&] {
     Status status;
-    ParameterBlock dpb(status, user, password, create);
+    ParameterBlock dpb(status, user, password, create, compressesWire(connectionString));
     auto impl = std::make_unique<Impl>();
     const QByteArray name = connectionString.toUtf8();
     impl->attachment = create ? dispatcher()->createDatabase(&status, name.constData(), dpb.length(), dpb.buffer())
@@ -194,6 +205,26 @@ void TransactionHandle::commit() { d_->end(true); }
 void TransactionHandle::rollback() { d_->end(false); }
 bool TransactionHandle::isOpen() const { return d_->transaction != nullptr; }
 
+void TransactionHandle::commitRetaining() {
+  if (!d_->transaction) throw Error(QStringLiteral("Transaction is not active"));
+  guarded([&] {
+    Status status;
+    d_->transaction->commitRetaining(&status);
+  });
+}
+
+void TransactionHandle::readBlob(uint64_t id, std::string& out) {
+  if (!d_->transaction || !d_->owner) throw Error(QStringLiteral("Transaction is not active"));
+  ISC_QUAD quad;
+  std::memcpy(&quad, &id, sizeof quad);
+  guarded([&] {
+    Status status;
+    ByteBuffer bytes;
+    fb::readBlob(status, d_->owner->attachment, d_->transaction, quad, bytes);
+    out.assign(bytes.data(), bytes.size());
+  });
+}
+
 // ---------------------------------------------------------------- statement
 
 struct StatementHandle::Impl {
@@ -258,14 +289,15 @@ void StatementHandle::execute(const QVariantList& params) {
   });
 }
 
-void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields) {
+void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields,
+                               std::unique_ptr<DeferredTextSource> textBlobs) {
   if (!d_->hasCursor && d_->outputCount == 0) throw Error(QStringLiteral("O comando não devolve linhas."));
   ITransaction* t = d_->activeTransaction();
   guarded([&] {
     Status status;
     d_->input->bind(status, params, d_->attachment, t);
     ResultLoader loader(status, d_->output, d_->attachment, t);
-    loader.prepare(into, keepDefinedFields);
+    loader.prepare(into, keepDefinedFields, std::move(textBlobs));
     IResultSet* rows = nullptr;
     try {
       unsigned char* buffer = d_->outputBuffer.data();

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <string>
+
+#include "platform/dataset/DeferredText.h"
 
 namespace mercalis {
 class DataSet;
@@ -51,6 +54,11 @@ class TransactionHandle {
   void commit();
   void rollback();
   bool isOpen() const;
+  // Commits the work done so far and goes on in the same snapshot, so the BLOBs that this
+  // transaction fetched stay readable.
+  void commitRetaining();
+  // The bytes of a BLOB that a fetch in this transaction delivered, by its 8-byte id.
+  void readBlob(uint64_t id, std::string& out);
 
   struct Impl;
   Impl& impl() { return *d_; }
@@ -73,7 +81,9 @@ class StatementHandle {
   // Reads every row of a SELECT into the dataset (fields defined from the result's metadata:
   // name, type, size, origin "RELATION.FIELD"; text BLOBs as memo text). With
   // keepDefinedFields the dataset's own data fields are kept and filled by name instead.
-  void fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields = false);
+  // With textBlobs, text BLOBs are loaded as ids that it reads when needed (DeferredText.h).
+  void fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields = false,
+                std::unique_ptr<DeferredTextSource> textBlobs = {});
 
   struct Impl;
 

@@ -1,5 +1,6 @@
 #include "data/firebird/ResultLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -122,7 +123,9 @@ ResultLoader::Cell ResultLoader::cellFor(const Source& s, Field& field) const {
     case FieldType::Blob:
       if (s.type == SQL_VARYING) op = Op::VaryingToText;
       if (s.type == SQL_TEXT) op = Op::CharToText;
-      if (s.type == SQL_BLOB && (s.subType == 1 || field.DataType() == FieldType::Blob)) op = Op::BlobToText;
+      if (s.type == SQL_BLOB && (s.subType == 1 || field.DataType() == FieldType::Blob))
+        op = deferTextBlobs_ && s.subType == 1 && field.DataType() == FieldType::Memo ? Op::BlobToDeferred
+                                                                                       : Op::BlobToText;
       break;
     case FieldType::Unknown:
       break;
@@ -136,9 +139,10 @@ ResultLoader::Cell ResultLoader::cellFor(const Source& s, Field& field) const {
   return cell;
 }
 
-void ResultLoader::prepare(DataSet& into, bool keepDefinedFields) {
+void ResultLoader::prepare(DataSet& into, bool keepDefinedFields, std::unique_ptr<DeferredTextSource> textBlobs) {
   into.Close();
   cells_.clear();
+  deferTextBlobs_ = textBlobs != nullptr;
   if (keepDefinedFields) {
     for (int f = 0; f < into.fieldCount(); ++f) {
       Field& field = into.fieldAt(f);
@@ -165,6 +169,8 @@ void ResultLoader::prepare(DataSet& into, bool keepDefinedFields) {
     }
   }
   into.beginLoad();
+  if (std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.op == Op::BlobToDeferred; }))
+    into.setDeferredSource(std::move(textBlobs));
 }
 
 void ResultLoader::appendRow(const unsigned char* message) {
@@ -213,6 +219,16 @@ void ResultLoader::appendRow(const unsigned char* message) {
         readBlob(status_, attachment_, transaction_, load<ISC_QUAD>(at), blob_);
         field.appendText(blob_.data(), blob_.size());
         break;
+      case Op::BlobToDeferred: {
+        const uint64_t id = load<uint64_t>(at);
+        if (id) {
+          field.appendDeferred(id);
+          break;
+        }
+        readBlob(status_, attachment_, transaction_, load<ISC_QUAD>(at), blob_);  // no id to keep
+        field.appendText(blob_.data(), blob_.size());
+        break;
+      }
       case Op::AlwaysNull: field.appendNull(); break;
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "data/firebird/BlobIo.h"
 #include "data/firebird/FbCore.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DeferredText.h"
 
 namespace mercalis::fb {
 
@@ -17,7 +19,9 @@ class ResultLoader {
   // Closes the dataset and prepares it for loading: defines its fields from the result, or,
   // with keepDefinedFields, fills the data fields it already has by name (the result must
   // hold each of them with a compatible type; other result columns are left out).
-  void prepare(DataSet& into, bool keepDefinedFields);
+  // With textBlobs, the values of text BLOB columns loaded as memo are kept as ids that it
+  // reads when the dataset needs them.
+  void prepare(DataSet& into, bool keepDefinedFields, std::unique_ptr<DeferredTextSource> textBlobs = {});
 
   void appendRow(const unsigned char* message);
 
@@ -26,7 +30,7 @@ class ResultLoader {
     ShortToInteger, LongToInteger, Int64ToInteger, BooleanToInteger,
     ShortToFloat, LongToFloat, Int64ToFloat, FloatToFloat, DoubleToFloat,
     DateToDate, DateToDateTime, TimeToTime, TimestampToDateTime, TimestampToDate, TimestampToTime,
-    VaryingToText, CharToText, BlobToText, AlwaysNull
+    VaryingToText, CharToText, BlobToText, BlobToDeferred, AlwaysNull
   };
   struct Source {
     QString name;
@@ -50,6 +54,7 @@ class ResultLoader {
   Firebird::ITransaction* transaction_;
   std::vector<Source> sources_;
   std::vector<Cell> cells_;
+  bool deferTextBlobs_ = false;
   ByteBuffer blob_;
 };
 

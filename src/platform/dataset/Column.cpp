@@ -1,5 +1,9 @@
 #include "platform/dataset/Column.h"
 
+#include <algorithm>
+
+#include "platform/dataset/DeferredReading.h"
+
 namespace mercalis {
 
 Storage storageOf(FieldType type) {
@@ -38,6 +42,29 @@ void Column::restore(int row, const Cell& c) {
   setNullBit(row, c.isNull);
 }
 
+void Column::appendDeferred(uint64_t id) {
+  offsets_.push_back(writeBytes(nullptr, 0));
+  pushNullBit(false, id);
+  ++pendingCount_;
+}
+
+int Column::nextPending(int fromRow) const {
+  if (pendingCount_ == 0) return -1;
+  for (int row = std::max(fromRow, 0); row < size_; ++row)
+    if (pending_[size_t(row)]) return row;
+  return -1;
+}
+
+void Column::fillPending(int row, const char* bytes, size_t length) {
+  offsets_[size_t(row)] = writeBytes(bytes, length);
+  dropPending(row);
+}
+
+// Reading a deferred value fills the storage in place; to the caller it is still a read.
+bool Column::readPending(int row) const {
+  return reader_ && reader_->resolve(const_cast<Column&>(*this), row);
+}
+
 void Column::removeLast() { erase(size_ - 1); }
 
 void Column::erase(int row) {
@@ -48,6 +75,8 @@ void Column::erase(int row) {
   eraseAt(i64_);
   eraseAt(f64_);
   eraseAt(offsets_);
+  if (isPending(row)) --pendingCount_;
+  eraseAt(pending_);
   // Shift the null bits above the row down by one.
   for (int r = row; r + 1 < size_; ++r) setNullBit(r, isNull(r + 1));
   --size_;
@@ -62,6 +91,9 @@ void Column::clear() {
   f64_ = {};
   offsets_ = {};
   arena_ = {};
+  pending_ = {};
+  pendingCount_ = 0;
+  reader_ = nullptr;
 }
 
 void Column::shrinkToFit() {
@@ -71,12 +103,13 @@ void Column::shrinkToFit() {
   f64_.shrinkToFit();
   offsets_.shrinkToFit();
   arena_.shrinkToFit();
+  pending_.shrinkToFit();
 }
 
 size_t Column::memoryUsage() const {
   return sizeof(*this) + nulls_.capacity() * sizeof(uint64_t) + i32_.capacity() * sizeof(int32_t) +
          i64_.capacity() * sizeof(int64_t) + f64_.capacity() * sizeof(double) +
-         offsets_.capacity() * sizeof(uint32_t) + arena_.capacity();
+         offsets_.capacity() * sizeof(uint32_t) + arena_.capacity() + pending_.capacity() * sizeof(uint64_t);
 }
 
 }  // namespace mercalis

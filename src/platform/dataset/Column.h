@@ -6,6 +6,8 @@
 //  - Bytes: String, Memo (Windows-1252), WideString (UTF-8), Blob. Each value sits in one arena
 //    per column behind a length prefix (1 byte, or 0xFF and 4 bytes); a row holds the offset of
 //    its prefix. Edits append the new value and move the offset, so the arena only grows.
+//    A deferred value (a text BLOB not read yet) is a non-null row that holds its id in
+//    pending_; the first read of its bytes asks the dataset's reader for them.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -14,6 +16,8 @@
 #include "platform/dataset/PodArray.h"
 
 namespace mercalis {
+
+class DeferredReading;
 
 enum class Storage { Int32, Int64, Double, Bytes };
 
@@ -31,6 +35,7 @@ class Column {
   int64_t int64At(int row) const { return i64_[size_t(row)]; }
   double doubleAt(int row) const { return f64_[size_t(row)]; }
   std::string_view bytesAt(int row) const {
+    if (isPending(row) && !readPending(row)) return {};  // unreadable: empty, still pending
     const unsigned char* p = reinterpret_cast<const unsigned char*>(arena_.data()) + offsets_[size_t(row)];
     if (*p != 0xFF) return {reinterpret_cast<const char*>(p + 1), *p};
     uint32_t length;
@@ -56,12 +61,26 @@ class Column {
     pushNullBit(false);
   }
 
+  void appendDeferred(uint64_t id);
+
+  // Deferred values.
+  bool isPending(int row) const { return !pending_.empty() && pending_[size_t(row)] != 0; }
+  uint64_t pendingId(int row) const { return pending_[size_t(row)]; }
+  int pendingCount() const { return pendingCount_; }
+  int nextPending(int fromRow) const;  // the first pending row from there on, or -1
+  void fillPending(int row, const char* bytes, size_t length);
+  void setReader(DeferredReading* reader) { reader_ = reader; }
+
   // Writing an existing row.
-  void setNull(int row) { setNullBit(row, true); }
+  void setNull(int row) {
+    dropPending(row);
+    setNullBit(row, true);
+  }
   void setInt32(int row, int32_t v) { i32_[size_t(row)] = v; setNullBit(row, false); }
   void setInt64(int row, int64_t v) { i64_[size_t(row)] = v; setNullBit(row, false); }
   void setDouble(int row, double v) { f64_[size_t(row)] = v; setNullBit(row, false); }
   void setBytes(int row, const char* bytes, size_t length) {
+    dropPending(row);
     offsets_[size_t(row)] = writeBytes(bytes, length);
     setNullBit(row, false);
   }
@@ -84,7 +103,17 @@ class Column {
   size_t memoryUsage() const;
 
  private:
-  void pushNullBit(bool isNull) {
+  bool readPending(int row) const;  // false when the reader could not read it
+  void dropPending(int row) {
+    if (!isPending(row)) return;
+    pending_[size_t(row)] = 0;
+    --pendingCount_;
+  }
+  void pushNullBit(bool isNull, uint64_t pendingId = 0) {
+    if (pendingId || !pending_.empty()) {
+      while (pending_.size() < size_t(size_)) pending_.push_back(0);  // the column's first deferred value
+      pending_.push_back(pendingId);
+    }
     if ((size_ & 63) == 0) nulls_.push_back(0);
     ++size_;
     setNullBit(size_ - 1, isNull);  // erase leaves the old last row's bit behind
@@ -117,6 +146,9 @@ class Column {
   PodArray<double> f64_;
   PodArray<uint32_t> offsets_;
   PodArray<char> arena_;
+  PodArray<uint64_t> pending_;  // per row once the column has a deferred value; 0: here
+  int pendingCount_ = 0;
+  DeferredReading* reader_ = nullptr;
 };
 
 }  // namespace mercalis

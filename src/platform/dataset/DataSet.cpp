@@ -134,10 +134,32 @@ void DataSet::beginLoad() {
   if (Active()) {
     d_->checkBrowseMode();
   } else {
+    d_->dropDeferred();
     for (auto& f : d_->fields) f->column().clear();
     d_->rowCount = 0;
   }
   d_->loading = true;
+}
+
+void DataSet::setDeferredSource(std::unique_ptr<DeferredTextSource> source) {
+  if (!d_->loading) throw Error(QStringLiteral("A deferred source is set while loading"));
+  std::vector<Column*> columns;
+  for (auto& f : d_->fields)
+    if (f->DataType() == FieldType::Memo || f->DataType() == FieldType::Blob) columns.push_back(&f->column());
+  if (d_->deferred) d_->deferred->readAll();  // an earlier load's values keep their reader
+  d_->dropDeferred();
+  d_->deferred = std::make_unique<DeferredReading>(std::move(columns), std::move(source));
+}
+
+int DataSet::unreadCount() const { return d_->deferred ? d_->deferred->pendingCount() : 0; }
+
+void DataSet::readAllDeferred() {
+  if (d_->deferred) d_->deferred->readAll();
+}
+
+void DataSet::Impl::readPendingOfRow(int row) {
+  for (auto& f : fields)
+    if (f->column().isPending(row)) f->column().bytesAt(row);
 }
 
 void DataSet::endLoad() {
@@ -157,6 +179,9 @@ void DataSet::endLoad() {
     f->column().padTo(rows);
     f->column().shrinkToFit();
   }
+  // A load that left nothing to read needs its source no longer; the owner ends what it holds.
+  if (d_->deferred && d_->deferred->pendingCount() == 0 && !d_->deferred->failed()) d_->dropDeferred();
+  if (d_->deferred) d_->deferred->startInBackground();
   int loadedFrom = d_->rowCount;
   bool wasActive = Active();
   d_->rowCount = rows;
@@ -180,6 +205,7 @@ void DataSet::endLoad() {
 void DataSet::Close() {
   if (!Active() && !d_->loading) return;
   if (d_->editing()) Cancel();
+  d_->dropDeferred();
   for (auto& f : d_->fields) f->column().clear();
   d_->rowCount = 0;
   d_->loading = false;
@@ -199,6 +225,7 @@ DataSetState DataSet::State() const { return d_->loading ? DataSetState::Inactiv
 void DataSet::EmptyDataSet() {
   d_->requireActive();
   if (d_->editing()) Cancel();
+  d_->dropDeferred();
   for (auto& f : d_->fields) f->column().clear();
   d_->rowCount = 0;
   d_->rebuildView();
@@ -294,6 +321,7 @@ void DataSet::Edit() {
     return;
   }
   int row = currentRow();
+  d_->readPendingOfRow(row);  // the saved cells restore read values
   d_->saved.clear();
   for (auto& f : d_->fields) d_->saved.push_back(f->column().cell(row));
   d_->state = DataSetState::Edit;

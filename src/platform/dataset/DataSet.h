@@ -29,6 +29,7 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 class DataSet;
 class Column;  // storage of one field, private to the implementation
+class DeferredTextSource;
 
 class Field {
  public:
@@ -102,6 +103,11 @@ class Field {
   void appendDateTime(int64_t julianDay, int32_t msecsOfDay);  // DateTime
   void appendText(const char* win1252, size_t length);         // text fields, Windows-1252 bytes
   void appendText(const QString& value);
+  // Memo and blob fields: a non-null value that the dataset's deferred source reads by this
+  // id (never 0) when it is first needed (DeferredText.h).
+  void appendDeferred(uint64_t id);
+  // True while the value at the row has not been read (also after its source failed).
+  bool isUnreadAt(int row) const;
 
   Column& column() const { return *column_; }
 
@@ -154,6 +160,12 @@ class DataSet {
   void CreateDataSet();   // opens an empty table on the defined fields
   void beginLoad();       // opens for bulk loading: Field::append... per row
   void endLoad();         // closes the load, computes calculated fields, goes to the first record
+  // While loading: the source of the values loaded with Field::appendDeferred. After endLoad
+  // they are read when needed and the rest in the background while the program is idle;
+  // the source is told when every value is read, and dropped with the rows.
+  void setDeferredSource(std::unique_ptr<DeferredTextSource> source);
+  int unreadCount() const;  // deferred values not read yet
+  void readAllDeferred();   // reads them now, showing the progress when that takes long
   void Close();           // drops the rows, keeps the fields
   bool Active() const;
   DataSetState State() const;

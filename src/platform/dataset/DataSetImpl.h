@@ -4,6 +4,7 @@
 
 #include "platform/dataset/Column.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DeferredReading.h"
 
 namespace mercalis {
 
@@ -41,6 +42,11 @@ struct DataSet::Impl {
   int calcRow = -1;  // the row being calculated, -1 otherwise
 
   std::vector<DataSetObserver*> observers;
+
+  // The reader of deferred values; last, so it goes before the columns it reads into.
+  std::unique_ptr<DeferredReading> deferred;
+  void dropDeferred() { deferred.reset(); }
+  void readPendingOfRow(int row);  // before an edit saves the row
 
   int viewSize() const { return identity ? rowCount : int(view.size()); }
   int rowAt(int recordIndex) const { return identity ? recordIndex : view[size_t(recordIndex)]; }

@@ -37,6 +37,7 @@ bool DataSet::Locate(const QString& fieldName, const QVariant& value, bool parti
   d_->checkBrowseMode();
   const Field& field = FieldByName(fieldName);
   const Column& c = field.column();
+  if (c.pendingCount() > 0) readAllDeferred();  // one pass with its progress, not a read per row
   int found = -1;
   if (fieldvalue::isNull(value)) {
     found = d_->firstMatch([&](int row) { return c.isNull(row); });

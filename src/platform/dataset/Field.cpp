@@ -353,4 +353,11 @@ void Field::appendText(const QString& value) {
   column_->appendBytes(bytes.constData(), size_t(bytes.size()));
 }
 
+void Field::appendDeferred(uint64_t id) {
+  if (type_ != FieldType::Memo && type_ != FieldType::Blob) throw appendError(*this, "a deferred value");
+  column_->appendDeferred(id);
+}
+
+bool Field::isUnreadAt(int row) const { return !outside(*column_, row) && column_->isPending(row); }
+
 }  // namespace mercalis

@@ -1,8 +1,21 @@
 #include "platform/settings/ZelSettings.h"
 
+#include <QSysInfo>
 #include <QtGlobal>
 
 namespace mercalis {
+namespace {
+
+// A server name, with or without "/port", that is not this machine.
+bool isOtherMachine(const QString& server) {
+  QString host = server.section(u'/', 0, 0).trimmed().toLower();
+  if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
+  if (host.isEmpty() || host == u"localhost" || host == u"::1" || host.startsWith(QLatin1String("127.")))
+    return false;
+  return host != QSysInfo::machineHostName().toLower();
+}
+
+}  // namespace
 
 QString zelIniPath() {
   QString named = qEnvironmentVariable("ZEL_INI");
@@ -35,6 +48,8 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   s.supportPassword = ini.text(own, "SupportPassword");
   s.adminUser = ini.text(own, "AdminUser");
   s.adminPassword = ini.text(own, "AdminPassword");
+  s.wireCompression = ini.contains(own, "WireCompression") ? ini.flag(own, "WireCompression")
+                                                           : isOtherMachine(s.databaseServer);
   return s;
 }
 

@@ -29,6 +29,9 @@ struct ZelSettings {
   QString supportPassword;
   QString adminUser;
   QString adminPassword;
+  // Compress the Firebird wire protocol of server connections; without the key on when
+  // DatabaseServer names a server other than this machine.
+  bool wireCompression = false;
 
   // The file read, and what is wrong with it in the user's words; empty when nothing is.
   QString filePath;

@@ -1,0 +1,134 @@
+#include "platform/dataset/DeferredReading.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <optional>
+
+#include "platform/Error.h"
+#include "platform/dataset/Column.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/widgets/BusyCursor.h"
+
+namespace mercalis {
+namespace {
+
+// One background slice reads values for about this long, then lets the events through.
+constexpr int kSliceMsecs = 8;
+// Reading everything that is left shows its progress when it lasts longer than this.
+constexpr int kProgressAfterMsecs = 500;
+
+}  // namespace
+
+DeferredReading::DeferredReading(std::vector<Column*> columns, std::unique_ptr<DeferredTextSource> source)
+    : columns_(std::move(columns)), source_(std::move(source)) {
+  for (Column* c : columns_) c->setReader(this);
+  timer_.setInterval(0);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { slice(); });
+}
+
+DeferredReading::~DeferredReading() {
+  timer_.stop();
+  for (Column* c : columns_) c->setReader(nullptr);
+}
+
+int DeferredReading::pendingCount() const {
+  int count = 0;
+  for (const Column* c : columns_) count += c->pendingCount();
+  return count;
+}
+
+bool DeferredReading::readOne(Column& column, int row) {
+  if (failed_) return false;
+  try {
+    source_->read(column.pendingId(row), buffer_);
+  } catch (const std::exception& e) {
+    // The connection is gone: say so once, after whatever is drawing now has finished.
+    failed_ = true;
+    timer_.stop();
+    QTimer::singleShot(0, [message = messageOf(e)] { Dialogs::error(message); });
+    return false;
+  }
+  column.fillPending(row, buffer_.data(), buffer_.size());
+  return true;
+}
+
+bool DeferredReading::resolve(Column& column, int row) {
+  if (!readOne(column, row)) return false;
+  finishWhenDone();
+  return true;
+}
+
+bool DeferredReading::nextPending(Column*& column, int& row) {
+  for (bool restarted = false;; restarted = true) {
+    while (scanColumn_ < columns_.size()) {
+      row = columns_[scanColumn_]->nextPending(scanRow_);
+      if (row >= 0) {
+        column = columns_[scanColumn_];
+        scanRow_ = row + 1;
+        return true;
+      }
+      ++scanColumn_;
+      scanRow_ = 0;
+    }
+    // A deleted row may have moved a pending one behind the scan: look once more from the top.
+    if (restarted || pendingCount() == 0) return false;
+    scanColumn_ = 0;
+    scanRow_ = 0;
+  }
+}
+
+void DeferredReading::startInBackground() {
+  if (!failed_ && !finished_) timer_.start();
+}
+
+void DeferredReading::slice() {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  Column* column = nullptr;
+  int row = -1;
+  while (elapsed.elapsed() < kSliceMsecs) {
+    if (!nextPending(column, row) || !readOne(*column, row)) break;
+  }
+  finishWhenDone();
+}
+
+void DeferredReading::readAll() {
+  if (failed_ || finished_) return;
+  const bool wasRunning = timer_.isActive();
+  timer_.stop();
+  const bool withWidgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  std::optional<BusyCursor> busy;
+  std::optional<QProgressDialog> progress;
+  if (withWidgets) busy.emplace();
+  const int total = pendingCount();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  Column* column = nullptr;
+  int row = -1;
+  for (int done = 0; nextPending(column, row) && readOne(*column, row); ++done) {
+    if (!withWidgets || done % 64 != 0 || elapsed.elapsed() < kProgressAfterMsecs) continue;
+    if (!progress) {
+      progress.emplace(QStringLiteral("Lendo os textos da lista..."), QString(), 0, total);
+      progress->setWindowModality(Qt::ApplicationModal);
+      progress->setCancelButton(nullptr);
+      progress->setMinimumDuration(0);
+    }
+    progress->setValue(done);
+  }
+  finishWhenDone();
+  if (wasRunning) startInBackground();
+}
+
+void DeferredReading::finishWhenDone() {
+  if (finished_ || pendingCount() > 0) return;
+  finished_ = true;
+  timer_.stop();
+  try {
+    source_->finished();
+  } catch (const std::exception&) {
+    // Every value is here; a source that cannot end cleanly is dropped with the dataset.
+  }
+}
+
+}  // namespace mercalis

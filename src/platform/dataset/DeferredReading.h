@@ -1,0 +1,49 @@
+#pragma once
+// The reader of a dataset's deferred values (DeferredText.h): one value whenever something
+// needs it, and the rest in slices of a few milliseconds from a zero timer, so the user's keys
+// and scrolls are answered between slices. A source that fails is reported once; the values it
+// leaves read as empty and stay pending.
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dataset/DeferredText.h"
+
+namespace mercalis {
+
+class Column;
+
+class DeferredReading {
+ public:
+  DeferredReading(std::vector<Column*> columns, std::unique_ptr<DeferredTextSource> source);
+  ~DeferredReading();  // stops; the columns forget it and the source goes unfinished
+  DeferredReading(const DeferredReading&) = delete;
+  DeferredReading& operator=(const DeferredReading&) = delete;
+
+  // Reads one pending value into its column; false when the source has failed.
+  bool resolve(Column& column, int row);
+  void startInBackground();
+  // Reads every value left now, with the busy cursor and, when it takes long, a progress box.
+  void readAll();
+  int pendingCount() const;
+  bool failed() const { return failed_; }
+
+ private:
+  bool readOne(Column& column, int row);
+  bool nextPending(Column*& column, int& row);  // from the background scan's place
+  void slice();
+  void finishWhenDone();
+
+  std::vector<Column*> columns_;
+  std::unique_ptr<DeferredTextSource> source_;
+  QTimer timer_;
+  std::string buffer_;
+  size_t scanColumn_ = 0;
+  int scanRow_ = 0;
+  bool failed_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace mercalis
