@@ -60,7 +60,7 @@ void TKestIBDatabase::takeWebSettings(const ZelSettings& s) {
 }
 
 fb::AttachmentHandle& TKestIBDatabase::attachment() {
-  if (!attachment_) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
+  if (!attachment_ || attachment_->lost()) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
   return *attachment_;
 }
 
@@ -79,6 +79,8 @@ void TKestIBDatabase::unregisterTransaction(TKestIBTransaction* transaction) {
 }
 
 void TKestIBDatabase::DoConnect() {
+  // A lost attachment (abandoned or broken) is let go; the connect makes a new one.
+  if (attachment_) DoDisconnect();
   const ZelSettings settings = ZelSettings::read();
   if (UseRegProps) takeWebSettings(settings);
   if (!props_.Active) {
@@ -114,6 +116,6 @@ void TKestIBDatabase::DoDisconnect() {
   attachment_.reset();
 }
 
-bool TKestIBDatabase::GetConnected() const { return attachment_ != nullptr || webConnected_; }
+bool TKestIBDatabase::GetConnected() const { return (attachment_ && !attachment_->lost()) || webConnected_; }
 
 }  // namespace mercalis

@@ -2,6 +2,7 @@
 
 #include <QSysInfo>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace mercalis {
 namespace {
@@ -13,6 +14,12 @@ bool isOtherMachine(const QString& server) {
   if (host.isEmpty() || host == u"localhost" || host == u"::1" || host.startsWith(QLatin1String("127.")))
     return false;
   return host != QSysInfo::machineHostName().toLower();
+}
+
+// Seconds from the settings, within 1 s and a day; anything else gives the default.
+int seconds(const IniFile& ini, const QString& section, const char* key, int fallback) {
+  const int value = ini.integer(section, QLatin1String(key), fallback);
+  return value > 0 ? std::min(value, ZelSettings::kMaxDatabaseTimeout) : fallback;
 }
 
 }  // namespace
@@ -48,6 +55,8 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   s.supportPassword = ini.text(own, "SupportPassword");
   s.adminUser = ini.text(own, "AdminUser");
   s.adminPassword = ini.text(own, "AdminPassword");
+  s.databaseTimeout = seconds(ini, own, "DatabaseTimeout", kDefaultDatabaseTimeout);
+  s.databaseConnectTimeout = seconds(ini, own, "DatabaseConnectTimeout", kDefaultDatabaseConnectTimeout);
   s.wireCompression = ini.contains(own, "WireCompression") ? ini.flag(own, "WireCompression")
                                                            : isOtherMachine(s.databaseServer);
   return s;

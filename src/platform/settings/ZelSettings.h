@@ -33,6 +33,14 @@ struct ZelSettings {
   // DatabaseServer names a server other than this machine.
   bool wireCompression = false;
 
+  // Seconds a database call may go without an answer, and a connect; a missing, malformed or
+  // non-positive value gives the default: no call ever waits without a bound.
+  int databaseTimeout = kDefaultDatabaseTimeout;
+  int databaseConnectTimeout = kDefaultDatabaseConnectTimeout;
+  static constexpr int kDefaultDatabaseTimeout = 60;
+  static constexpr int kDefaultDatabaseConnectTimeout = 15;
+  static constexpr int kMaxDatabaseTimeout = 24 * 60 * 60;
+
   // The file read, and what is wrong with it in the user's words; empty when nothing is.
   QString filePath;
   QString fileProblem;
