@@ -132,7 +132,7 @@ bool connectGivenUp(IStatus* status) {
 
 struct AttachmentHandle::Impl {
   IAttachment* attachment = nullptr;
-  QString name;                  // the connection string, as messages name the database
+  QString name;                       // the connection string, as messages name the database
   std::chrono::seconds callLimit{0};  // the longest wait for an answer; 0: no limit
   std::atomic<uint64_t> answers{0};   // advanced with every row a fetch loop gets
   bool lost = false;                  // abandoned, or the connection broke
@@ -382,11 +382,10 @@ void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool k
                                std::unique_ptr<DeferredTextSource> textBlobs) {
   if (!d_->hasCursor && d_->outputCount == 0) throw Error(QStringLiteral("O comando não devolve linhas."));
   ITransaction* t = d_->activeTransaction();
-  AttachmentHandle::Impl* owner = d_->owner();
-  if (!owner) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
+  AttachmentHandle::Impl& owner = *d_->owner();  // there while its transaction is open
   // The limit counts from the last row that came, so a long list is never cut short.
-  std::atomic<uint64_t>& answers = owner->answers;
-  owner->call([&] {
+  std::atomic<uint64_t>& answers = owner.answers;
+  owner.call([&] {
     Status status;
     d_->input->bind(status, params, d_->attachment, t);
     ResultLoader loader(status, d_->output, d_->attachment, t);
