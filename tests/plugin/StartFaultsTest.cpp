@@ -81,27 +81,32 @@ TEST_F(StartFaults, ASettingsFileThatCannotServeIsNamedWithTheFailure) {
   }
 }
 
+// After the user's own successful login, a wrong support password, or none at all while the
+// environment holds SYSDBA's: the box says it was the support login of the settings.
 TEST(SupportLogin, ARefusalSaysItWasTheSupportLoginFromTheSettings) {
   MERCALIS_SKIP_WITHOUT_TEST_SERVER();
   TestDatabaseSet served({.server = true});
-  EditedSettings wrongSupportPassword(served.iniPath(), "SupportPassword=" + served.password() + "\n",
-                                      "SupportPassword=nao-e-esta\n");
-  const QString edited = qEnvironmentVariable("ZEL_INI");
-  RecordingHost host;
-  TFormPrincipal* screen = host.callProc(served.branch(BranchId::Dorval), "SYSDBA", served.password());
-  ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(host.boxes.empty());
-  ASSERT_TRUE(screen->Qry_Produtos.Active()) << "the user's own login worked";
+  ScopedEnvironment user("ISC_USER", "SYSDBA");
+  ScopedEnvironment password("ISC_PASSWORD", served.password().toUtf8());
+  const QString supportLogin = "SupportUser=SYSDBA\nSupportPassword=" + served.password() + "\n";
+  for (const QString& replacement : {QStringLiteral("SupportUser=SYSDBA\nSupportPassword=nao-e-esta\n"), QString()}) {
+    EditedSettings edited(served.iniPath(), supportLogin, replacement);
+    RecordingHost host;
+    TFormPrincipal* screen = host.callProc(served.branch(BranchId::Dorval), "SYSDBA", served.password());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(host.boxes.empty());
+    ASSERT_TRUE(screen->Qry_Produtos.Active()) << "the user's own login worked";
 
-  PluginState.UserName = QStringLiteral("GERENTE");  // a user whose rights the gate reads
-  screen->AplicarPrivilegios();
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(host.boxes[0].text.startsWith("A conexão de suporte, com o usuário e a senha de SupportUser e "
-                                            "SupportPassword da seção [Mercalis] de " +
-                                            edited + ", foi recusada:\nYour user name and password are not defined"))
-      << host.boxes[0].text.toStdString();
-  EXPECT_FALSE(host.boxes[0].text.contains("nao-e-esta"));
+    PluginState.UserName = QStringLiteral("GERENTE");  // a user whose rights the gate reads
+    screen->AplicarPrivilegios();
+    ASSERT_EQ(host.boxes.size(), 1u) << replacement.toStdString();
+    EXPECT_EQ(host.boxes[0].kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(host.boxes[0].text.startsWith(
+        "A conexão de suporte, com o usuário e a senha de SupportUser e SupportPassword da seção [Mercalis] de " +
+        qEnvironmentVariable("ZEL_INI") + ", foi recusada:\nYour user name and password are not defined"))
+        << host.boxes[0].text.toStdString();
+    EXPECT_FALSE(host.boxes[0].text.contains("nao-e-esta"));
+  }
 }
 
 }  // namespace
