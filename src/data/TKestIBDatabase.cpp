@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/ConnectionTexts.h"
 #include "data/TKestIBTransaction.h"
 #include "data/firebird/FbApi.h"
 #include "platform/Error.h"
@@ -44,8 +45,10 @@ void TKestIBDatabase::setConnected(bool connected) {
 }
 
 void TKestIBDatabase::LoadRegProps() {
-  if (!UseRegProps) return;
-  ZelSettings s = ZelSettings::read();
+  if (UseRegProps) takeWebSettings(ZelSettings::read());
+}
+
+void TKestIBDatabase::takeWebSettings(const ZelSettings& s) {
   props_.Active = s.webServerActive;
   props_.ShowWait = s.webServerShowWait;
   props_.URL = s.urlBase;
@@ -60,7 +63,7 @@ void TKestIBDatabase::LoadRegProps() {
 }
 
 fb::AttachmentHandle& TKestIBDatabase::attachment() {
-  if (!attachment_) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
+  if (!attachment_ || attachment_->lost()) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
   return *attachment_;
 }
 
@@ -79,17 +82,33 @@ void TKestIBDatabase::unregisterTransaction(TKestIBTransaction* transaction) {
 }
 
 void TKestIBDatabase::DoConnect() {
-  LoadRegProps();
+  // A lost attachment (abandoned or broken) is let go; the connect makes a new one.
+  if (attachment_) DoDisconnect();
+  const ZelSettings settings = ZelSettings::read();
+  if (UseRegProps) takeWebSettings(settings);
   if (!props_.Active) {
-    attachment_ = fb::AttachmentHandle::attach(databaseName_, paramValue(QStringLiteral("user_name")),
-                                               paramValue(QStringLiteral("password")),
-                                               paramValue(QStringLiteral("sql_role_name")));
+    attachDirectly(settings);
     return;
   }
   QString reply = AlwaysConnected ? LoginToWebServer() : QStringLiteral("true");
   webConnected_ = reply.toLower() == QLatin1String("true");
   if (reply.toLower() == QLatin1String("false"))
     Dialogs::error(QStringLiteral("Não foi possível conectar. Usuário/Senha inválidos\n") + reply);
+}
+
+void TKestIBDatabase::attachDirectly(const ZelSettings& settings) {
+  const QString user = paramValue(QStringLiteral("user_name"));
+  const QString password = paramValue(QStringLiteral("password"));
+  const QString problem = connectionTextProblem(databaseName_, user, password);
+  if (!problem.isEmpty()) throw Error(problem);
+  try {
+    attachment_ = fb::AttachmentHandle::attach(databaseName_, user, password, paramValue(QStringLiteral("sql_role_name")));
+  } catch (const Error& e) {
+    // A settings file that could not serve is the likely cause of a database not found.
+    const QString diagnosis = settings.fileDiagnosis();
+    if (diagnosis.isEmpty()) throw;
+    throw Error(e.message() + QStringLiteral("\n\n") + diagnosis);
+  }
 }
 
 void TKestIBDatabase::DoDisconnect() {
@@ -100,6 +119,6 @@ void TKestIBDatabase::DoDisconnect() {
   attachment_.reset();
 }
 
-bool TKestIBDatabase::GetConnected() const { return attachment_ != nullptr || webConnected_; }
+bool TKestIBDatabase::GetConnected() const { return (attachment_ && !attachment_->lost()) || webConnected_; }
 
 }  // namespace mercalis

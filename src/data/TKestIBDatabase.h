@@ -12,6 +12,7 @@ namespace fb {
 class AttachmentHandle;
 }
 class TKestIBTransaction;
+struct ZelSettings;
 
 // A database connection that works directly on Firebird or, when the settings say so,
 // through the ZEL web server (then no database connection is opened at all).
@@ -61,6 +62,10 @@ class TKestIBDatabase {
  private:
   // The web server's reply to the login request (web-server transport).
   QString LoginToWebServer();
+  void takeWebSettings(const ZelSettings& settings);
+  // Direct mode: the texts checked, then the engine's attachment; a failure also names what is
+  // wrong with the settings file, if anything is.
+  void attachDirectly(const ZelSettings& settings);
 
   QString name_;
   QString databaseName_;

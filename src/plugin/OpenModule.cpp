@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "data/ConnectionTexts.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
@@ -29,7 +30,15 @@ QString localDatabaseName(const QString& hostName) {
   return mapConnectionString(hostName, ZelSettings::read().databaseRoot);
 }
 
+// The host's texts where they enter: a database must be named, and none may be longer than a
+// connection takes, so the engine's internals never reach the user.
+void checkHostTexts(const ModuleCall& call) {
+  const QString problem = connectionTextProblem(call.databaseName, call.userName, call.password);
+  if (!problem.isEmpty()) throw Error(problem);
+}
+
 void connectHeadOffice(TFormPrincipal& screen, const ModuleCall& call) {
+  checkHostTexts(call);
   TKestIBDatabase& database = screen.AIBZEL;
   database.Close();
   database.setDatabaseName(localDatabaseName(call.databaseName));

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "data/TKestIBQuery.h"
+#include "platform/dialogs/Dialogs.h"
 #include "util/FieldList.h"
 #include "util/FilterSql.h"
 #include "util/TFormFiltro.h"
@@ -55,8 +56,10 @@ void ApplyFilter(TKestIBQuery& query, QWidget* parent) {
   QString filtered;
   try {
     filtered = FilteredSql(saved, choice);  // a date or time that cannot be read goes to the caller
-  } catch (const InvalidFilterNumber&) {
+  } catch (const RefusedFilterValue& e) {
     openUnfiltered(query, saved);
+    // Said, so that nobody takes the whole list for the filtered one.
+    Dialogs::information(e.message() + QStringLiteral("\nA lista continua sem filtro."), QStringLiteral("Filtro"));
     return;
   }
   query.SQL().setText(filtered);

@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "data/SqlParams.h"
+#include "platform/text/Win1252.h"
 
 namespace mercalis {
 
@@ -39,7 +40,7 @@ QString integerLiteral(const QString& value) {
   static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
   const QString text = value.trimmed();
   if (!integer.match(text).hasMatch())
-    throw InvalidFilterNumber(QStringLiteral("'%1' não é um número inteiro válido").arg(value));
+    throw RefusedFilterValue(QStringLiteral("'%1' não é um número inteiro válido.").arg(value));
   return text;
 }
 
@@ -47,15 +48,27 @@ QString floatLiteral(const QString& value) {
   static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
   const QString text = value.trimmed();
   if (!number.match(text).hasMatch())
-    throw InvalidFilterNumber(QStringLiteral("'%1' não é um número válido").arg(value));
+    throw RefusedFilterValue(QStringLiteral("'%1' não é um número válido: escreva-o sem separador de milhares, "
+                                            "com vírgula ou ponto antes dos decimais (1234,56).")
+                                 .arg(value));
   return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+// A text that no database of the chain can hold never reaches a statement.
+const QString& storableText(const QString& value) {
+  try {
+    win1252::fromQString(value);
+  } catch (const Error& e) {
+    throw RefusedFilterValue(e.message());
+  }
+  return value;
 }
 
 QString literal(FieldType type, const QString& value, const QString& prefix, const QString& suffix) {
   switch (type) {
     case FieldType::String:
     case FieldType::WideString:
-      return QuotedSqlString(prefix + value + suffix);
+      return QuotedSqlString(prefix + storableText(value) + suffix);
     case FieldType::Integer:
       return integerLiteral(value);
     case FieldType::Date:
@@ -66,7 +79,7 @@ QString literal(FieldType type, const QString& value, const QString& prefix, con
     case FieldType::Float:
       return floatLiteral(value);
     default:
-      return QuotedSqlString(value);
+      return QuotedSqlString(storableText(value));
   }
 }
 

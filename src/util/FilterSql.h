@@ -9,9 +9,10 @@
 
 namespace mercalis {
 
-// A typed number that is not a well-formed number. It never reaches a statement: the filter
-// treats it as a condition the database rejects.
-class InvalidFilterNumber : public Error {
+// A typed value refused before it reaches a statement: a number that is not well formed, or a
+// text that Windows-1252, the databases' character set, cannot hold. The filter leaves the
+// list unfiltered and shows the message.
+class RefusedFilterValue : public Error {
  public:
   using Error::Error;
 };
@@ -25,14 +26,15 @@ QString RemoveChar(const QString& text, QChar character);
 
 // The SQL literal of a value typed for a field of the given type:
 // - text fields: prefix + value + suffix, quoted, inner quotes doubled;
-// - Integer: the number as typed, unquoted (an optional sign and digits, else InvalidFilterNumber);
+// - Integer: the number as typed, unquoted (an optional sign and digits, else RefusedFilterValue);
 // - Float: the number unquoted, a decimal comma written as a point (digits with at most one
-//   decimal point or comma and an optional sign, else InvalidFilterNumber);
+//   decimal point or comma and an optional sign, else RefusedFilterValue);
 // - Date and DateTime: read as dd/mm/yyyy (a time after the date is dropped), written quoted as
 //   prefix + mm/dd/yyyy + suffix; Time: read as hh:mm[:ss], written quoted as prefix + hh:mm:ss
 //   + suffix; a value that cannot be read (also an empty one) raises the conversion error;
 // - every other type: the value quoted, without prefix and suffix.
-// An empty value gives an empty literal, except for dates and times.
+// An empty value gives an empty literal, except for dates and times. A quoted value that
+// Windows-1252 cannot hold raises RefusedFilterValue.
 QString FieldToSqlLiteral(FieldType type, const QString& value, const QString& prefix = {},
                           const QString& suffix = {});
 

@@ -210,6 +210,62 @@ TEST_F(QueryTest, ExecSqlLeavesCommittingToTheCaller) {
   EXPECT_EQ(q_.RecordCount(), 1);
 }
 
+TEST_F(QueryTest, TextBlobsAreReadWhenNeededInTheQuerysTransactionWhichEndsWhenAllAreRead) {
+  t_.setActive(false);
+  t_.StartTransaction();
+  for (int i = 1; i <= 4; ++i) {
+    q_.SQL().setText("insert into produtos (codigo, obs) values (:c, :o)");
+    q_.ParamByName("c").setAsInteger(i);
+    if (i == 2)
+      q_.ParamByName("o").Clear();
+    else
+      q_.ParamByName("o").setAsMemo(i == 3 ? bigObs() : QStringLiteral("obs %1").arg(i));
+    q_.ExecSQL();
+  }
+  q_.SQL().setText("select codigo, obs from produtos order by codigo");
+  q_.Open();
+  EXPECT_FALSE(t_.Active());
+  EXPECT_EQ(q_.unreadCount(), 3);
+
+  // The inserts are committed: another connection sees them while the BLOBs wait.
+  TKestIBDatabase other("Outro");
+  other.setDatabaseName(db_.DatabaseName());
+  other.Params() = db_.Params();
+  TKestIBTransaction otherTransaction(&other);
+  TKestIBQuery count("Contagem");
+  count.Database = &other;
+  count.Transaction = &otherTransaction;
+  count.SQL().setText("select count(*) as n from produtos");
+  count.Open();
+  EXPECT_EQ(count.FieldByName("N").AsInteger(), 4);
+
+  // The query's transaction stays open beside a new one on the same connection.
+  TKestIBTransaction probeTransaction(&db_);
+  TKestIBQuery probe("Transacoes");
+  probe.Database = &db_;
+  probe.Transaction = &probeTransaction;
+  probe.SQL().setText("select count(*) as n from mon$transactions where mon$attachment_id = current_connection");
+  probe.Open();
+  EXPECT_EQ(probe.FieldByName("N").AsInteger(), 2);
+
+  q_.setRecNo(4);
+  EXPECT_EQ(q_.FieldByName("OBS").AsString(), "obs 4");
+  EXPECT_EQ(q_.unreadCount(), 2);
+  q_.readAllDeferred();
+  probe.Open();
+  EXPECT_EQ(probe.FieldByName("N").AsInteger(), 1);  // ended once every value was read
+
+  // Closing the connection before the values are read leaves them readable.
+  read("select codigo, obs from produtos order by codigo");
+  db_.Close();
+  q_.setRecNo(3);
+  EXPECT_EQ(q_.FieldByName("OBS").AsString(), bigObs());
+  q_.First();
+  EXPECT_EQ(q_.FieldByName("OBS").AsString(), "obs 1");
+  q_.Next();
+  EXPECT_TRUE(q_.FieldByName("OBS").IsNull());
+}
+
 TEST_F(QueryTest, ParamByNameAndTheRebuildingOfParameters) {
   q_.SQL().setText("select * from produtos where codigo = :xCodigo and nome like :xNome");
   ASSERT_EQ(q_.Params().Count(), 2);

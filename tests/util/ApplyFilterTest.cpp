@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "data/TKestIBTransaction.h"
 #include "data/firebird/FbApi.h"
 #include "fixtures/QtPrinters.h"
+#include "platform/dialogs/Dialogs.h"
 #include "util/ApplyFilter.h"
 #include "util/FilterSql.h"
 #include "util/TFormFiltro.h"
@@ -27,6 +29,20 @@ struct UserChoice {
   QString first;
   QString second = {};  // only "ENTRE" uses it
 };
+
+// Types as a keyboard does; a letter beyond ASCII (Cyrillic, say) arrives as the key's text.
+void typeText(QWidget* edit, const QString& text) {
+  for (QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClick(edit, ch.toLatin1());
+      continue;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(edit, &press);
+    QApplication::sendEvent(edit, &release);
+  }
+}
 
 // Acts on the dialog when it opens: picks the field by typing its name, the comparison with the
 // arrow keys, types the values, moving on with Enter, and clicks OK (or presses Esc).
@@ -45,9 +61,9 @@ void answerFilterDialog(const UserChoice& choice, bool* shown) {
     QTest::keyClick(form->CCondicoes(), Qt::Key_Home);
     for (int i = 0; i < int(choice.comparison); ++i) QTest::keyClick(form->CCondicoes(), Qt::Key_Down);
     QTest::keyClick(form->CCondicoes(), Qt::Key_Return);
-    QTest::keyClicks(form->EValor1(), choice.first);
+    typeText(form->EValor1(), choice.first);
     QTest::keyClick(form->EValor1(), Qt::Key_Return);
-    if (form->EValor2()->isVisible()) QTest::keyClicks(form->EValor2(), choice.second);
+    if (form->EValor2()->isVisible()) typeText(form->EValor2(), choice.second);
     QTest::mouseClick(form->BtOk(), Qt::LeftButton);
   });
 }
@@ -108,6 +124,11 @@ class ApplyFilterTest : public ::testing::Test {
   TKestIBDatabase database{QStringLiteral("AIBZEL")};
   TKestIBTransaction transaction{&database};
   TKestIBQuery query{QStringLiteral("Qry_Produtos")};
+  std::vector<Dialogs::Request> boxes;
+  ScopedResponder responder{[this](const Dialogs::Request& r) {
+    boxes.push_back(r);
+    return Dialogs::Answer{};
+  }};
 };
 
 const QString kList = QStringLiteral("SELECT * FROM PRODUTOS\nWHERE \n(CODIGO < 5000000)\n");
@@ -119,7 +140,12 @@ struct FilterCase {
   UserChoice choice;
   QString filteredSql;  // empty: the statement stays as it was
   std::vector<int> codes;
+  QString box = {};  // the information box that says why the list stays unfiltered
 };
+
+const QString kUnfiltered = QStringLiteral("\nA lista continua sem filtro.");
+const QString kNotANumber = QStringLiteral(
+    " não é um número válido: escreva-o sem separador de milhares, com vírgula ou ponto antes dos decimais (1234,56).");
 
 TEST_F(ApplyFilterTest, WritesTheConditionIntoTheStatementOrLeavesTheListUnfiltered) {
   const std::vector<FilterCase> cases = {
@@ -132,8 +158,16 @@ TEST_F(ApplyFilterTest, WritesTheConditionIntoTheStatementOrLeavesTheListUnfilte
       {"contains on an integer field drops the percent signs", kList, {"CODIGO", FilterComparison::Contains, "15"},
        "SELECT * FROM PRODUTOS\nWHERE (PRODUTOS.CODIGO like 15)  and  \n(CODIGO < 5000000)\n", {15}},
       {"a typed condition on an integer field never reaches the statement", kList,
-       {"CODIGO", FilterComparison::Equal, "1 or 1=1"}, {}, kAllNormal},
-      {"nor does one on a float field", kList, {"DORVAL1", FilterComparison::Less, "1) or (1=1"}, {}, kAllNormal},
+       {"CODIGO", FilterComparison::Equal, "1 or 1=1"}, {}, kAllNormal,
+       "'1 OR 1=1' não é um número inteiro válido." + kUnfiltered},
+      {"nor does one on a float field", kList, {"DORVAL1", FilterComparison::Less, "1) or (1=1"}, {}, kAllNormal,
+       "'1) OR (1=1'" + kNotANumber + kUnfiltered},
+      {"a float with a thousands separator is refused, and said so", kList,
+       {"DORVAL1", FilterComparison::Equal, "1.234,56"}, {}, kAllNormal, "'1.234,56'" + kNotANumber + kUnfiltered},
+      {"a text that Windows-1252 cannot hold is refused, and said so", kList,
+       {"NOME", FilterComparison::Contains, QStringLiteral("дет")}, {}, kAllNormal,
+       QStringLiteral("O texto contém o caractere \"Д\", que o banco de dados não aceita (Windows-1252).") +
+           kUnfiltered},
       {"a decimal comma is a decimal point", kList, {"DORVAL1", FilterComparison::Equal, "12,5"},
        "SELECT * FROM PRODUTOS\nWHERE (PRODUTOS.DORVAL1 = 12.5)  and  \n(CODIGO < 5000000)\n", {15, 30}},
       {"a quote in a text value is doubled", kList, {"NOME", FilterComparison::Equal, "o'brien corrente"},
@@ -152,7 +186,15 @@ TEST_F(ApplyFilterTest, WritesTheConditionIntoTheStatementOrLeavesTheListUnfilte
   for (const FilterCase& c : cases) {
     SCOPED_TRACE(c.what);
     openList(c.sql);
+    boxes.clear();
     EXPECT_TRUE(filter(c.choice));
+    if (c.box.isEmpty()) {
+      EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].kind, Dialogs::Kind::Information);
+      EXPECT_EQ(boxes[0].text, c.box);
+    }
     EXPECT_TRUE(query.Active());
     EXPECT_EQ(query.SQL().Text(), c.filteredSql.isEmpty() ? c.sql : c.filteredSql);
     EXPECT_EQ(query.Tag, c.filteredSql.isEmpty() ? 0 : 1);

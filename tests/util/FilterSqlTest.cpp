@@ -11,7 +11,7 @@ namespace {
 struct LiteralCase {
   FieldType type;
   QString value, prefix, suffix;
-  QString literal;  // empty with `rejected`: not a number
+  QString literal;  // empty with `rejected`: refused before any statement
   bool rejected = false;
 };
 
@@ -35,6 +35,12 @@ TEST(FieldToSqlLiteral, GivesTheLiteralOfEachType) {
       {FieldType::Float, "-3", {}, {}, "-3"},
       {FieldType::Float, "1,5,3", {}, {}, "", true},
       {FieldType::Float, "1); DELETE FROM PRODUTOS --", {}, {}, "", true},
+      {FieldType::Float, "1.234,56", {}, {}, "", true},
+      {FieldType::Float, "1 234,56", {}, {}, "", true},
+      {FieldType::String, QStringLiteral("ДЕТАЛЬ"), p, p, "", true},
+      {FieldType::WideString, QStringLiteral("PNEU \U0001F6B2"), {}, {}, "", true},
+      {FieldType::Memo, QStringLiteral("Д"), {}, {}, "", true},
+      {FieldType::String, QStringLiteral("AÇÃO €"), {}, {}, QStringLiteral("'AÇÃO €'")},
       {FieldType::Date, "07/03/2024", {}, {}, "'03/07/2024'"},
       {FieldType::Date, "7/3/2024", p, p, "'%03/07/2024%'"},
       {FieldType::DateTime, "07/03/2024 15:30", {}, {}, "'03/07/2024'"},
@@ -48,7 +54,7 @@ TEST(FieldToSqlLiteral, GivesTheLiteralOfEachType) {
   for (const LiteralCase& c : cases) {
     SCOPED_TRACE(c.value.toStdString() + " as type " + std::to_string(int(c.type)));
     if (c.rejected) {
-      EXPECT_THROW(FieldToSqlLiteral(c.type, c.value, c.prefix, c.suffix), InvalidFilterNumber);
+      EXPECT_THROW(FieldToSqlLiteral(c.type, c.value, c.prefix, c.suffix), RefusedFilterValue);
     } else {
       EXPECT_EQ(FieldToSqlLiteral(c.type, c.value, c.prefix, c.suffix), c.literal);
     }
@@ -63,7 +69,7 @@ TEST(FieldToSqlLiteral, AnUnreadableDateOrTimeRaisesTheConversionError) {
     try {
       FieldToSqlLiteral(type, value);
       ADD_FAILURE() << value.toStdString();
-    } catch (const InvalidFilterNumber&) {
+    } catch (const RefusedFilterValue&) {
       ADD_FAILURE() << "a date is not a number: " << value.toStdString();
     } catch (const Error& e) {
       EXPECT_TRUE(e.message().startsWith(QLatin1Char('\'') + value + QLatin1Char('\''))) << e.message().toStdString();

@@ -1,10 +1,13 @@
 #include "data/firebird/FbApi.h"
 
 #include <QStringDecoder>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <set>
 
 #include "data/firebird/BlobIo.h"
+#include "data/firebird/CallWatchdog.h"
 #include "data/firebird/FbCore.h"
 #include "data/firebird/InputMessage.h"
 #include "data/firebird/ResultLoader.h"
@@ -56,7 +59,7 @@ bool compressesWire(const QString& connectionString) {
 class ParameterBlock {
  public:
   ParameterBlock(Status& status, const QString& user, const QString& password, const QString& role, bool creating,
-                 bool compressWire)
+                 bool compressWire, int connectTimeoutSeconds)
       : builder_(util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0)) {
     builder_->insertTag(&status, isc_dpb_utf8_filename);
     // Both are always stated, empty ones too: the client fills what is left out from
@@ -67,6 +70,8 @@ class ParameterBlock {
     builder_->insertString(&status, isc_dpb_lc_ctype, "WIN1252");
     builder_->insertInt(&status, isc_dpb_sql_dialect, 3);
     if (compressWire) builder_->insertString(&status, isc_dpb_config, "WireCompression=true");
+    // A server that does not answer the connect is given up after this long.
+    builder_->insertInt(&status, isc_dpb_connect_timeout, connectTimeoutSeconds);
     if (creating) {
       builder_->insertString(&status, isc_dpb_set_db_charset, "WIN1252");
       builder_->insertInt(&status, isc_dpb_page_size, 8192);
@@ -99,15 +104,83 @@ void endQuietly(Interface*& object, End end) {
 
 void rollbackTransaction(ITransaction* transaction, Status& status) { transaction->rollback(&status); }
 
+QString secondsText(long long seconds) {
+  return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+}
+
+bool hasErrorCode(IStatus* status, const std::set<intptr_t>& codes) {
+  for (const intptr_t* v = status->getErrors(); *v != isc_arg_end; v += *v == isc_arg_cstring ? 3 : 2)
+    if (*v == isc_arg_gds && codes.count(v[1])) return true;
+  return false;
+}
+
+// Errors after which the connection is gone: nothing sent on it can succeed any more.
+bool losesConnection(IStatus* status) {
+  static const std::set<intptr_t> codes = {isc_network_error, isc_net_read_err,       isc_net_write_err,
+                                           isc_conn_lost,     isc_lost_db_connection, isc_att_shutdown};
+  return hasErrorCode(status, codes);
+}
+
+// How the client reports a server that did not answer the connect in time.
+bool connectGivenUp(IStatus* status) {
+  static const std::set<intptr_t> codes = {isc_connect_reject, isc_network_error, isc_net_read_err};
+  return hasErrorCode(status, codes);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- attachment
 
 struct AttachmentHandle::Impl {
   IAttachment* attachment = nullptr;
+  QString name;                       // the connection string, as messages name the database
+  std::chrono::seconds callLimit{0};  // the longest wait for an answer; 0: no limit
+  std::atomic<uint64_t> answers{0};   // advanced with every row a fetch loop gets
+  bool lost = false;                  // abandoned, or the connection broke
   std::set<TransactionHandle::Impl*> openTransactions;
   ~Impl();
+
+  // Runs f, engine calls on this attachment, under the call limit (progress: a fetch loop's
+  // answers). An engine failure leaves as mercalis::Error with the engine's message, a call
+  // the watchdog abandoned with one that names the database and the wait.
+  template <typename F>
+  decltype(auto) call(F&& f, const std::atomic<uint64_t>* progress = nullptr) {
+    CallWatch watch(attachment, callLimit, progress);
+    struct LostWhenAbandoned {
+      const CallWatch& watch;
+      bool& lost;
+      ~LostWhenAbandoned() { lost = lost || watch.fired(); }
+    } note{watch, lost};
+    try {
+      return std::forward<F>(f)();
+    } catch (const FbException& e) {
+      if (watch.fired())
+        throw Error(QStringLiteral("O banco de dados %1 não respondeu em %2; a operação foi abandonada.")
+                        .arg(name, secondsText(callLimit.count())));
+      lost = lost || losesConnection(e.getStatus());
+      throw Error(engineMessage(e.getStatus()));
+    }
+  }
 };
+
+namespace {
+
+// Engine calls on the attachment of owner, or unwatched when that attachment is already gone.
+template <typename F>
+decltype(auto) callOn(AttachmentHandle::Impl* owner, F&& f) {
+  return owner ? owner->call(std::forward<F>(f)) : guarded(std::forward<F>(f));
+}
+
+// endQuietly under the call limit of owner, so that ending never hangs on a silent server.
+template <typename Interface, typename End>
+void endWatched(AttachmentHandle::Impl* owner, Interface*& object, End end) {
+  if (!owner) return endQuietly(object, end);
+  CallWatch watch(owner->attachment, owner->callLimit);
+  endQuietly(object, end);
+  owner->lost = owner->lost || watch.fired();
+}
+
+}  // namespace
 
 struct TransactionHandle::Impl {
   AttachmentHandle::Impl* owner = nullptr;
@@ -123,10 +196,10 @@ AttachmentHandle::Impl::~Impl() {
   // Copy: ending a transaction removes it from the set.
   auto open = openTransactions;
   for (TransactionHandle::Impl* t : open) {
-    endQuietly(t->transaction, rollbackTransaction);
+    endWatched(this, t->transaction, rollbackTransaction);
     t->dropOwner();
   }
-  endQuietly(attachment, [](IAttachment* a, Status& s) { a->detach(&s); });
+  endWatched(this, attachment, [](IAttachment* a, Status& s) { a->detach(&s); });
 }
 
 AttachmentHandle::AttachmentHandle(std::unique_ptr<Impl> d) : d_(std::move(d)) {}
@@ -134,15 +207,27 @@ AttachmentHandle::~AttachmentHandle() = default;
 
 std::unique_ptr<AttachmentHandle> AttachmentHandle::open(const QString& connectionString, const QString& user,
                                                          const QString& password, const QString& role, bool create) {
-  return guarded([&] {
+  const ZelSettings settings = ZelSettings::read();
+  const auto start = std::chrono::steady_clock::now();
+  try {
     Status status;
-    ParameterBlock dpb(status, user, password, role, create, compressesWire(connectionString));
+    ParameterBlock dpb(status, user, password, role, create, compressesWire(connectionString),
+                       settings.databaseConnectTimeout);
     auto impl = std::make_unique<Impl>();
+    impl->name = connectionString;
+    impl->callLimit = std::chrono::seconds(settings.databaseTimeout);
     const QByteArray name = connectionString.toUtf8();
     impl->attachment = create ? dispatcher()->createDatabase(&status, name.constData(), dpb.length(), dpb.buffer())
                               : dispatcher()->attachDatabase(&status, name.constData(), dpb.length(), dpb.buffer());
     return std::unique_ptr<AttachmentHandle>(new AttachmentHandle(std::move(impl)));
-  });
+  } catch (const FbException& e) {
+    // The client gives up a silent server with "connection rejected by remote interface".
+    if (connectGivenUp(e.getStatus()) &&
+        std::chrono::steady_clock::now() - start >= std::chrono::seconds(settings.databaseConnectTimeout))
+      throw Error(QStringLiteral("O servidor do banco de dados %1 não respondeu em %2 ao conectar.")
+                      .arg(connectionString, secondsText(settings.databaseConnectTimeout)));
+    throw Error(engineMessage(e.getStatus()));
+  }
 }
 
 std::unique_ptr<AttachmentHandle> AttachmentHandle::attach(const QString& connectionString, const QString& user,
@@ -155,9 +240,11 @@ std::unique_ptr<AttachmentHandle> AttachmentHandle::create(const QString& connec
   return open(connectionString, user, password, {}, true);
 }
 
+bool AttachmentHandle::lost() const { return d_->lost; }
+
 void AttachmentHandle::executeImmediate(const QString& sql) {
   QByteArray text = sqlBytes(sql);
-  guarded([&] {
+  d_->call([&] {
     Status status;
     ITransaction* transaction = d_->attachment->startTransaction(&status, 0, nullptr);
     try {
@@ -175,7 +262,7 @@ void AttachmentHandle::executeImmediate(const QString& sql) {
 
 void TransactionHandle::Impl::end(bool commit) {
   if (!transaction) throw Error(QStringLiteral("Transaction is not active"));
-  guarded([&] {
+  callOn(owner, [&] {
     Status status;
     if (commit)
       transaction->commit(&status);
@@ -189,7 +276,7 @@ void TransactionHandle::Impl::end(bool commit) {
 TransactionHandle::TransactionHandle(AttachmentHandle& attachment) : d_(std::make_unique<Impl>()) {
   AttachmentHandle::Impl& owner = attachment.impl();
   if (!owner.attachment) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
-  d_->transaction = guarded([&] {
+  d_->transaction = owner.call([&] {
     Status status;
     return owner.attachment->startTransaction(&status, 0, nullptr);
   });
@@ -198,7 +285,7 @@ TransactionHandle::TransactionHandle(AttachmentHandle& attachment) : d_(std::mak
 }
 
 TransactionHandle::~TransactionHandle() {
-  endQuietly(d_->transaction, rollbackTransaction);
+  endWatched(d_->owner, d_->transaction, rollbackTransaction);
   d_->dropOwner();
 }
 
@@ -208,7 +295,7 @@ bool TransactionHandle::isOpen() const { return d_->transaction != nullptr; }
 
 void TransactionHandle::commitRetaining() {
   if (!d_->transaction) throw Error(QStringLiteral("Transaction is not active"));
-  guarded([&] {
+  callOn(d_->owner, [&] {
     Status status;
     d_->transaction->commitRetaining(&status);
   });
@@ -218,7 +305,7 @@ void TransactionHandle::readBlob(uint64_t id, std::string& out) {
   if (!d_->transaction || !d_->owner) throw Error(QStringLiteral("Transaction is not active"));
   ISC_QUAD quad;
   std::memcpy(&quad, &id, sizeof quad);
-  guarded([&] {
+  d_->owner->call([&] {
     Status status;
     ByteBuffer bytes;
     fb::readBlob(status, d_->owner->attachment, d_->transaction, quad, bytes);
@@ -241,8 +328,10 @@ struct StatementHandle::Impl {
   explicit Impl(TransactionHandle& t) : transaction(t) {}
   ~Impl() {
     if (output) output->release();
-    endQuietly(statement, [](IStatement* s, Status& st) { s->free(&st); });
+    endWatched(owner(), statement, [](IStatement* s, Status& st) { s->free(&st); });
   }
+
+  AttachmentHandle::Impl* owner() { return transaction.impl().owner; }
 
   ITransaction* activeTransaction() {
     ITransaction* t = transaction.impl().transaction;
@@ -257,7 +346,7 @@ StatementHandle::StatementHandle(AttachmentHandle& attachment, TransactionHandle
   d_->attachment = attachment.impl().attachment;
   if (!d_->attachment) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
   ITransaction* t = d_->activeTransaction();
-  guarded([&] {
+  callOn(d_->owner(), [&] {
     Status status;
     d_->statement = d_->attachment->prepare(&status, t, unsigned(text.size()), text.constData(), 3,
                                             IStatement::PREPARE_PREFETCH_METADATA);
@@ -275,7 +364,7 @@ StatementHandle::~StatementHandle() = default;
 
 void StatementHandle::execute(const QVariantList& params) {
   ITransaction* t = d_->activeTransaction();
-  guarded([&] {
+  callOn(d_->owner(), [&] {
     Status status;
     d_->input->bind(status, params, d_->attachment, t);
     if (d_->hasCursor) {
@@ -294,7 +383,10 @@ void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool k
                                std::unique_ptr<DeferredTextSource> textBlobs) {
   if (!d_->hasCursor && d_->outputCount == 0) throw Error(QStringLiteral("O comando não devolve linhas."));
   ITransaction* t = d_->activeTransaction();
-  guarded([&] {
+  AttachmentHandle::Impl& owner = *d_->owner();  // there while its transaction is open
+  // The limit counts from the last row that came, so a long list is never cut short.
+  std::atomic<uint64_t>& answers = owner.answers;
+  owner.call([&] {
     Status status;
     d_->input->bind(status, params, d_->attachment, t);
     ResultLoader loader(status, d_->output, d_->attachment, t);
@@ -304,7 +396,10 @@ void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool k
       unsigned char* buffer = d_->outputBuffer.data();
       if (d_->hasCursor) {
         rows = d_->statement->openCursor(&status, t, d_->input->metadata(), d_->input->buffer(), d_->output, 0);
-        while (rows->fetchNext(&status, buffer) == IStatus::RESULT_OK) loader.appendRow(buffer);
+        while (rows->fetchNext(&status, buffer) == IStatus::RESULT_OK) {
+          loader.appendRow(buffer);
+          answers.fetch_add(1, std::memory_order_relaxed);
+        }
         rows->close(&status);
         rows = nullptr;
       } else {
@@ -317,7 +412,7 @@ void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool k
       into.Close();
       throw;
     }
-  });
+  }, &answers);
 }
 
 }  // namespace mercalis::fb

@@ -22,8 +22,10 @@ class TransactionHandle;
 // One database attachment.
 class AttachmentHandle {
  public:
-  // connectionString is "server:path", or a path alone for the embedded engine. A role adds
-  // the rights granted to it, when the user holds it.
+  // connectionString is "server:path", or a path alone for the embedded engine; a role adds the
+  // rights granted to it, when the user holds it. A server that
+  // does not answer the connect is given up after DatabaseConnectTimeout of the settings, and
+  // every later call on the attachment after DatabaseTimeout without an answer (CallWatchdog.h).
   static std::unique_ptr<AttachmentHandle> attach(const QString& connectionString, const QString& user,
                                                   const QString& password, const QString& role = {});
   // Creates the database file (WIN1252 default character set, dialect 3, page size 8192).
@@ -35,6 +37,10 @@ class AttachmentHandle {
 
   // Runs one statement without parameters in a transaction of its own, committed (DDL).
   void executeImmediate(const QString& sql);
+
+  // True once a call was abandoned for want of an answer (DatabaseTimeout of the settings) or
+  // the connection broke: nothing sent on this attachment can succeed any more.
+  bool lost() const;
 
   struct Impl;
   Impl& impl() { return *d_; }

@@ -2,6 +2,12 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/text/Win1252.h"
 
@@ -20,12 +26,61 @@ QString decodeFile(const QByteArray& content) {
   return win1252::toQString(content.constData(), size_t(content.size()));
 }
 
+QString unreadable(int error) {
+  return QStringLiteral("o arquivo não pode ser lido (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// At most maxBytes + 1 bytes of the open file, or why they cannot be read.
+std::optional<QByteArray> readUpTo(int fd, qint64 maxBytes, QString& problem) {
+  QByteArray content;
+  char chunk[16384];
+  while (content.size() <= maxBytes) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = unreadable(errno);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    content.append(chunk, n);
+  }
+  if (content.size() <= maxBytes) return content;
+  problem = QStringLiteral("o arquivo tem mais de %1 bytes").arg(maxBytes);
+  return std::nullopt;
+}
+
+// The content of a regular file, or why there is none. Opened without blocking, so a FIFO or a
+// device never hangs the caller, and checked on the open file itself.
+std::optional<QByteArray> readSettingsFile(const QString& path, QString& problem) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    problem = errno == ENOENT ? QStringLiteral("o arquivo não existe") : unreadable(errno);
+    return std::nullopt;
+  }
+  std::optional<QByteArray> content;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    problem = QStringLiteral("não é um arquivo comum");
+  else
+    content = readUpTo(fd, IniFile::kMaxFileBytes, problem);
+  ::close(fd);
+  return content;
+}
+
 }  // namespace
 
-IniFile IniFile::load(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return parse(file.readAll());
+IniFile IniFile::load(const QString& path, QString* problem) {
+  QString why;
+  const std::optional<QByteArray> content = readSettingsFile(path, why);
+  IniFile ini;
+  if (content && content->contains('\0'))
+    why = QStringLiteral("não é um arquivo de texto");
+  else if (content)
+    ini = parse(*content);
+  if (why.isEmpty() && ini.isEmpty())
+    why = content->trimmed().isEmpty() ? QStringLiteral("o arquivo está vazio") : QStringLiteral("o arquivo não tem nenhuma chave");
+  if (problem) *problem = why;
+  return ini;
 }
 
 IniFile IniFile::parse(const QByteArray& content) {

@@ -2,6 +2,7 @@
 
 #include <QSysInfo>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace mercalis {
 namespace {
@@ -13,6 +14,12 @@ bool isOtherMachine(const QString& server) {
   if (host.isEmpty() || host == u"localhost" || host == u"::1" || host.startsWith(QLatin1String("127.")))
     return false;
   return host != QSysInfo::machineHostName().toLower();
+}
+
+// Seconds from the settings, within 1 s and a day; anything else gives the default.
+int seconds(const IniFile& ini, const QString& section, const char* key, int fallback) {
+  const int value = ini.integer(section, QLatin1String(key), fallback);
+  return value > 0 ? std::min(value, ZelSettings::kMaxDatabaseTimeout) : fallback;
 }
 
 }  // namespace
@@ -48,6 +55,8 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   s.supportPassword = ini.text(own, "SupportPassword");
   s.adminUser = ini.text(own, "AdminUser");
   s.adminPassword = ini.text(own, "AdminPassword");
+  s.databaseTimeout = seconds(ini, own, "DatabaseTimeout", kDefaultDatabaseTimeout);
+  s.databaseConnectTimeout = seconds(ini, own, "DatabaseConnectTimeout", kDefaultDatabaseConnectTimeout);
   s.wireCompression = ini.contains(own, "WireCompression") ? ini.flag(own, "WireCompression")
                                                            : isOtherMachine(s.databaseServer);
   // A limit that is no positive number keeps its default: a request is never unbounded.
@@ -59,6 +68,25 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   s.webServerTimeout = positive("WebServerTimeout", s.webServerTimeout);
   s.webServerMaxBytes = positive("WebServerMaxBytes", s.webServerMaxBytes);
   return s;
+}
+
+ZelSettings ZelSettings::read() {
+  const QString path = zelIniPath();
+  QString problem;
+  const IniFile ini = IniFile::load(path, &problem);
+  ZelSettings s = fromIni(ini);
+  s.filePath = path;
+  // Without either key no catalogue path (d:\zel\...) names a database of this machine.
+  const QString own = QStringLiteral("Mercalis");
+  if (problem.isEmpty() && !ini.contains(own, "DatabaseServer") && !ini.contains(own, "DatabaseRoot"))
+    problem = QStringLiteral("faltam as chaves DatabaseServer e DatabaseRoot da seção [Mercalis]");
+  s.fileProblem = problem;
+  return s;
+}
+
+QString ZelSettings::fileDiagnosis() const {
+  if (fileProblem.isEmpty()) return {};
+  return QStringLiteral("Arquivo de configuração %1: %2.").arg(filePath, fileProblem);
 }
 
 }  // namespace mercalis

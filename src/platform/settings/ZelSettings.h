@@ -38,8 +38,22 @@ struct ZelSettings {
   int webServerTimeout = 120;
   int webServerMaxBytes = 256 * 1024 * 1024;
 
+  // Seconds a database call may go without an answer, and a connect; a missing, malformed or
+  // non-positive value gives the default: no call ever waits without a bound.
+  int databaseTimeout = kDefaultDatabaseTimeout;
+  int databaseConnectTimeout = kDefaultDatabaseConnectTimeout;
+  static constexpr int kDefaultDatabaseTimeout = 60;
+  static constexpr int kDefaultDatabaseConnectTimeout = 15;
+  static constexpr int kMaxDatabaseTimeout = 24 * 60 * 60;
+
+  // The file read, and what is wrong with it in the user's words; empty when nothing is.
+  QString filePath;
+  QString fileProblem;
+
   static ZelSettings fromIni(const IniFile& ini);
-  static ZelSettings read() { return fromIni(readZelIni()); }
+  static ZelSettings read();
+  // "Arquivo de configuração <file>: <problem>."; empty when the file has no problem.
+  QString fileDiagnosis() const;
 };
 
 }  // namespace mercalis

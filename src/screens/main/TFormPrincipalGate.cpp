@@ -29,7 +29,7 @@ void TFormPrincipal::AplicarPrivilegios() {
     const QString branchCode = position >= 0 && position < int(mainScreenBranches().size())
                                    ? branchOf(mainScreenBranches()[size_t(position)]).Code
                                    : QString();
-    pointAtSupportDatabase(IBSuporte);
+    connectSupportDatabase(IBSuporte);
     Tra_Suporte.setActive(false);
     Tra_Suporte.setActive(true);
     Qry_Suporte.Close();
