@@ -3,7 +3,6 @@
 // in the same run, the dataset's memory per row, a sort by NOME and a prefix Locate on NOME.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <chrono>
 #include <map>
@@ -15,6 +14,7 @@
 #include "data/TKestIBTransaction.h"
 #include "dbinit/DbInit.h"
 #include "BareFetch.h"
+#include "BenchMain.h"
 
 namespace mercalis {
 namespace {
@@ -173,10 +173,5 @@ BENCHMARK(BM_LocateNomePrefix)
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  mercalis::demoSets.clear();
-  return 0;
+  return mercalis::bench::runBenchmarks(argc, argv, [] { mercalis::demoSets.clear(); });
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "BareFetch.h"
+#include "BenchMain.h"
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
@@ -218,10 +219,5 @@ BENCHMARK(BM_BackgroundReading)->DenseRange(0, 2)->UseManualTime()->Unit(benchma
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  mercalis::serverSet.reset();
-  return 0;
+  return mercalis::bench::runBenchmarks(argc, argv, [] { mercalis::serverSet.reset(); });
 }
