@@ -182,8 +182,8 @@ class LinkRelay::Connection {
         queued_ -= chunk.bytes.size();
         changed_.notify_all();
         lock.unlock();
+        counter_ += chunk.bytes.size();  // before the send: the peer may act on it at once
         bool sent = sendAll(to_, chunk.bytes.data(), chunk.bytes.size());
-        if (sent) counter_ += chunk.bytes.size();
         lock.lock();
         if (!sent) {
           lock.unlock();
