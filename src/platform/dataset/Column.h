@@ -90,6 +90,7 @@ class Column {
   struct Cell {
     bool isNull = true;
     int64_t raw = 0;
+    uint64_t pendingId = 0;  // a value that could not be read stays marked so
   };
   Cell cell(int row) const;
   void restore(int row, const Cell& cell);
