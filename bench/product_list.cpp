@@ -2,9 +2,7 @@
 // (embedded engine): TKestIBQuery::Open against a bare Firebird fetch of the same statement
 // in the same run, the dataset's memory per row, a sort by NOME and a prefix Locate on NOME.
 #include <benchmark/benchmark.h>
-#include <firebird/Interface.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <chrono>
 #include <map>
@@ -15,11 +13,12 @@
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
 #include "dbinit/DbInit.h"
+#include "BareFetch.h"
+#include "BenchMain.h"
 
 namespace mercalis {
 namespace {
 
-using namespace Firebird;
 using Clock = std::chrono::steady_clock;
 
 const char* const kProductList =
@@ -35,97 +34,14 @@ const char* const kProductList =
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// ---------------------------------------------------------------- the bare fetch loop
-
-// The baseline: one message buffer, lc_ctype WIN1252, every text BLOB read; nothing kept.
-class BareFetch {
- public:
-  explicit BareFetch(const QString& path) : master_(fb_get_master_interface()), status_(master_->getStatus()) {
-    IXpbBuilder* dpb = master_->getUtilInterface()->getXpbBuilder(&status_, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&status_, isc_dpb_user_name, "SYSDBA");
-    dpb->insertString(&status_, isc_dpb_lc_ctype, "WIN1252");
-    dpb->insertInt(&status_, isc_dpb_sql_dialect, 3);
-    IProvider* provider = master_->getDispatcher();
-    attachment_ = provider->attachDatabase(&status_, path.toUtf8().constData(), dpb->getBufferLength(&status_),
-                                           dpb->getBuffer(&status_));
-    provider->release();
-    dpb->dispose();
-  }
-  ~BareFetch() {
-    try {
-      attachment_->detach(&status_);
-    } catch (const FbException&) {
-      attachment_->release();
-    }
-    status_.dispose();
-  }
-
-  struct Outcome {
-    int rows = 0;
-    double valueBytes = 0;  // what the non-null values carry: numbers at their width, text at its length
-  };
-
-  Outcome run(bool countValueBytes) {
-    Outcome out;
-    ITransaction* transaction = attachment_->startTransaction(&status_, 0, nullptr);
-    IStatement* statement =
-        attachment_->prepare(&status_, transaction, 0, kProductList, 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = statement->getOutputMetadata(&status_);
-    unsigned count = meta->getCount(&status_);
-    struct Column {
-      unsigned type, offset, nullOffset, length;
-    };
-    std::vector<Column> columns;
-    for (unsigned i = 0; i < count; ++i)
-      columns.push_back({meta->getType(&status_, i), meta->getOffset(&status_, i), meta->getNullOffset(&status_, i),
-                         meta->getLength(&status_, i)});
-    std::vector<unsigned char> message(meta->getMessageLength(&status_));
-    std::vector<char> chunk(32 * 1024);
-    IResultSet* rows = statement->openCursor(&status_, transaction, nullptr, nullptr, meta, 0);
-    while (rows->fetchNext(&status_, message.data()) == IStatus::RESULT_OK) {
-      ++out.rows;
-      for (const Column& c : columns) {
-        bool isNull = *reinterpret_cast<const short*>(&message[c.nullOffset]) != 0;
-        if (isNull) continue;
-        unsigned bytes = c.length;
-        if (c.type == SQL_BLOB) {
-          bytes = 0;
-          ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(&message[c.offset]);
-          IBlob* blob = attachment_->openBlob(&status_, transaction, &id, 0, nullptr);
-          unsigned got = 0;
-          int result;
-          do {
-            result = blob->getSegment(&status_, unsigned(chunk.size()), chunk.data(), &got);
-            bytes += got;
-          } while (result != IStatus::RESULT_NO_DATA);
-          blob->close(&status_);
-        } else if (c.type == SQL_VARYING) {
-          bytes = *reinterpret_cast<const unsigned short*>(&message[c.offset]);
-        }
-        if (countValueBytes) out.valueBytes += bytes;
-      }
-    }
-    rows->close(&status_);
-    meta->release();
-    statement->free(&status_);
-    transaction->commit(&status_);
-    return out;
-  }
-
- private:
-  IMaster* master_;
-  ThrowStatusWrapper status_;
-  IAttachment* attachment_ = nullptr;
-};
-
 // ---------------------------------------------------------------- demo data, once per size
 
 struct DemoData {
   QTemporaryDir folder;
   QString headOffice;
-  std::unique_ptr<BareFetch> bare;
+  std::unique_ptr<bench::BareFetch> bare;
   double bareSeconds = 0;  // best of three bare fetches: the baseline of every figure
-  BareFetch::Outcome outcome;
+  bench::BareFetch::Outcome outcome;
 };
 
 // Released before main returns, while the embedded engine still runs.
@@ -142,12 +58,12 @@ DemoData& demoData(int products) {
     options.branchesOnly = true;
     dbinit::Result result = dbinit::createDatabaseSet(options);
     slot->headOffice = result.branchDatabases[size_t(BranchId::Dorval)];
-    slot->bare = std::make_unique<BareFetch>(slot->headOffice);
-    slot->outcome = slot->bare->run(true);
+    slot->bare = std::make_unique<bench::BareFetch>(slot->headOffice);
+    slot->outcome = slot->bare->run(kProductList, true);
     slot->bareSeconds = 1e9;
     for (int i = 0; i < 3; ++i) {
       auto start = Clock::now();
-      slot->bare->run(false);
+      slot->bare->run(kProductList);
       slot->bareSeconds = std::min(slot->bareSeconds, seconds(Clock::now() - start));
     }
   }
@@ -186,7 +102,7 @@ void BM_ProductListOpen(benchmark::State& state) {
   double openTotal = 0, bareTotal = 0;
   for (auto _ : state) {
     auto start = Clock::now();
-    data.bare->run(false);
+    data.bare->run(kProductList);
     auto middle = Clock::now();
     list.open();
     auto end = Clock::now();
@@ -257,10 +173,5 @@ BENCHMARK(BM_LocateNomePrefix)
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  mercalis::demoSets.clear();
-  return 0;
+  return mercalis::bench::runBenchmarks(argc, argv, [] { mercalis::demoSets.clear(); });
 }

@@ -227,33 +227,30 @@ TEST_F(QueryTest, TextBlobsAreReadWhenNeededInTheQuerysTransactionWhichEndsWhenA
   EXPECT_FALSE(t_.Active());
   EXPECT_EQ(q_.unreadCount(), 3);
 
+  const auto countOn = [](TKestIBDatabase& db, const char* sql) {
+    TKestIBTransaction transaction(&db);
+    TKestIBQuery count("Contagem");
+    count.Database = &db;
+    count.Transaction = &transaction;
+    count.SQL().setText(sql);
+    count.Open();
+    return count.FieldByName("N").AsInteger();
+  };
   // The inserts are committed: another connection sees them while the BLOBs wait.
   TKestIBDatabase other("Outro");
   other.setDatabaseName(db_.DatabaseName());
   other.Params() = db_.Params();
-  TKestIBTransaction otherTransaction(&other);
-  TKestIBQuery count("Contagem");
-  count.Database = &other;
-  count.Transaction = &otherTransaction;
-  count.SQL().setText("select count(*) as n from produtos");
-  count.Open();
-  EXPECT_EQ(count.FieldByName("N").AsInteger(), 4);
-
+  EXPECT_EQ(countOn(other, "select count(*) as n from produtos"), 4);
   // The query's transaction stays open beside a new one on the same connection.
-  TKestIBTransaction probeTransaction(&db_);
-  TKestIBQuery probe("Transacoes");
-  probe.Database = &db_;
-  probe.Transaction = &probeTransaction;
-  probe.SQL().setText("select count(*) as n from mon$transactions where mon$attachment_id = current_connection");
-  probe.Open();
-  EXPECT_EQ(probe.FieldByName("N").AsInteger(), 2);
+  const char* const transactions =
+      "select count(*) as n from mon$transactions where mon$attachment_id = current_connection";
+  EXPECT_EQ(countOn(db_, transactions), 2);
 
   q_.setRecNo(4);
   EXPECT_EQ(q_.FieldByName("OBS").AsString(), "obs 4");
   EXPECT_EQ(q_.unreadCount(), 2);
   q_.readAllDeferred();
-  probe.Open();
-  EXPECT_EQ(probe.FieldByName("N").AsInteger(), 1);  // ended once every value was read
+  EXPECT_EQ(countOn(db_, transactions), 1);  // ended once every value was read
 
   // Closing the connection before the values are read leaves them readable.
   read("select codigo, obs from produtos order by codigo");

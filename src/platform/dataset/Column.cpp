@@ -23,6 +23,7 @@ Storage storageOf(FieldType type) {
 Column::Cell Column::cell(int row) const {
   Cell c;
   c.isNull = isNull(row);
+  if (isPending(row)) c.pendingId = pending_[size_t(row)];
   switch (storage_) {
     case Storage::Int32: c.raw = i32_[size_t(row)]; break;
     case Storage::Int64: c.raw = i64_[size_t(row)]; break;
@@ -40,6 +41,10 @@ void Column::restore(int row, const Cell& c) {
     case Storage::Bytes: offsets_[size_t(row)] = uint32_t(c.raw); break;
   }
   setNullBit(row, c.isNull);
+  if (c.pendingId && !isPending(row)) {
+    pending_[size_t(row)] = c.pendingId;
+    ++pendingCount_;
+  }
 }
 
 void Column::appendDeferred(uint64_t id) {

@@ -7,7 +7,8 @@
 //    per column behind a length prefix (1 byte, or 0xFF and 4 bytes); a row holds the offset of
 //    its prefix. Edits append the new value and move the offset, so the arena only grows.
 //    A deferred value (a text BLOB not read yet) is a non-null row that holds its id in
-//    pending_; the first read of its bytes asks the dataset's reader for them.
+//    pending_; the first read of its bytes asks the dataset's reader for them. That read
+//    appends to the arena, so on such a column a view is used before the next is taken.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -89,6 +90,7 @@ class Column {
   struct Cell {
     bool isNull = true;
     int64_t raw = 0;
+    uint64_t pendingId = 0;  // a value that could not be read stays marked so
   };
   Cell cell(int row) const;
   void restore(int row, const Cell& cell);

@@ -142,7 +142,7 @@ void DataSet::beginLoad() {
 }
 
 void DataSet::setDeferredSource(std::unique_ptr<DeferredTextSource> source) {
-  if (!d_->loading) throw Error(QStringLiteral("A deferred source is set while loading"));
+  if (!d_->loading) throw Error(QStringLiteral("A deferred source can only be set while loading"));
   std::vector<Column*> columns;
   for (auto& f : d_->fields)
     if (f->DataType() == FieldType::Memo || f->DataType() == FieldType::Blob) columns.push_back(&f->column());

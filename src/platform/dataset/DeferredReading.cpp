@@ -17,6 +17,7 @@ namespace {
 constexpr int kSliceMsecs = 8;
 // Reading everything that is left shows its progress when it lasts longer than this.
 constexpr int kProgressAfterMsecs = 500;
+constexpr int kProgressStepMsecs = 100;
 
 }  // namespace
 
@@ -102,19 +103,22 @@ void DeferredReading::readAll() {
   std::optional<QProgressDialog> progress;
   if (withWidgets) busy.emplace();
   const int total = pendingCount();
-  QElapsedTimer elapsed;
+  QElapsedTimer elapsed, sinceShown;
   elapsed.start();
   Column* column = nullptr;
   int row = -1;
-  for (int done = 0; nextPending(column, row) && readOne(*column, row); ++done) {
-    if (!withWidgets || done % 64 != 0 || elapsed.elapsed() < kProgressAfterMsecs) continue;
+  for (int done = 1; nextPending(column, row) && readOne(*column, row); ++done) {
+    if (!withWidgets || elapsed.elapsed() < kProgressAfterMsecs) continue;
     if (!progress) {
       progress.emplace(QStringLiteral("Lendo os textos da lista..."), QString(), 0, total);
       progress->setWindowModality(Qt::ApplicationModal);
       progress->setCancelButton(nullptr);
       progress->setMinimumDuration(0);
+    } else if (sinceShown.elapsed() < kProgressStepMsecs) {
+      continue;
     }
     progress->setValue(done);
+    sinceShown.start();
   }
   finishWhenDone();
   if (wasRunning) startInBackground();

@@ -214,6 +214,12 @@ TEST(DeferredText, AFailingSourceIsReportedOnceAndLeavesTheValuesEmptyAndUnread)
   EXPECT_EQ(log.finished, 0);
   ds.Locate("OBS", "ver", true);  // the operation goes on with what it has
   EXPECT_EQ(log.reads, 2);
+  ds.setReadOnly(false);
+  ds.setRecNo(3);
+  ds.Edit();
+  ds.FieldByName("OBS").setAsString(QStringLiteral("digitado"));
+  ds.Cancel();
+  EXPECT_TRUE(obs.isUnreadAt(2)) << "a cancelled edit leaves it marked";
 }
 
 TEST(DeferredText, ClosingOrReloadingStopsTheReadingAndDropsTheSource) {

@@ -1,3 +1,4 @@
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,4 +61,29 @@ TEST(ZelSettings, WebServerLimitsHaveDefaultsAndRefuseNoLimitAtAll) {
   EXPECT_EQ(set.webServerConnectTimeout, 3);
   EXPECT_EQ(set.webServerTimeout, 120);
   EXPECT_EQ(set.webServerMaxBytes, 256 * 1024 * 1024);
+}
+
+TEST(ZelSettings, WireCompressionIsOnForAnotherMachineUnlessTheKeySaysOtherwise) {
+  struct Case {
+    const char* mercalis;
+    bool compressed;
+  };
+  const Case cases[] = {
+      {"", false},  // the embedded engine
+      {"DatabaseServer=localhost\n", false},
+      {"DatabaseServer=127.0.0.1\n", false},
+      {"DatabaseServer=127.0.0.1/3051\n", false},
+      {"DatabaseServer=[::1]\n", false},
+      {"DatabaseServer=dbserver.matriz\n", true},
+      {"DatabaseServer=10.0.0.5/3050\n", true},
+      {"DatabaseServer=dbserver.matriz\nWireCompression=0\n", false},
+      {"DatabaseServer=127.0.0.1\nWireCompression=1\n", true},
+      {"wirecompression=1\n", true},
+  };
+  for (const Case& c : cases) {
+    const ZelSettings s = ZelSettings::fromIni(IniFile::parse(QByteArray("[Mercalis]\n") + c.mercalis));
+    EXPECT_EQ(s.wireCompression, c.compressed) << c.mercalis;
+  }
+  const QByteArray self = "[Mercalis]\nDatabaseServer=" + QSysInfo::machineHostName().toUpper().toUtf8() + "\n";
+  EXPECT_FALSE(ZelSettings::fromIni(IniFile::parse(self)).wireCompression) << "this machine's own name";
 }
