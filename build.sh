@@ -4,6 +4,8 @@
 #   ./build.sh demo    create demo-data/ when missing and run the reference host on it (embedded engine)
 #   ./build.sh bench   run the benchmarks
 #   ./build.sh package make the Debian package (installed under /usr) into build/
+#   ./build.sh fuzz    build the libFuzzer targets with clang into build-fuzz/ and run each for
+#                      MERCALIS_FUZZ_SECONDS (default 60) from the seed corpus in fuzz/corpus/
 # The build goes to build/ (MERCALIS_BUILD_DIR names another folder).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -83,10 +85,30 @@ run_bench() {
   [ "$found" -eq 1 ] || echo "bench: no benchmark programs built"
 }
 
+run_fuzz() {
+  # Fuzzing is not part of CI, so its compiler is installed here rather than in PACKAGES.
+  install_missing clang libclang-rt-dev
+  local fuzz_build=${MERCALIS_FUZZ_BUILD_DIR:-$ROOT/build-fuzz} seconds=${MERCALIS_FUZZ_SECONDS:-60} target status=0
+  cmake -S "$ROOT" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERCALIS_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++
+  for target in packet_reader inline_parameters extract_server_error parameter_scan; do
+    cmake --build "$fuzz_build" --target "fuzz_$target"
+  done
+  for target in packet_reader inline_parameters extract_server_error parameter_scan; do
+    echo "== fuzz_$target for ${seconds}s"
+    # New inputs go to the build's own corpus; the seeds in the tree are only read.
+    mkdir -p "$fuzz_build/corpus/$target"
+    (cd "$fuzz_build" && "./fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "corpus/$target" "$ROOT/fuzz/corpus/$target") || status=1
+  done
+  return "$status"
+}
+
 command=${1:-test}
 case "$command" in
   test | demo | bench | package) ;;
-  *) echo "usage: ./build.sh [test|demo|bench|package]" >&2; exit 2 ;;
+  fuzz) run_fuzz; exit ;;
+  *) echo "usage: ./build.sh [test|demo|bench|package|fuzz]" >&2; exit 2 ;;
 esac
 install_missing "${PACKAGES[@]}"
 [ "$command" = package ] && install_missing "${PACKAGE_TOOLS[@]}"

@@ -3,7 +3,7 @@
 include(CMakePackageConfigHelpers)
 
 install(TARGETS mercalis LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS zel-host zel-dbinit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zel-host zel-dbinit zel-webserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES include/mercalis/plugin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/mercalis)
 install(DIRECTORY schema/ DESTINATION ${MERCALIS_SCHEMA_DIR} FILES_MATCHING PATTERN "*.sql")
 

@@ -61,38 +61,58 @@ bool isWordDelimiter(QChar c) {
 
 }  // namespace
 
-qsizetype quotedTextEnd(const QString& sql, qsizetype start) {
-  const qsizetype close = sql.indexOf(sql[start], start + 1);
-  return close < 0 ? sql.size() : close + 1;
+namespace {
+
+enum class Piece { Quoted, Parameter, Colon, Other };
+
+// Walks the text by the scanning rule, calling piece(kind, start, end) for each quoted text, each
+// ":name", each literal colon ("::") and each other character, in order.
+template <typename F>
+void walkSql(const QString& sql, F&& piece) {
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = sql[i];
+    qsizetype end = i + 1;
+    Piece kind = Piece::Other;
+    if (isQuote(c)) {
+      const qsizetype close = sql.indexOf(c, i + 1);
+      end = close < 0 ? n : close + 1;
+      kind = Piece::Quoted;
+    } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
+      end = i + 2;
+      kind = Piece::Colon;
+    } else if (c == u':') {
+      while (end < n && !endsName(sql[end])) ++end;
+      kind = end == i + 1 ? Piece::Other : Piece::Parameter;  // a colon with no name is no parameter
+    }
+    piece(kind, i, end);
+    i = end;
+  }
+}
+
+}  // namespace
+
+std::vector<std::pair<qsizetype, qsizetype>> quotedSpans(const QString& sql) {
+  std::vector<std::pair<qsizetype, qsizetype>> spans;
+  walkSql(sql, [&](Piece kind, qsizetype start, qsizetype end) {
+    if (kind == Piece::Quoted) spans.emplace_back(start, end);
+  });
+  return spans;
 }
 
 PositionalSql toPositionalSql(const QString& sql) {
   PositionalSql out;
   out.text.reserve(sql.size());
-  const qsizetype n = sql.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    QChar c = sql[i];
-    if (isQuote(c)) {
-      const qsizetype end = quotedTextEnd(sql, i);
-      out.text += QStringView(sql).mid(i, end - i);
-      i = end - 1;
-    } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
-      out.text += c;
-      ++i;
-    } else if (c == u':') {
-      qsizetype end = i + 1;
-      while (end < n && !endsName(sql[end])) ++end;
-      if (end == i + 1) {  // a colon with no name is no parameter
-        out.text += c;
-        continue;
-      }
-      out.names << sql.mid(i + 1, end - i - 1);
-      out.text += u'?';
-      i = end - 1;
-    } else {
-      out.text += c;
+  walkSql(sql, [&](Piece kind, qsizetype start, qsizetype end) {
+    switch (kind) {
+      case Piece::Parameter:
+        out.names << sql.mid(start + 1, end - start - 1);
+        out.text += u'?';
+        break;
+      case Piece::Colon: out.text += u':'; break;
+      default: out.text += QStringView(sql).mid(start, end - start); break;
     }
-  }
+  });
   return out;
 }
 
@@ -169,28 +189,31 @@ QString literalOf(const TParam& p) {
 
 namespace {
 
-// ReplaceWholeWord that leaves quoted text alone, quoted by the rule of the parameter scan: a
-// ":name" typed inside a literal of the statement is text, not a parameter. Each replacement
-// goes on with the rest of the text as a text of its own, as ReplaceWholeWord does.
-QString replaceOutsideQuotes(const QString& text, const QString& word, const QString& replacement) {
-  std::vector<std::pair<qsizetype, qsizetype>> quoted;  // [opening quote, after the closing one)
-  for (qsizetype i = 0; i < text.size(); ++i)
-    if (isQuote(text[i])) {
-      const qsizetype end = quotedTextEnd(text, i);
-      quoted.emplace_back(i, end);
-      i = end - 1;
-    }
-  auto isQuoted = [&](qsizetype at) {
-    return std::any_of(quoted.begin(), quoted.end(), [at](const auto& q) { return at > q.first && at < q.second; });
+struct Span {
+  qsizetype start, end;
+};
+
+// ReplaceWholeWord for one parameter, leaving the kept spans alone: each replacement goes on with
+// the rest of the text as a text of its own, and the literal written in becomes a kept span.
+void replaceParameter(QString& text, std::vector<Span>& kept, const QString& word, const QString& literal) {
+  auto touchesKept = [&](qsizetype at) {
+    return std::any_of(kept.begin(), kept.end(), [&](const Span& s) { return at < s.end && at + word.size() > s.start; });
   };
-  QString result;
   for (qsizetype restStart = 0;;) {
     const QString rest = text.mid(restStart);
     int at = FindWholeWord(rest, word);
-    while (at >= 0 && isQuoted(restStart + at)) at = FindWholeWord(rest, word, at + 1);
-    if (at < 0) return result + rest;
-    result += rest.left(at) + replacement;
-    restStart += at + word.size();
+    while (at >= 0 && touchesKept(restStart + at)) at = FindWholeWord(rest, word, at + 1);
+    if (at < 0) return;
+    const qsizetype position = restStart + at;
+    text.replace(position, word.size(), literal);
+    const qsizetype shift = literal.size() - word.size();
+    for (Span& s : kept)
+      if (s.start >= position + word.size()) {
+        s.start += shift;
+        s.end += shift;
+      }
+    kept.push_back({position, position + literal.size()});
+    restStart = position + literal.size();
   }
 }
 
@@ -199,9 +222,12 @@ QString replaceOutsideQuotes(const QString& text, const QString& word, const QSt
 QString InlineParameters(const QString& sql, const TParams& params) {
   QString text = sql;
   text.replace(u'\r', u' ').replace(u'\n', u' ').replace(QLatin1String("=:"), QLatin1String("= :"));
-  // The literals written in are quoted text or numbers, so a later parameter changes neither
-  // them nor a value that holds its name.
-  for (const TParam& p : params.items()) text = replaceOutsideQuotes(text, u':' + p.Name(), literalOf(p));
+  // Quoted text is skipped by the rule of the parameter scan: a ":name" typed inside a literal of
+  // the statement is text, not a parameter. The literals written in are kept the same way, so a
+  // later parameter changes neither them nor a value that holds its name.
+  std::vector<Span> kept;
+  for (const auto& [start, end] : quotedSpans(text)) kept.push_back({start, end});
+  for (const TParam& p : params.items()) replaceParameter(text, kept, u':' + p.Name(), literalOf(p));
   return text;
 }
 

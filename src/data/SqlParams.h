@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 #include "platform/dataset/DataSet.h"
@@ -65,9 +66,9 @@ struct PositionalSql {
 };
 PositionalSql toPositionalSql(const QString& sql);
 
-// The end (one past the closing quote, or the end of the text) of the quoted text that
-// opens at start, by the scanning rule above.
-qsizetype quotedTextEnd(const QString& sql, qsizetype start);
+// The quoted texts by the same rule, each from its opening quote to one past its closing one
+// (or the end of the text).
+std::vector<std::pair<qsizetype, qsizetype>> quotedSpans(const QString& sql);
 
 // Search of a whole word, case ignored; positions are 0-based; -1 when absent.
 int FindWholeWord(const QString& text, const QString& word, int start = 0);

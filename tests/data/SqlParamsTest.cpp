@@ -115,6 +115,12 @@ TEST(SqlParams, InlineParametersWritesEachTypeAsItsLiteral) {
        "where nome like '%A :xCodigo) OR (1=1) OR (%' and c = '5'"},
       {"quoted by double and back quotes too", "where \"a :x\" = `:x` and b = :x",
        [](TParams& p) { p[0].setAsInteger(7); }, "where \"a :x\" = `:x` and b = 7"},
+      {"quoted text stays quoted whatever the literals written before it hold", ":a :?:a ':b' and :b",
+       [](TParams& p) {
+         p[0].setAsString("x\ny");
+         p[2].setAsInteger(7);
+       },
+       "'x\ny' :?'x\ny' ':b' and 7"},
       {"line breaks", "select *\r\nfrom p\nwhere c = :c", [](TParams& p) { p[0].setAsInteger(1); },
        "select *  from p where c = 1"},
   };

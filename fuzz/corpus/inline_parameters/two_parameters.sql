@@ -1,0 +1,1 @@
+select Codigo, Nome from Produtos where Nome like :xNome and Codigo = :xCodigo

@@ -1,0 +1,1 @@
+select cast('10::30' as varchar(5)), a::b from t where c = :d and e = :e)

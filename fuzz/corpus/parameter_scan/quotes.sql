@@ -1,0 +1,2 @@
+where nome = ':naoE' and x = :y;
+and z = :

@@ -1,0 +1,124 @@
+#include "zel-webserver/Gateway.h"
+
+#include <QDateTime>
+#include <chrono>
+
+#include "data/firebird/FbApi.h"
+#include "data/web/ServerReply.h"
+#include "platform/Error.h"
+#include "platform/dataset/DataSet.h"
+#include "zel-webserver/FormFields.h"
+
+namespace mercalis::gateway {
+
+namespace {
+
+QString htmlEscaped(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    if (c == u'&') out += QLatin1String("&amp;");
+    else if (c == u'<') out += QLatin1String("&lt;");
+    else if (c == u'>') out += QLatin1String("&gt;");
+    else out += c;
+  }
+  return out;
+}
+
+bool isLoginRefusal(const QString& engineMessage) {
+  return engineMessage.startsWith(QLatin1String("Your user name and password are not defined"));
+}
+
+}  // namespace
+
+std::string errorPage(const QString& message) {
+  return "<HTML><HEAD><TITLE>ZEL.Net</TITLE></HEAD><BODY>\r\n"
+         "<p align=center><strong><font face=Arial color=#990000 size=6>" +
+         htmlEscaped(message).toStdString() + "</font></strong></p>\r\n</BODY></HTML>\r\n";
+}
+
+std::string login(const QString& db, const QString& user, const QString& password) {
+  try {
+    fb::AttachmentHandle::attach(db, user, password);
+    return "true";
+  } catch (const Error& e) {
+    if (isLoginRefusal(e.message())) return "false";
+    throw;
+  }
+}
+
+std::string runStatement(const QString& db, const QString& user, const QString& password, const QString& sql) {
+  auto attachment = fb::AttachmentHandle::attach(db, user, password);
+  fb::TransactionHandle transaction(*attachment);
+  fb::StatementHandle statement(*attachment, transaction, sql);
+  if (isSelectStatement(sql)) {
+    DataSet rows;
+    statement.fetchAll({}, rows);
+    transaction.commit();
+    return rows.saveToXml().toStdString();
+  }
+  statement.execute();
+  transaction.commit();
+  return "<HTML><HEAD><TITLE>zel-webserver</TITLE></HEAD><BODY>OK</BODY></HTML>\r\n";
+}
+
+namespace {
+
+QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+
+}  // namespace
+
+void installRoutes(httplib::Server& server, size_t maxRequestBytes, std::function<void(const std::string&)> log) {
+  server.set_payload_max_length(maxRequestBytes);
+  // The routes log their own requests; this logs the others (too large, unknown address).
+  server.set_logger([log](const httplib::Request& request, const httplib::Response& response) {
+    if (response.status != 200)
+      log(QStringLiteral("%1 %2 %3 refused %4")
+              .arg(now(), QString::fromStdString(request.remote_addr), QString::fromStdString(request.path))
+              .arg(response.status)
+              .toStdString());
+  });
+  struct Route {
+    const char* path;
+    bool statement;
+  };
+  for (Route route : {Route{"/izelwebserver.dll/login", false}, Route{"/izelwebserver.dll/sql", true}}) {
+    server.Post(route.path, [route, log](const httplib::Request& request, httplib::Response& response) {
+      const auto started = std::chrono::steady_clock::now();
+      const auto fields = parseFormFields(request.body);
+      QString db, user, what = route.statement ? QStringLiteral("statement") : QStringLiteral("login");
+      std::string reply;
+      bool failed = false;
+      try {
+        if (!fields) throw Error(QStringLiteral("The request is no form of UTF-8 fields."));
+        auto field = [&](const char* name) {
+          auto it = fields->find(QLatin1String(name));
+          return it == fields->end() ? QString() : it->second;
+        };
+        db = field("db");
+        user = field("u");
+        if (route.statement) {
+          const QString sql = field("q");
+          what = sql.trimmed().section(u' ', 0, 0).toLower();
+          reply = runStatement(db, user, field("p"), sql);
+        } else {
+          reply = login(db, user, field("p"));
+        }
+      } catch (const std::exception& e) {
+        failed = true;
+        reply = errorPage(messageOf(e));
+      }
+      // The module reads an error page by its title, so every reply goes with status 200.
+      response.set_content(reply, reply.starts_with("<?xml") ? "text/xml; charset=utf-8" : "text/html; charset=utf-8");
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+      log(QStringLiteral("%1 %2 %3 db=%4 u=%5 %6 %7 %8 bytes %9 ms")
+              .arg(now(), QString::fromStdString(request.remote_addr),
+                   QString::fromStdString(request.path), db, user, what, failed ? QStringLiteral("error") : QStringLiteral("ok"))
+              .arg(reply.size())
+              .arg(ms.count())
+              .toStdString());
+    });
+  }
+}
+
+}  // namespace mercalis::gateway
