@@ -131,8 +131,7 @@ TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
                            Command{"NovoProduto1", "Novo Produto"},
                            Command{"AvulsoImportandodaDorval1", "Avulso (Importando da Dorval)"},
                            Command{"AlterarProdutoSelecionado1", "Alterar Produto Selecionado"},
-                           Command{"abelasPromocionais1", "Visualizar Promoções"},
-                           Command{"EstoqueporCDs1", "Estoque por CD's"}}) {
+                           Command{"abelasPromocionais1", "Visualizar Promoções"}}) {
     auto* action = session_->control<QAction>(c.name);
     ASSERT_NE(action, nullptr) << c.name;
     EXPECT_EQ(action->text(), c.caption);

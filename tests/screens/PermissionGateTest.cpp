@@ -39,9 +39,10 @@ class PermissionGate : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete set_; }
 
-  // The guarded commands, given a screen each so that the gate may enable them.
+  // The guarded commands still waiting for their screens, given one each so that the gate may
+  // enable them.
   static std::vector<QObject*> guardedCommands(TFormPrincipal& screen) {
-    return {screen.CadastrarNovoProduto1, screen.abelasPromocionais1, screen.EstoqueporCDs1, screen.btPrivilegios};
+    return {screen.CadastrarNovoProduto1, screen.abelasPromocionais1, screen.btPrivilegios};
   }
   static bool enabled(QObject* command) {
     if (auto* action = qobject_cast<QAction*>(command)) return action->isEnabled();
@@ -49,7 +50,7 @@ class PermissionGate : public ::testing::Test {
   }
   static void giveScreens(TFormPrincipal& screen) {
     for (QObject* command : {static_cast<QObject*>(screen.NovoProduto1), static_cast<QObject*>(screen.abelasPromocionais1),
-                             static_cast<QObject*>(screen.EstoqueporCDs1), static_cast<QObject*>(screen.btPrivilegios)})
+                             static_cast<QObject*>(screen.btPrivilegios)})
       screen.setCommandHandler(command, [] {});
   }
 
@@ -84,8 +85,9 @@ TEST_F(PermissionGate, ReadsTheRightsOfTheUserForTheSelectedBranch) {
     ASSERT_NE(session.screen, nullptr);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_EQ(rightsPattern(), c.rights);
-    // No guarded command has its screen yet, so none is enabled.
+    // Those without their screen are disabled; "Estoque por CD's" has its own and follows its right.
     for (QObject* command : guardedCommands(*session.screen)) EXPECT_FALSE(enabled(command));
+    EXPECT_EQ(enabled(session.screen->EstoqueporCDs1), SessionRights.Visualiza_EstoqueCds);
     // With their screens, each follows its right.
     giveScreens(*session.screen);
     EXPECT_EQ(enabled(session.screen->CadastrarNovoProduto1), SessionRights.Cadastra_Novo);
@@ -124,6 +126,7 @@ TEST_F(PermissionGate, AnUnreachableSupportDatabaseShowsTheErrorAndGrantsNothing
   EXPECT_TRUE(session.boxes[0].text.contains("zelsuporte.fdb")) << session.boxes[0].text.toStdString();
   EXPECT_EQ(rightsPattern(), QString(15, '.'));
   for (QObject* command : guardedCommands(*session.screen)) EXPECT_FALSE(enabled(command));
+  EXPECT_FALSE(enabled(session.screen->EstoqueporCDs1));
 }
 
 }  // namespace

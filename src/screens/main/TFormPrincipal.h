@@ -136,6 +136,13 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // The observations dialog on the current product; OK writes them to its family in the
   // connected database.
   void AlterarObservaes1Click();
+  // The current product's stock in every CDS centre into cs_Estoque, then TFrmEstoque over it.
+  // A centre out of reach or a failed statement raises before the dialog.
+  void EstoqueporCDs1Click();
+  TKestIBDatabase IBCD{QStringLiteral("IBCD")};  // one centre after the other, AIBZEL's login
+  TKestIBTransaction Tra_CD{&IBCD};
+  TKestIBQuery Qry_CD{QStringLiteral("Qry_CD")};
+  DataSet cs_Estoque{QStringLiteral("cs_Estoque")};
 
  private:
   void installProductCommands();
