@@ -121,7 +121,7 @@ TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
     QString caption;
   };
   for (const Command& c : {Command{"btProm", "Tabelas"}, Command{"btMontagem", "Montag."},
-                           Command{"BtImprimir", "Imagem"}, Command{"btPrivilegios", "Privilégios"}}) {
+                           Command{"btPrivilegios", "Privilégios"}}) {
     auto* button = session_->control<QToolButton>(c.name);
     ASSERT_NE(button, nullptr) << c.name;
     EXPECT_EQ(button->text(), c.caption);

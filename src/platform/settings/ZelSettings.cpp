@@ -35,6 +35,13 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   s.supportPassword = ini.text(own, "SupportPassword");
   s.adminUser = ini.text(own, "AdminUser");
   s.adminPassword = ini.text(own, "AdminPassword");
+  const auto positive = [&](const char* key, int fallback) {
+    const int value = ini.integer(own, key, fallback);
+    return value > 0 ? value : fallback;
+  };
+  s.imageConnectTimeout = positive("ImageConnectTimeout", s.imageConnectTimeout);
+  s.imageTimeout = positive("ImageTimeout", s.imageTimeout);
+  s.imageMaxBytes = positive("ImageMaxBytes", s.imageMaxBytes);
   return s;
 }
 

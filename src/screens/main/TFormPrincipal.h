@@ -143,6 +143,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   TKestIBTransaction Tra_CD{&IBCD};
   TKestIBQuery Qry_CD{QStringLiteral("Qry_CD")};
   DataSet cs_Estoque{QStringLiteral("cs_Estoque")};
+  // The current product's picture in TFrmImagem, downloaded through the support connection.
+  void BtImprimirClick();
 
  private:
   void installProductCommands();

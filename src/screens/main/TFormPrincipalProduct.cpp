@@ -1,9 +1,11 @@
-// The commands on the current product: observations, stock per distribution centre, and the
-// quick edit's keys and clicks.
+// The commands on the current product: observations, stock per distribution centre, picture,
+// and the quick edit's keys and clicks.
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
+#include <QLabel>
 #include <QPointer>
 #include <cmath>
 #include <utility>
@@ -16,10 +18,13 @@
 #include "plugin/Branch.h"
 #include "screens/main/CentreStock.h"
 #include "screens/main/ObservationsSql.h"
+#include "screens/main/SupportConnection.h"
 #include "screens/main/TFormObs.h"
 #include "screens/main/TFormPrincipal.h"
 #include "screens/main/TFrmEstoque.h"
 #include "util/GridTitles.h"
+#include "util/ProductImage.h"
+#include "util/TFrmImagem.h"
 
 namespace mercalis {
 
@@ -37,6 +42,7 @@ void TFormPrincipal::installProductCommands() {
   Qry_CD.Transaction = &Tra_CD;
   defineCentreStockFields(cs_Estoque);
   setCommandHandler(EstoqueporCDs1, [this] { EstoqueporCDs1Click(); });
+  setCommandHandler(BtImprimir, [this] { BtImprimirClick(); });
 }
 
 void TFormPrincipal::showInCurrentRow(const QString& fieldName, const QString& value) {
@@ -138,6 +144,21 @@ void TFormPrincipal::EstoqueporCDs1Click() {
   QPointer<TFrmEstoque> dialog = new TFrmEstoque(cs_Estoque, this);
   dialog->setWindowTitle(QStringLiteral("Estoque por CDs do Código ") + referencia.AsString());
   StyleGridTitles(*dialog->Grade2);
+  dialog->exec();
+  delete dialog;  // released once closed: nothing refers to it afterwards
+}
+
+void TFormPrincipal::BtImprimirClick() {
+  if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;
+  const Field& referencia = Qry_Produtos.FieldByName(QStringLiteral("CODIGO_REFERENCIA"));
+  QPointer<TFrmImagem> dialog = new TFrmImagem(this);
+  dialog->setWindowTitle(referencia.AsString() + QStringLiteral(" - ") +
+                         Qry_Produtos.FieldByName(QStringLiteral("NOME")).AsString());
+  pointAtSupportDatabase(IBSuporte);
+  {
+    BusyCursor busy;
+    LoadProductImage(IBSuporte, referencia.AsInteger(), *dialog->Image1);
+  }
   dialog->exec();
   delete dialog;  // released once closed: nothing refers to it afterwards
 }
