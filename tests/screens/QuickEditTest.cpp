@@ -187,12 +187,15 @@ TEST_F(QuickEdit, EnterWritesEveryActiveListedBranchAndNoOther) {
   const QStringList termiola = stored(BranchId::Termiola, "NOME", 50001);
   const QStringList lumares = stored(BranchId::Lumares, "NOME", 50001);
 
+  const QStringList veloPonto = stored(BranchId::VeloPonto, "NOME", 50001);  // inactive in the demo
+
   edit(50001, "NOME", "  raio d'agua 26  ");
   const QStringList changed(4, "RAIO D'AGUA 26");  // the product and its three copies
-  for (BranchId b : {BranchId::Dorval, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta, BranchId::VeloPonto})
+  for (BranchId b : {BranchId::Dorval, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta})
     EXPECT_EQ(stored(b, "NOME", 50001), changed) << branchOf(b).Name.toStdString();
   EXPECT_EQ(stored(BranchId::Termiola, "NOME", 50001), termiola);
   EXPECT_EQ(stored(BranchId::Lumares, "NOME", 50001), lumares);
+  EXPECT_EQ(stored(BranchId::VeloPonto, "NOME", 50001), veloPonto);
   EXPECT_NE(lumares, changed);
 
   EXPECT_FALSE(box()->isVisible());
@@ -231,9 +234,9 @@ TEST_F(QuickEdit, AStatementABranchRejectsIsShownAndTheOthersGoOnUnderTheWaitCur
   QTest::keyClick(screen().Grade, Qt::Key_F2);
   box()->clear();
   QTest::keyClick(box(), Qt::Key_Return);
-  EXPECT_EQ(boxesOf(Dialogs::Kind::Information), 7) << "one per branch";
-  EXPECT_EQ(session_->boxes.size(), 7u);
-  EXPECT_EQ(busy, std::vector<bool>(7, true));
+  EXPECT_EQ(boxesOf(Dialogs::Kind::Information), 6) << "one per active branch (VELO PONTO is not, in the demo)";
+  EXPECT_EQ(session_->boxes.size(), 6u);
+  EXPECT_EQ(busy, std::vector<bool>(6, true));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   for (const Branch& b : allBranches()) EXPECT_EQ(stored(b.id, "EMBALAGEM", 50000).join(','), before);
   ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50000));

@@ -7,6 +7,7 @@
 
 #include "dbinit/BranchRows.h"
 #include "dbinit/CentreRows.h"
+#include "dbinit/DemoBranchList.h"
 #include "dbinit/DemoCatalogue.h"
 #include "dbinit/ProductRows.h"
 #include "dbinit/SchemaScript.h"
@@ -142,6 +143,7 @@ class SetWriter {
         writeBranchList(a, t, branches_);
         writeImageAddress(a, t, kImageAddress);
         if (fullDemo()) writeDemoRights(a, t);
+        if (fullDemo()) writeDemoInactiveBranch(a, t);
         return;
       case DatabaseKind::DistributionCentre:
         if (fullDemo()) writeCentreDemo(a, t, catalogue_.ordinary, file.centre, today_);
