@@ -8,20 +8,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
+#include "ScreenBench.h"
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
-#include "dbinit/DbInit.h"
-#include "mercalis/plugin.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
-#include "plugin/PluginState.h"
-#include "screens/main/TFormPrincipal.h"
 
 namespace mercalis {
 namespace {
@@ -31,41 +25,16 @@ constexpr int kProducts = 300000;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The database set and the screen opened on it through CallProc, once for every benchmark.
-struct Session {
-  QTemporaryDir folder;
-  QString headOffice;
-  QWidget host;
-  TFormPrincipal* screen = nullptr;
+// The database set and the screen opened on it, once for every benchmark.
+std::unique_ptr<bench::ScreenSession> session;
 
-  Session() {
+bench::ScreenSession& theSession() {
+  if (!session) {
     dbinit::Options options;
-    options.folder = folder.path() + QStringLiteral("/zel");
-    options.demo = true;
     options.products = kProducts;
     options.branchesOnly = true;
-    const dbinit::Result result = dbinit::createDatabaseSet(options);
-    qputenv("ZEL_INI", QFile::encodeName(result.iniPath));
-    headOffice = result.branchDatabases[size_t(BranchId::Dorval)];
-    host.resize(1366, 768);
-    host.show();
-    const QByteArray database = headOffice.toLocal8Bit();
-    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
-    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
-    QApplication::processEvents();
+    session = std::make_unique<bench::ScreenSession>(options);
   }
-  ~Session() {
-    if (screen) {
-      screen->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-};
-
-std::unique_ptr<Session> session;
-
-Session& theSession() {
-  if (!session) session = std::make_unique<Session>();
   return *session;
 }
 
@@ -92,9 +61,9 @@ struct StatementAlone {
 };
 
 void BM_CarregarProdutos(benchmark::State& state) {
-  Session& s = theSession();
+  bench::ScreenSession& s = theSession();
   if (!s.screen || !s.screen->Qry_Produtos.Active()) return state.SkipWithError("the list did not load");
-  StatementAlone alone(s.headOffice, s.screen->Qry_Produtos.SQL().Text());
+  StatementAlone alone(s.headOffice(), s.screen->Qry_Produtos.SQL().Text());
   double screenTotal = 0, aloneTotal = 0;
   for (auto _ : state) {
     auto start = Clock::now();
@@ -113,7 +82,7 @@ void BM_CarregarProdutos(benchmark::State& state) {
 }
 
 void BM_TitleClickSort(benchmark::State& state) {
-  Session& s = theSession();
+  bench::ScreenSession& s = theSession();
   DataGrid* grid = s.screen->Grade;
   const int nome = grid->findColumn(QStringLiteral("NOME"));
   s.screen->Qry_Produtos.setRecNo(s.screen->Qry_Produtos.RecordCount() / 3);
@@ -127,7 +96,7 @@ void BM_TitleClickSort(benchmark::State& state) {
 }
 
 void BM_Search(benchmark::State& state) {
-  Session& s = theSession();
+  bench::ScreenSession& s = theSession();
   DataSet& list = s.screen->Qry_Produtos;
   const Field& nome = list.FieldByName(QStringLiteral("NOME"));
   const QString prefix = nome.stringAt(list.rowAt(list.RecordCount() * 2 / 3));
@@ -151,16 +120,5 @@ BENCHMARK(BM_Search)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // A box would wait for a user: report it and go on.
-  mercalis::ScopedResponder responder([](const mercalis::Dialogs::Request& request) {
-    std::fprintf(stderr, "box: %s\n", request.text.toLocal8Bit().constData());
-    return mercalis::Dialogs::Answer{};
-  });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  mercalis::session.reset();
-  return 0;
+  return mercalis::bench::runScreenBenchmarks(argc, argv, [] { mercalis::session.reset(); });
 }

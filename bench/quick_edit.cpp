@@ -7,19 +7,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
+#include "ScreenBench.h"
 #include "data/firebird/FbApi.h"
-#include "dbinit/DbInit.h"
-#include "mercalis/plugin.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
-#include "plugin/PluginState.h"
 #include "screens/main/QuickEdit.h"
-#include "screens/main/TFormPrincipal.h"
 
 namespace mercalis {
 namespace {
@@ -37,39 +31,25 @@ void execute(const QString& database, const QString& sql) {
   transaction.commit();
 }
 
-// A demo set with all seven branches active, and the screen opened on it with Edit2 open on the
-// name of the product.
-struct Session {
-  QTemporaryDir folder;
-  dbinit::Result set;
-  QWidget host;
-  TFormPrincipal* screen = nullptr;
+dbinit::Options demoOptions() {
+  dbinit::Options options;
+  options.products = kProducts;
+  return options;
+}
 
-  Session() {
-    dbinit::Options options;
-    options.folder = folder.path() + QStringLiteral("/zel");
-    options.demo = true;
-    options.products = kProducts;
-    set = dbinit::createDatabaseSet(options);
-    qputenv("ZEL_INI", QFile::encodeName(set.iniPath));
-    execute(set.supportDatabase, QStringLiteral("update filiais_pf set ativo = 'SIM'"));
-    host.resize(1366, 768);
-    host.show();
-    const QByteArray database = set.branchDatabases[size_t(BranchId::Dorval)].toLocal8Bit();
-    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
-    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
+// A demo set with all seven branches active, and the screen on it with Edit2 open on the name
+// of the product.
+struct Session : bench::ScreenSession {
+  Session()
+      : ScreenSession(demoOptions(), [](const dbinit::Result& set) {
+          execute(set.supportDatabase, QStringLiteral("update filiais_pf set ativo = 'SIM'"));
+        }) {
     if (!screen || !screen->Qry_Produtos.Locate(QStringLiteral("CODIGO"), kReference)) return;
     DataGrid* grid = screen->Grade;
     grid->setCurrentIndex(grid->model()->index(screen->Qry_Produtos.RecNo() - 1, grid->findColumn("NOME")));
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QCoreApplication::sendEvent(grid, &f2);
     QApplication::processEvents();
-  }
-  ~Session() {
-    if (screen) {
-      screen->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
   }
 };
 
@@ -102,15 +82,5 @@ BENCHMARK(BM_PropagatedQuickEdit)->UseManualTime()->Unit(benchmark::kMillisecond
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // A box would wait for a user: report it and go on.
-  mercalis::ScopedResponder responder([](const mercalis::Dialogs::Request& request) {
-    std::fprintf(stderr, "box: %s\n", request.text.toLocal8Bit().constData());
-    return mercalis::Dialogs::Answer{};
-  });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return mercalis::bench::runScreenBenchmarks(argc, argv);
 }

@@ -8,13 +8,13 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QTest>
-#include <QTimer>
 
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/grid/DataGrid.h"
 #include "plugin/Branch.h"
 #include "screens/MainScreenSession.h"
+#include "screens/OwnDemoSet.h"
 #include "screens/main/CentreStock.h"
 
 namespace mercalis::test {
@@ -43,10 +43,10 @@ TEST(CentreStockRules, TheStockRunsOutAfterStockOverAverageWholeDays) {
     EXPECT_EQ(stockRunsOutOn(today, c.estoque, c.media), today.addDays(c.days)) << c.estoque << " / " << c.media;
 }
 
-class CentreStock : public ::testing::Test {
+class CentreStock : public OwnDemoSet {
  protected:
   void SetUp() override {
-    set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20});
+    OwnDemoSet::SetUp();
     today_ = QDate::currentDate();
     // CD MATRIZ: 180 units in the window (its first day and a day ahead included), 1000 just
     // before it; 20 in stock. CD LITORAL: 89 units; it does not hold the product.
@@ -60,20 +60,6 @@ class CentreStock : public ::testing::Test {
     order(litoral, 990004, today_.addDays(-10), 89);
     execute(litoral, "delete from produtos where codigo = 50001");
   }
-  void openSession(const char* user = "SYSDBA") {
-    session_ = std::make_unique<MainScreenSession>(set_->branch(BranchId::Dorval), user);
-    ASSERT_NE(session_->screen, nullptr);
-  }
-  void TearDown() override {
-    session_.reset();
-    set_.reset();
-  }
-  void execute(const QString& db, const QString& sql) {
-    auto attachment = set_->attach(db);
-    fb::TransactionHandle transaction(*attachment);
-    fb::StatementHandle(*attachment, transaction, sql).execute();
-    transaction.commit();
-  }
   void order(const QString& centre, int pedido, const QDate& date, int quantity) {
     execute(centre, QStringLiteral("insert into pedidos_mestre (pedido, data) values (%1, '%2')")
                         .arg(pedido)
@@ -82,32 +68,23 @@ class CentreStock : public ::testing::Test {
                         .arg(pedido)
                         .arg(quantity));
   }
-  TFormPrincipal& screen() { return *session_->screen; }
   // Runs the command; `look` sees the dialog when one is shown.
   bool run(const std::function<void(QDialog&)>& look) {
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      shown = true;
-      look(*dialog);
-      dialog->close();
-    });
-    screen().EstoqueporCDs1->trigger();
-    return shown;
+    return withDialog([this] { screen().EstoqueporCDs1->trigger(); },
+                      [&](QDialog& dialog) {
+                        look(dialog);
+                        dialog.close();
+                      });
   }
   QString cell(int record, const char* field) {
     const DataSet& rows = screen().cs_Estoque;
     return rows.FieldByName(QLatin1String(field)).displayTextAt(rows.rowAt(record));
   }
 
-  std::unique_ptr<TestDatabaseSet> set_;
-  std::unique_ptr<MainScreenSession> session_;
   QDate today_;
 };
 
 TEST_F(CentreStock, OneRowPerCentreForTheReferenceOfAPromotionalCopy) {
-  openSession();
   screen().e50->click();  // lists the 50.000 copies too
   ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 5000001));
   ASSERT_EQ(screen().Qry_Produtos.FieldByName("CODIGO_REFERENCIA").AsInteger(), 50001);
@@ -156,7 +133,6 @@ TEST_F(CentreStock, OneRowPerCentreForTheReferenceOfAPromotionalCopy) {
 }
 
 TEST_F(CentreStock, ACentreOutOfReachStopsTheRunWithoutTheDialog) {
-  openSession();
   execute(set_->branch(BranchId::Dorval),
           "update cds set db = '" + set_->root() + "/cds/fechado/dados/zel.fdb' where descricao = 'CD LITORAL'");
   ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
@@ -170,7 +146,7 @@ TEST_F(CentreStock, ACentreOutOfReachStopsTheRunWithoutTheDialog) {
 }
 
 TEST_F(CentreStock, TheEntryFollowsTheRight) {
-  openSession("ESTAGIARIO");  // rights written "sim" grant nothing
+  openScreen("ESTAGIARIO");  // rights written "sim" grant nothing
   EXPECT_FALSE(screen().EstoqueporCDs1->isEnabled());
 }
 

@@ -2,19 +2,21 @@
 // and the quick edit's keys and clicks.
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
-#include <QLabel>
 #include <QPointer>
+#include <QToolButton>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "data/QueryRuns.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/settings/ZelSettings.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/KeyFilter.h"
+#include "platform/widgets/WorkProgress.h"
 #include "plugin/Branch.h"
 #include "screens/main/CentreStock.h"
 #include "screens/main/ObservationsSql.h"
@@ -72,11 +74,7 @@ void TFormPrincipal::AlterarObservaes1Click() {
     if (!accepted) return;
   }
   const Field& referencia = Qry_Produtos.FieldByName(QStringLiteral("CODIGO_REFERENCIA"));
-  Tra_Geral.setActive(false);
-  Tra_Geral.StartTransaction();
-  Qry_Geral.Close();
-  Qry_Geral.SQL().Clear();
-  Qry_Geral.SQL().setText(observationsUpdateSql());
+  beginChange(Tra_Geral, Qry_Geral, observationsUpdateSql());
   Qry_Geral.ParamByName(QStringLiteral("xobs")).setAsMemo(observations);
   TParam& reference = Qry_Geral.ParamByName(QStringLiteral("xcodigo_referencia"));
   if (referencia.IsNull())
@@ -92,12 +90,7 @@ void TFormPrincipal::EstoqueporCDs1Click() {
   if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;
   const Field& referencia = Qry_Produtos.FieldByName(QStringLiteral("CODIGO_REFERENCIA"));
   const int ref = referencia.AsInteger();
-  Tra_Geral.setActive(false);
-  Tra_Geral.setActive(true);
-  Qry_Geral.Close();
-  Qry_Geral.SQL().Clear();
-  Qry_Geral.SQL().setText(centresSql());
-  Qry_Geral.Open();
+  openRead(Tra_Geral, Qry_Geral, centresSql());
   std::vector<std::pair<QString, QString>> centres;  // Descricao, DB
   for (Qry_Geral.First(); !Qry_Geral.Eof(); Qry_Geral.Next())
     centres.emplace_back(Qry_Geral.FieldByName(QStringLiteral("Descricao")).AsString(),
@@ -108,24 +101,17 @@ void TFormPrincipal::EstoqueporCDs1Click() {
   IBCD.Params() = AIBZEL.Params();
   cs_Estoque.EmptyDataSet();
   {
-    BusyCursor busy;
+    WorkProgress progress(*this);
     const QString root = ZelSettings::read().databaseRoot;
     const QDate today = QDate::currentDate();
-    const auto open = [this](const QString& sql) {
-      Tra_CD.setActive(false);
-      Tra_CD.setActive(true);
-      Qry_CD.Close();
-      Qry_CD.SQL().Clear();
-      Qry_CD.SQL().setText(sql);
-      Qry_CD.Open();
-    };
     for (const auto& [descricao, db] : centres) {
+      progress.show(QStringLiteral("Lendo o estoque do ") + descricao);
       IBCD.Close();
       IBCD.setDatabaseName(mapConnectionString(db, root));
       IBCD.Open();
-      open(centreSalesSql(today, ref));
+      openRead(Tra_CD, Qry_CD, centreSalesSql(today, ref));
       const double media = Qry_CD.IsEmpty() ? 0 : std::trunc(Qry_CD.FieldByName(QStringLiteral("Total")).AsFloat());
-      open(centreStockSql(ref));
+      openRead(Tra_CD, Qry_CD, centreStockSql(ref));
       cs_Estoque.Append();
       cs_Estoque.FieldByName(QStringLiteral("CD")).setAsString(descricao);
       if (Qry_CD.IsEmpty()) {  // the centre does not hold the product

@@ -4,12 +4,13 @@
 #include <QLineEdit>
 #include <exception>
 
+#include "data/QueryRuns.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/settings/ZelSettings.h"
 #include "platform/text/Win1252.h"
-#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/WorkProgress.h"
 #include "plugin/Branch.h"
 #include "screens/main/QuickEdit.h"
 #include "screens/main/SupportConnection.h"
@@ -93,13 +94,14 @@ void TFormPrincipal::GravarCelula() {
     writeQuickEdit(sql, fieldName, value);
     return;
   }
-  BusyCursor busy;
+  WorkProgress progress(*this);
   const QString home = AIBZEL.DatabaseName();
   std::exception_ptr failure;
   try {
     const QString root = ZelSettings::read().databaseRoot;
-    for (const QString& branch : activeBranchDatabases()) {
-      reconnect(AIBZEL, mapConnectionString(branch, root));
+    for (const auto& [nome, db] : activeBranches()) {
+      progress.show(QStringLiteral("Gravando na loja ") + nome);
+      reconnect(AIBZEL, mapConnectionString(db, root));
       writeQuickEdit(sql, fieldName, value);
     }
   } catch (...) {
@@ -109,29 +111,21 @@ void TFormPrincipal::GravarCelula() {
   if (failure) std::rethrow_exception(failure);
 }
 
-QStringList TFormPrincipal::activeBranchDatabases() {
+std::vector<std::pair<QString, QString>> TFormPrincipal::activeBranches() {
   pointAtSupportDatabase(IBSuporte);
   IBSuporte.Open();
-  Tra_Suporte.setActive(false);
-  Tra_Suporte.setActive(true);
-  Qry_Suporte.Close();
-  Qry_Suporte.SQL().Clear();
-  Qry_Suporte.SQL().setText(activeBranchesSql());
-  Qry_Suporte.Open();
-  QStringList databases;
+  openRead(Tra_Suporte, Qry_Suporte, activeBranchesSql());
+  std::vector<std::pair<QString, QString>> branches;
+  const Field& nome = Qry_Suporte.FieldByName(QStringLiteral("Nome"));
   const Field& db = Qry_Suporte.FieldByName(QStringLiteral("Db"));
-  for (Qry_Suporte.First(); !Qry_Suporte.Eof(); Qry_Suporte.Next()) databases << db.AsString();
-  return databases;
+  for (Qry_Suporte.First(); !Qry_Suporte.Eof(); Qry_Suporte.Next()) branches.emplace_back(nome.AsString(), db.AsString());
+  return branches;
 }
 
 // One database: a statement it rejects is shown, and the row keeps its value unless an earlier
 // database took the change.
 void TFormPrincipal::writeQuickEdit(const QString& sql, const QString& fieldName, const QString& value) {
-  Tra_Geral.setActive(false);
-  Tra_Geral.StartTransaction();
-  Qry_Geral.Close();
-  Qry_Geral.SQL().Clear();
-  Qry_Geral.SQL().setText(sql);
+  beginChange(Tra_Geral, Qry_Geral, sql);
   try {
     Qry_Geral.ExecSQL();
     Tra_Geral.Commit();

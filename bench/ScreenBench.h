@@ -1,0 +1,65 @@
+#pragma once
+// What the benchmarks over the main screen share: a demo database set in a temporary folder with
+// the screen opened on its head office through CallProc, as a host does, and the program's main
+// (a QApplication, offscreen unless told otherwise, every box reported instead of waiting).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "dbinit/DbInit.h"
+#include "mercalis/plugin.h"
+#include "platform/dialogs/Dialogs.h"
+#include "plugin/PluginState.h"
+#include "screens/main/TFormPrincipal.h"
+
+namespace mercalis::bench {
+
+struct ScreenSession {
+  QTemporaryDir folder;
+  dbinit::Result set;
+  QWidget host;
+  TFormPrincipal* screen = nullptr;
+
+  // `prepare` changes the set before the screen opens on it.
+  explicit ScreenSession(dbinit::Options options, const std::function<void(const dbinit::Result&)>& prepare = {}) {
+    options.folder = folder.path() + QStringLiteral("/zel");
+    options.demo = true;
+    set = dbinit::createDatabaseSet(options);
+    qputenv("ZEL_INI", QFile::encodeName(set.iniPath));
+    if (prepare) prepare(set);
+    host.resize(1366, 768);
+    host.show();
+    const QByteArray database = headOffice().toLocal8Bit();
+    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
+    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
+    QApplication::processEvents();
+  }
+  ~ScreenSession() {
+    if (screen) {
+      screen->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+  const QString& headOffice() const { return set.branchDatabases[size_t(BranchId::Dorval)]; }
+};
+
+// `beforeExit` frees what the benchmarks kept, while the application still lives.
+inline int runScreenBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {}) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ScopedResponder responder([](const Dialogs::Request& request) {
+    std::fprintf(stderr, "box: %s\n", request.text.toLocal8Bit().constData());
+    return Dialogs::Answer{};
+  });
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (beforeExit) beforeExit();
+  return 0;
+}
+
+}  // namespace mercalis::bench
