@@ -261,6 +261,29 @@ TEST_F(QuickEdit, ABranchOutOfReachEndsTheSaveAndKeepsTheBoxOpen) {
   EXPECT_TRUE(session_->boxes.empty());
 }
 
+TEST_F(QuickEdit, AfterASaveTheStockBoxReadsTheSelectedBranchAgain) {
+  // On LUMARES, sorted by name: the first branch written (DORVAL) moves the row in the list, and
+  // the stock box follows the move while the main connection is still on DORVAL.
+  execute(set_->support(), "update filiais_pf set db = '" + set_->root() + "/lojas/fechada/dados/zel.fdb' "
+                           "where nome = 'TERMIOLA'");
+  selectBranch(1);
+  const auto familyStock = [&](BranchId b) {
+    return set_->queryValue(set_->branch(b), "select sum(estoque_atual) from produtos where codigo_referencia = 50001")
+        .toInt();
+  };
+  ASSERT_NE(familyStock(BranchId::Lumares), familyStock(BranchId::Dorval));
+  DataGrid* grid = screen().Grade;
+  QHeaderView* header = grid->horizontalHeader();
+  const int nome = grid->findColumn("NOME");
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(nome) + 5, header->height() / 2));
+  edit(50001, "NOME", "AAA PRIMEIRO");
+  ASSERT_EQ(boxesOf(Dialogs::Kind::Error), 1);
+  ASSERT_EQ(session_->codeAtCursor(), 50001);
+  EXPECT_EQ(screen().Qry_Produtos.RecNo(), 1) << "the new name sorts first";
+  EXPECT_EQ(screen().eEstoque->text().toInt(), familyStock(BranchId::Lumares));
+}
+
 TEST_F(QuickEdit, ASupportDatabaseOutOfReachChangesNothing) {
   const QString support = set_->support();
   ASSERT_TRUE(QFile::rename(support, support + ".away"));

@@ -108,6 +108,10 @@ void TFormPrincipal::GravarCelula() {
     failure = std::current_exception();
   }
   reconnect(AIBZEL, home);  // the list, the stock box and the other screens work on it
+  // In a sorted or filtered list a post may move the row, and the stock box then followed it on
+  // the branch being written.
+  if (!Qry_Produtos.IndexFieldNames().isEmpty() || !Qry_Produtos.IndexName().isEmpty() || Qry_Produtos.Filtered())
+    refreshStock();
   if (failure) std::rethrow_exception(failure);
 }
 
