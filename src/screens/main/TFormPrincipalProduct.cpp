@@ -97,7 +97,6 @@ void TFormPrincipal::EstoqueporCDs1Click() {
                          Qry_Geral.FieldByName(QStringLiteral("DB")).AsString());
 
   IBCD.Close();
-  IBCD.Params().clear();
   IBCD.Params() = AIBZEL.Params();
   cs_Estoque.EmptyDataSet();
   {
@@ -137,10 +136,10 @@ void TFormPrincipal::EstoqueporCDs1Click() {
 void TFormPrincipal::BtImprimirClick() {
   if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;
   const Field& referencia = Qry_Produtos.FieldByName(QStringLiteral("CODIGO_REFERENCIA"));
+  pointAtSupportDatabase(IBSuporte);
   QPointer<TFrmImagem> dialog = new TFrmImagem(this);
   dialog->setWindowTitle(referencia.AsString() + QStringLiteral(" - ") +
                          Qry_Produtos.FieldByName(QStringLiteral("NOME")).AsString());
-  pointAtSupportDatabase(IBSuporte);
   {
     BusyCursor busy;
     LoadProductImage(IBSuporte, referencia.AsInteger(), *dialog->Image1);

@@ -33,7 +33,6 @@ void TFormPrincipal::GradeF2() {
   const std::optional<QuickEditPosition> position = quickEditPosition(Grade->currentPosition());
   if (!position || !Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;
   const Field* field = Grade->currentField();
-  Edit2->show();
   Edit2->clear();
   Edit2->setMaxLength(position->maxLength > 0 ? position->maxLength : kNoLimit);
   Edit2->setText(field ? field->AsString() : QString());
