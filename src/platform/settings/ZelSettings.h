@@ -31,9 +31,9 @@ struct ZelSettings {
   QString adminPassword;
   // [Mercalis] limits of the product picture download; a value that is no positive number
   // gives the default
-  int imageConnectTimeout = 10;             // ImageConnectTimeout, seconds
-  int imageTimeout = 60;                    // ImageTimeout, seconds, the whole request
-  int imageMaxBytes = 20 * 1024 * 1024;     // ImageMaxBytes, of one picture
+  int imageConnectTimeout = 10;          // ImageConnectTimeout, seconds
+  int imageTimeout = 60;                 // ImageTimeout, seconds, the whole request
+  int imageMaxBytes = 20 * 1024 * 1024;  // ImageMaxBytes, of one picture
 
   static ZelSettings fromIni(const IniFile& ini);
   static ZelSettings read() { return fromIni(readZelIni()); }
