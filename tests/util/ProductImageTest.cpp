@@ -194,14 +194,27 @@ TEST(ProductImageFolder, BesideTheProgramElseTheUsersCache) {
   EXPECT_EQ(productImageFolder(program), root.filePath("Imagens"));
   EXPECT_TRUE(QFileInfo(root.filePath("Imagens")).isDir());
 
-  QTemporaryDir blocked;
+  QTemporaryDir blocked, cache;
   QFile file(blocked.filePath("Imagens"));  // a file where the folder should be
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
+  const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
   const QString fallback = productImageFolder(blocked.filePath("bin"));
-  EXPECT_FALSE(fallback.startsWith(blocked.path())) << fallback.toStdString();
+  EXPECT_TRUE(fallback.startsWith(cache.path())) << fallback.toStdString();
   EXPECT_TRUE(fallback.endsWith("/Imagens"));
   EXPECT_TRUE(QFileInfo(fallback).isDir());
+
+  // Neither place: no folder.
+  QFile cacheBlocker(cache.filePath("blocked"));
+  ASSERT_TRUE(cacheBlocker.open(QIODevice::WriteOnly));
+  cacheBlocker.close();
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.filePath("blocked")));
+  EXPECT_EQ(productImageFolder(blocked.filePath("bin")), QString());
+  if (previousCache.isNull())
+    qunsetenv("XDG_CACHE_HOME");
+  else
+    qputenv("XDG_CACHE_HOME", previousCache);
 }
 
 TEST(ProductImageLimits, ComeFromTheSettingsWithTheirDefaults) {
