@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <mutex>
 #include <netinet/in.h>
@@ -199,6 +200,8 @@ TEST(ProductImageFolder, BesideTheProgramElseTheUsersCache) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+  const bool testMode = QStandardPaths::isTestModeEnabled();  // which ignores XDG_CACHE_HOME
+  QStandardPaths::setTestModeEnabled(false);
   qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
   const QString fallback = productImageFolder(blocked.filePath("bin"));
   EXPECT_TRUE(fallback.startsWith(cache.path())) << fallback.toStdString();
@@ -215,6 +218,7 @@ TEST(ProductImageFolder, BesideTheProgramElseTheUsersCache) {
     qunsetenv("XDG_CACHE_HOME");
   else
     qputenv("XDG_CACHE_HOME", previousCache);
+  QStandardPaths::setTestModeEnabled(testMode);
 }
 
 TEST(ProductImageLimits, ComeFromTheSettingsWithTheirDefaults) {
