@@ -1,13 +1,12 @@
 #pragma once
-// What the benchmark programs that drive screens share: a demo catalogue to run on, and their
-// main(): a QApplication (offscreen unless told otherwise), every box reported on stderr and
-// answered, then the benchmarks.
+// What the benchmarks over the main screen share: a demo database set in a temporary folder with
+// the screen opened on its head office through CallProc, as a host does, and the program's main
+// (a QApplication, offscreen unless told otherwise, every box reported instead of waiting).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <cstdio>
 #include <functional>
 
@@ -17,7 +16,7 @@
 #include "plugin/PluginState.h"
 #include "screens/main/TFormPrincipal.h"
 
-namespace mercalis {
+namespace mercalis::bench {
 
 // A demo catalogue of `products` rows in the head office (the branches without one) under
 // `folder`, with ZEL_INI naming its settings; gives the head office's connection string.
@@ -32,18 +31,23 @@ inline QString createDemoHeadOffice(const QString& folder, int products) {
   return result.branchDatabases[size_t(BranchId::Dorval)];
 }
 
-// A demo head office and the main screen opened on it through CallProc in a 1366-pixel host.
+// A demo set in a temporary folder and the main screen opened on its head office.
 struct ScreenSession {
   QTemporaryDir folder;
-  QString headOffice;
+  dbinit::Result set;
   QWidget host;
   TFormPrincipal* screen = nullptr;
 
-  explicit ScreenSession(int products) {
-    headOffice = createDemoHeadOffice(folder.path(), products);
+  // `prepare` changes the set before the screen opens on it.
+  explicit ScreenSession(dbinit::Options options, const std::function<void(const dbinit::Result&)>& prepare = {}) {
+    options.folder = folder.path() + QStringLiteral("/zel");
+    options.demo = true;
+    set = dbinit::createDatabaseSet(options);
+    qputenv("ZEL_INI", QFile::encodeName(set.iniPath));
+    if (prepare) prepare(set);
     host.resize(1366, 768);
     host.show();
-    const QByteArray database = headOffice.toLocal8Bit();
+    const QByteArray database = headOffice().toLocal8Bit();
     CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
     screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
     QApplication::processEvents();
@@ -54,13 +58,13 @@ struct ScreenSession {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
   }
+  const QString& headOffice() const { return set.branchDatabases[size_t(BranchId::Dorval)]; }
 };
 
-// `cleanUp` runs after the benchmarks, while the application still exists.
-inline int runScreenBenchmarks(int argc, char** argv, const std::function<void()>& cleanUp = {}) {
+// `beforeExit` frees what the benchmarks kept, while the application still lives.
+inline int runScreenBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {}) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // A box would wait for a user: report it and go on.
   ScopedResponder responder([](const Dialogs::Request& request) {
     std::fprintf(stderr, "box: %s\n", request.text.toLocal8Bit().constData());
     return Dialogs::Answer{};
@@ -68,8 +72,8 @@ inline int runScreenBenchmarks(int argc, char** argv, const std::function<void()
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (cleanUp) cleanUp();
+  if (beforeExit) beforeExit();
   return 0;
 }
 
-}  // namespace mercalis
+}  // namespace mercalis::bench

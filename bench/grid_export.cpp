@@ -22,9 +22,14 @@ constexpr int kProducts = 300000;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-std::unique_ptr<ScreenSession> session;
-ScreenSession& theSession() {
-  if (!session) session = std::make_unique<ScreenSession>(kProducts);
+std::unique_ptr<bench::ScreenSession> session;
+bench::ScreenSession& theSession() {
+  if (!session) {
+    dbinit::Options options;
+    options.products = kProducts;
+    options.branchesOnly = true;
+    session = std::make_unique<bench::ScreenSession>(options);
+  }
   return *session;
 }
 
@@ -57,7 +62,7 @@ double plainWrite(const DataGrid& grid, const QString& path) {
 
 template <typename Export>
 void measureExport(benchmark::State& state, const char* suffix, Export exportTo) {
-  ScreenSession& s = theSession();
+  bench::ScreenSession& s = theSession();
   if (!s.screen || !s.screen->Qry_Produtos.Active()) return state.SkipWithError("the list did not load");
   const DataGrid& grid = *s.screen->Grade;
   QTemporaryDir folder;
@@ -93,5 +98,5 @@ BENCHMARK(BM_ExportXlsx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  return mercalis::runScreenBenchmarks(argc, argv, [] { mercalis::session.reset(); });
+  return mercalis::bench::runScreenBenchmarks(argc, argv, [] { mercalis::session.reset(); });
 }

@@ -51,7 +51,7 @@ struct Screen {
   TFormPrincipal* screen = nullptr;
 
   explicit Screen(bool longObservations) {
-    const QString headOffice = createDemoHeadOffice(folder.path(), kProducts);
+    const QString headOffice = bench::createDemoHeadOffice(folder.path(), kProducts);
     if (longObservations) {
       execute(headOffice,
               QStringLiteral("update produtos set obs = lpad(cast('' as blob sub_type text), 1048576, 'observacao ') "
@@ -106,4 +106,4 @@ BENCHMARK(BM_MoveDownWithLongObservations)->UseManualTime()->Unit(benchmark::kMi
 }  // namespace
 }  // namespace mercalis
 
-int main(int argc, char** argv) { return mercalis::runScreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return mercalis::bench::runScreenBenchmarks(argc, argv); }

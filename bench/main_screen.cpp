@@ -8,16 +8,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 
+#include "ScreenBench.h"
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
-#include "ScreenBench.h"
 #include "platform/grid/DataGrid.h"
-#include "screens/main/TFormPrincipal.h"
 
 namespace mercalis {
 namespace {
@@ -27,10 +25,16 @@ constexpr int kProducts = 300000;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-std::unique_ptr<ScreenSession> session;
+// The database set and the screen opened on it, once for every benchmark.
+std::unique_ptr<bench::ScreenSession> session;
 
-ScreenSession& theSession() {
-  if (!session) session = std::make_unique<ScreenSession>(kProducts);
+bench::ScreenSession& theSession() {
+  if (!session) {
+    dbinit::Options options;
+    options.products = kProducts;
+    options.branchesOnly = true;
+    session = std::make_unique<bench::ScreenSession>(options);
+  }
   return *session;
 }
 
@@ -57,9 +61,9 @@ struct StatementAlone {
 };
 
 void BM_CarregarProdutos(benchmark::State& state) {
-  ScreenSession& s = theSession();
+  bench::ScreenSession& s = theSession();
   if (!s.screen || !s.screen->Qry_Produtos.Active()) return state.SkipWithError("the list did not load");
-  StatementAlone alone(s.headOffice, s.screen->Qry_Produtos.SQL().Text());
+  StatementAlone alone(s.headOffice(), s.screen->Qry_Produtos.SQL().Text());
   double screenTotal = 0, aloneTotal = 0;
   for (auto _ : state) {
     auto start = Clock::now();
@@ -78,7 +82,7 @@ void BM_CarregarProdutos(benchmark::State& state) {
 }
 
 void BM_TitleClickSort(benchmark::State& state) {
-  ScreenSession& s = theSession();
+  bench::ScreenSession& s = theSession();
   DataGrid* grid = s.screen->Grade;
   const int nome = grid->findColumn(QStringLiteral("NOME"));
   s.screen->Qry_Produtos.setRecNo(s.screen->Qry_Produtos.RecordCount() / 3);
@@ -92,7 +96,7 @@ void BM_TitleClickSort(benchmark::State& state) {
 }
 
 void BM_Search(benchmark::State& state) {
-  ScreenSession& s = theSession();
+  bench::ScreenSession& s = theSession();
   DataSet& list = s.screen->Qry_Produtos;
   const Field& nome = list.FieldByName(QStringLiteral("NOME"));
   const QString prefix = nome.stringAt(list.rowAt(list.RecordCount() * 2 / 3));
@@ -116,5 +120,5 @@ BENCHMARK(BM_Search)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  return mercalis::runScreenBenchmarks(argc, argv, [] { mercalis::session.reset(); });
+  return mercalis::bench::runScreenBenchmarks(argc, argv, [] { mercalis::session.reset(); });
 }

@@ -1,5 +1,6 @@
 #include "util/SupportFiles.h"
 
+#include "data/QueryRuns.h"
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
@@ -18,12 +19,7 @@ QString QueryScalar(const TKestIBDatabase& connection, const QString& sql) {
   TKestIBQuery query(QStringLiteral("QueryScalarQuery"));
   query.Database = &database;
   query.Transaction = &transaction;
-  transaction.setActive(false);
-  transaction.setActive(true);
-  query.Close();
-  query.SQL().Clear();
-  query.SQL().setText(sql);
-  query.Open();
+  openRead(transaction, query, sql);
   return query.IsEmpty() || query.fieldCount() == 0 ? QString() : query.fieldAt(0).AsString();
 }
 

@@ -126,23 +126,12 @@ TEST_F(MainScreenCommands, CamposHidesTheUntickedColumns) {
   EXPECT_EQ(record.value("Grids/ShowGridColumns.FormPrincipal.Grade/NOME").toString(), "0");
 }
 
-TEST_F(MainScreenCommands, CommandsWithoutTheirScreenExistDisabled) {
-  struct Command {
-    const char* name;
-    QString caption;
-  };
-  for (const Command& c : {Command{"BtImprimir", "Imagem"}}) {
-    auto* button = session_->control<QToolButton>(c.name);
-    ASSERT_NE(button, nullptr) << c.name;
-    EXPECT_EQ(button->text(), c.caption);
-    EXPECT_FALSE(button->isEnabled()) << c.name;
-  }
-  for (const Command& c : {Command{"EstoqueporCDs1", "Estoque por CD's"}}) {
-    auto* action = session_->control<QAction>(c.name);
-    ASSERT_NE(action, nullptr) << c.name;
-    EXPECT_EQ(action->text(), c.caption);
-    EXPECT_FALSE(action->isEnabled()) << c.name;
-  }
+TEST_F(MainScreenCommands, EveryCommandHasItsScreen) {
+  for (QToolButton* button : {screen().btProm, screen().btMontagem, screen().BtImprimir, screen().btPrivilegios})
+    EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString() << ": SYSDBA holds every right";
+  for (QAction* action : {screen().CadastrarNovoProduto1, screen().NovoProduto1, screen().AvulsoImportandodaDorval1,
+                          screen().AlterarProdutoSelecionado1, screen().AlterarObservaes1, screen().EstoqueporCDs1})
+    EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
   // The promotion commands have their screens.
   EXPECT_EQ(screen().btProm->text(), "Tabelas");
   EXPECT_EQ(screen().abelasPromocionais1->text(), "Visualizar Promoções");

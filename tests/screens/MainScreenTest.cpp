@@ -350,8 +350,9 @@ TEST_F(MainScreen, TabGoesFromTheSearchThroughTheCommandsAndFiltersPastTheReadOn
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     stops << QApplication::focusWidget()->objectName();
   } while (QApplication::focusWidget() != screen().eValor && stops.size() < 40);
-  EXPECT_EQ(stops, QStringList({"btNovo", "AdvGlowButton1", "btProm", "btMontagem", "btPrivilegios", "btFiltro", "AdvGlowButton4", "eNO", "e50", "e60", "e70",
-                                "e80", "e90", "CBike", "CMoto", "COutros", "CCDS", "Button1", "Grade", "cCampos",
+  EXPECT_EQ(stops, QStringList({"btNovo", "AdvGlowButton1", "btProm", "btMontagem", "BtImprimir", "btPrivilegios", "btFiltro",
+                                "AdvGlowButton4", "eNO", "e50", "e60", "e70", "e80", "e90", "CBike", "CMoto", "COutros",
+                                "CCDS", "Button1", "Grade", "cCampos",
                                 "eValor"}));
 }
 

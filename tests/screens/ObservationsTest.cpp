@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "fixtures/QtPrinters.h"
@@ -18,36 +17,14 @@
 #include "platform/grid/DataGrid.h"
 #include "plugin/Branch.h"
 #include "screens/MainScreenSession.h"
+#include "screens/OwnDemoSet.h"
 #include "screens/main/ObservationsSql.h"
 
 namespace mercalis::test {
 namespace {
 
-class Observations : public ::testing::Test {
+class Observations : public OwnDemoSet {
  protected:
-  void SetUp() override {
-    set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20});
-    session_ = std::make_unique<MainScreenSession>(set_->branch(BranchId::Dorval), "SYSDBA");
-    ASSERT_NE(session_->screen, nullptr);
-  }
-  void TearDown() override {
-    session_.reset();
-    set_.reset();
-  }
-  TFormPrincipal& screen() { return *session_->screen; }
-
-  // Runs `answer` on the dialog that `open` shows; false when none was shown.
-  bool withDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& answer) {
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      shown = true;
-      answer(*dialog);
-    });
-    open();
-    return shown;
-  }
   // Types into the memo of the observations dialog, then ends it with the given key or button.
   static std::function<void(QDialog&)> typeAnd(const QString& text, const char* button) {
     return [text, button](QDialog& dialog) {
@@ -74,9 +51,6 @@ class Observations : public ::testing::Test {
     const QModelIndex cell = grid->model()->index(screen().Qry_Produtos.RecNo() - 1, grid->findColumn("NOME"));
     return grid->cellParams(cell, grid->font(), false).fontColor;
   }
-
-  std::unique_ptr<TestDatabaseSet> set_;
-  std::unique_ptr<MainScreenSession> session_;
 };
 
 TEST(ObservationsSql, IsTheFamilyUpdateWithBoundParameters) {

@@ -39,9 +39,6 @@ class PermissionGate : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete set_; }
 
-  // The guarded commands still waiting for their screens.
-  static std::vector<QObject*> guardedCommands(TFormPrincipal& screen) {
-    return {screen.EstoqueporCDs1, screen.btPrivilegios};
   }
   static bool enabled(QObject* command) {
     if (auto* action = qobject_cast<QAction*>(command)) return action->isEnabled();
@@ -49,7 +46,7 @@ class PermissionGate : public ::testing::Test {
   }
   static void giveScreens(TFormPrincipal& screen) {
     for (QObject* command : {static_cast<QObject*>(screen.NovoProduto1), static_cast<QObject*>(screen.abelasPromocionais1),
-                             static_cast<QObject*>(screen.EstoqueporCDs1), static_cast<QObject*>(screen.btPrivilegios)})
+                             static_cast<QObject*>(screen.btPrivilegios)})
       screen.setCommandHandler(command, [] {});
   }
 
@@ -84,10 +81,6 @@ TEST_F(PermissionGate, ReadsTheRightsOfTheUserForTheSelectedBranch) {
     ASSERT_NE(session.screen, nullptr);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_EQ(rightsPattern(), c.rights);
-    // Without their screens the guarded commands stay disabled; "Privilégios" follows its right.
-    for (QObject* command : guardedCommands(*session.screen))
-      EXPECT_EQ(enabled(command), command == session.screen->btPrivilegios && SessionRights.Tela_Privilegios);
-    EXPECT_EQ(enabled(session.screen->abelasPromocionais1), SessionRights.Visualiza_Promocoes);  // it has its screen
     // With their screens, each follows its right.
     giveScreens(*session.screen);
     EXPECT_EQ(enabled(session.screen->CadastrarNovoProduto1), SessionRights.Cadastra_Novo);
@@ -126,6 +119,7 @@ TEST_F(PermissionGate, AnUnreachableSupportDatabaseShowsTheErrorAndGrantsNothing
   EXPECT_TRUE(session.boxes[0].text.contains("zelsuporte.fdb")) << session.boxes[0].text.toStdString();
   EXPECT_EQ(rightsPattern(), QString(15, '.'));
   for (QObject* command : guardedCommands(*session.screen)) EXPECT_FALSE(enabled(command));
+  EXPECT_FALSE(enabled(session.screen->EstoqueporCDs1));
 }
 
 }  // namespace

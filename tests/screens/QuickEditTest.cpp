@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/grid/DataGrid.h"
 #include "plugin/Branch.h"
 #include "screens/MainScreenSession.h"
+#include "screens/OwnDemoSet.h"
 #include "screens/main/QuickEdit.h"
 
 namespace mercalis::test {
@@ -63,27 +65,9 @@ TEST(QuickEditRules, TheStatementWritesATrimmedStringLiteralForTheWholeFamily) {
   EXPECT_EQ(activeBranchesSql(), "Select Nome, Db From Filiais_PF Where Ativo = 'SIM'");
 }
 
-// A demo set of its own for each test, since every test writes to it.
-class QuickEdit : public ::testing::Test {
+class QuickEdit : public OwnDemoSet {
  protected:
-  void SetUp() override {
-    set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20});
-    session_ = std::make_unique<MainScreenSession>(set_->branch(BranchId::Dorval), "SYSDBA");
-    ASSERT_NE(session_->screen, nullptr);
-  }
-  void TearDown() override {
-    session_.reset();
-    set_.reset();
-  }
-
-  TFormPrincipal& screen() { return *session_->screen; }
   QLineEdit* box() { return screen().Edit2; }
-  void execute(const QString& db, const QString& sql) {
-    auto attachment = set_->attach(db);
-    fb::TransactionHandle transaction(*attachment);
-    fb::StatementHandle(*attachment, transaction, sql).execute();
-    transaction.commit();
-  }
   void selectBranch(int position) {
     for (int i = 0; i < position; ++i) QTest::keyClick(screen().CCDS, Qt::Key_Down);
     ASSERT_EQ(screen().CCDS->currentIndex(), position);
@@ -120,9 +104,6 @@ class QuickEdit : public ::testing::Test {
     return int(std::count_if(session_->boxes.begin(), session_->boxes.end(),
                              [kind](const Dialogs::Request& r) { return r.kind == kind; }));
   }
-
-  std::unique_ptr<TestDatabaseSet> set_;
-  std::unique_ptr<MainScreenSession> session_;
 };
 
 TEST_F(QuickEdit, F2OpensTheBoxOverTheCellOnlyAtTheEditablePositions) {
@@ -187,12 +168,15 @@ TEST_F(QuickEdit, EnterWritesEveryActiveListedBranchAndNoOther) {
   const QStringList termiola = stored(BranchId::Termiola, "NOME", 50001);
   const QStringList lumares = stored(BranchId::Lumares, "NOME", 50001);
 
+  const QStringList veloPonto = stored(BranchId::VeloPonto, "NOME", 50001);  // inactive in the demo
+
   edit(50001, "NOME", "  raio d'agua 26  ");
   const QStringList changed(4, "RAIO D'AGUA 26");  // the product and its three copies
-  for (BranchId b : {BranchId::Dorval, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta, BranchId::VeloPonto})
+  for (BranchId b : {BranchId::Dorval, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta})
     EXPECT_EQ(stored(b, "NOME", 50001), changed) << branchOf(b).Name.toStdString();
   EXPECT_EQ(stored(BranchId::Termiola, "NOME", 50001), termiola);
   EXPECT_EQ(stored(BranchId::Lumares, "NOME", 50001), lumares);
+  EXPECT_EQ(stored(BranchId::VeloPonto, "NOME", 50001), veloPonto);
   EXPECT_NE(lumares, changed);
 
   EXPECT_FALSE(box()->isVisible());
@@ -220,9 +204,12 @@ TEST_F(QuickEdit, NovidadesGoesToTheSelectedBranchOnly) {
 
 TEST_F(QuickEdit, AStatementABranchRejectsIsShownAndTheOthersGoOnUnderTheWaitCursor) {
   std::vector<bool> busy;
+  QStringList progress;
   ScopedResponder responder([&](const Dialogs::Request& r) {
     session_->boxes.push_back(r);
     busy.push_back(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    auto* line = screen().findChild<QLabel*>("WorkProgress");
+    progress << (line && line->isVisible() ? line->text() : QString());
     return Dialogs::Answer{};
   });
   const QString before = stored(BranchId::Dorval, "EMBALAGEM", 50000).join(',');
@@ -231,10 +218,14 @@ TEST_F(QuickEdit, AStatementABranchRejectsIsShownAndTheOthersGoOnUnderTheWaitCur
   QTest::keyClick(screen().Grade, Qt::Key_F2);
   box()->clear();
   QTest::keyClick(box(), Qt::Key_Return);
-  EXPECT_EQ(boxesOf(Dialogs::Kind::Information), 7) << "one per branch";
-  EXPECT_EQ(session_->boxes.size(), 7u);
-  EXPECT_EQ(busy, std::vector<bool>(7, true));
+  EXPECT_EQ(boxesOf(Dialogs::Kind::Information), 6) << "one per active branch (VELO PONTO is not, in the demo)";
+  EXPECT_EQ(session_->boxes.size(), 6u);
+  EXPECT_EQ(busy, std::vector<bool>(6, true));
+  EXPECT_EQ(progress, (QStringList{"Gravando na loja DORVAL", "Gravando na loja LUMARES",
+                                   QString::fromUtf8("Gravando na loja QUIRAMÇA"), "Gravando na loja TERMIOLA",
+                                   "Gravando na loja ORBELHA NOVA", QString::fromUtf8("Gravando na loja FUNTÁ")}));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(screen().findChild<QLabel*>("WorkProgress"), nullptr);
   for (const Branch& b : allBranches()) EXPECT_EQ(stored(b.id, "EMBALAGEM", 50000).join(','), before);
   ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50000));
   EXPECT_EQ(inMemory("EMBALAGEM"), shown);
@@ -268,6 +259,29 @@ TEST_F(QuickEdit, ABranchOutOfReachEndsTheSaveAndKeepsTheBoxOpen) {
                              "select sum(estoque_atual) from produtos where codigo_referencia = 50001")
                 .toInt());
   EXPECT_TRUE(session_->boxes.empty());
+}
+
+TEST_F(QuickEdit, AfterASaveTheStockBoxReadsTheSelectedBranchAgain) {
+  // On LUMARES, sorted by name: the first branch written (DORVAL) moves the row in the list, and
+  // the stock box follows the move while the main connection is still on DORVAL.
+  execute(set_->support(), "update filiais_pf set db = '" + set_->root() + "/lojas/fechada/dados/zel.fdb' "
+                           "where nome = 'TERMIOLA'");
+  selectBranch(1);
+  const auto familyStock = [&](BranchId b) {
+    return set_->queryValue(set_->branch(b), "select sum(estoque_atual) from produtos where codigo_referencia = 50001")
+        .toInt();
+  };
+  ASSERT_NE(familyStock(BranchId::Lumares), familyStock(BranchId::Dorval));
+  DataGrid* grid = screen().Grade;
+  QHeaderView* header = grid->horizontalHeader();
+  const int nome = grid->findColumn("NOME");
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(nome) + 5, header->height() / 2));
+  edit(50001, "NOME", "AAA PRIMEIRO");
+  ASSERT_EQ(boxesOf(Dialogs::Kind::Error), 1);
+  ASSERT_EQ(session_->codeAtCursor(), 50001);
+  EXPECT_EQ(screen().Qry_Produtos.RecNo(), 1) << "the new name sorts first";
+  EXPECT_EQ(screen().eEstoque->text().toInt(), familyStock(BranchId::Lumares));
 }
 
 TEST_F(QuickEdit, ASupportDatabaseOutOfReachChangesNothing) {

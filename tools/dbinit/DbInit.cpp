@@ -11,6 +11,7 @@
 
 #include "dbinit/BranchRows.h"
 #include "dbinit/CentreRows.h"
+#include "dbinit/DemoBranchList.h"
 #include "dbinit/DemoCatalogue.h"
 #include "dbinit/DemoPromotions.h"
 #include "dbinit/DemoUsers.h"
@@ -168,6 +169,7 @@ class SetWriter {
         writeBranchList(a, t, branches_);
         writeImageAddress(a, t, kImageAddress);
         if (fullDemo()) writeDemoRights(a, t);
+        if (fullDemo()) writeDemoInactiveBranch(a, t);
         return;
       case DatabaseKind::DistributionCentre:
         if (fullDemo()) writeCentreDemo(a, t, catalogue_.ordinary, file.centre, today_);

@@ -67,6 +67,9 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   s.webServerConnectTimeout = positive("WebServerConnectTimeout", s.webServerConnectTimeout);
   s.webServerTimeout = positive("WebServerTimeout", s.webServerTimeout);
   s.webServerMaxBytes = positive("WebServerMaxBytes", s.webServerMaxBytes);
+  s.imageConnectTimeout = positive("ImageConnectTimeout", s.imageConnectTimeout);
+  s.imageTimeout = positive("ImageTimeout", s.imageTimeout);
+  s.imageMaxBytes = positive("ImageMaxBytes", s.imageMaxBytes);
   return s;
 }
 

@@ -49,6 +49,11 @@ struct ZelSettings {
   // The file read, and what is wrong with it in the user's words; empty when nothing is.
   QString filePath;
   QString fileProblem;
+  // [Mercalis] limits of the product picture download; a value that is no positive number
+  // gives the default
+  int imageConnectTimeout = 10;          // ImageConnectTimeout, seconds
+  int imageTimeout = 60;                 // ImageTimeout, seconds, the whole request
+  int imageMaxBytes = 20 * 1024 * 1024;  // ImageMaxBytes, of one picture
 
   static ZelSettings fromIni(const IniFile& ini);
   static ZelSettings read();

@@ -145,6 +145,11 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // The current product: the quick edit of a grid cell (TFormPrincipalQuickEdit.cpp) and the
   // commands on the product (TFormPrincipalProduct.cpp).
  public:
+  TKestIBDatabase IBCD{QStringLiteral("IBCD")};  // one centre after the other, AIBZEL's login
+  TKestIBTransaction Tra_CD{&IBCD};
+  TKestIBQuery Qry_CD{QStringLiteral("Qry_CD")};
+  DataSet cs_Estoque{QStringLiteral("cs_Estoque")};
+
   // Writes Edit2 into the field of the current column: to every active branch database, or to
   // the connected one alone. A rejected statement is shown and the next branch goes on; a branch
   // or support database that cannot be reached raises. AIBZEL ends on its own database.
@@ -152,6 +157,11 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // The observations dialog on the current product; OK writes them to its family in the
   // connected database.
   void AlterarObservaes1Click();
+  // The current product's stock in every CDS centre into cs_Estoque, then TFrmEstoque over it.
+  // A centre out of reach or a failed statement raises before the dialog.
+  void EstoqueporCDs1Click();
+  // The current product's picture in TFrmImagem, downloaded through the support connection.
+  void BtImprimirClick();
 
  private:
   void installProductCommands();
@@ -160,7 +170,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void GradeCellClick(const QString& fieldName);
   void closeQuickEdit();
   void writeQuickEdit(const QString& sql, const QString& fieldName, const QString& value);
-  QStringList activeBranchDatabases();
+  std::vector<std::pair<QString, QString>> activeBranches();  // Nome, Db of Filiais_PF
   void showInCurrentRow(const QString& fieldName, const QString& value);  // in memory only
   bool propagar_ = true;  // the quick edit goes to every active branch
   mutable std::vector<signed char> observed_;  // per row: OBS worth the mark (1), not (0), unread (-1)

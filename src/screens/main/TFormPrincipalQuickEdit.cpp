@@ -4,12 +4,13 @@
 #include <QLineEdit>
 #include <exception>
 
+#include "data/QueryRuns.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/settings/ZelSettings.h"
 #include "platform/text/Win1252.h"
-#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/WorkProgress.h"
 #include "plugin/Branch.h"
 #include "screens/main/QuickEdit.h"
 #include "screens/main/SupportConnection.h"
@@ -32,7 +33,6 @@ void TFormPrincipal::GradeF2() {
   const std::optional<QuickEditPosition> position = quickEditPosition(Grade->currentPosition());
   if (!position || !Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;
   const Field* field = Grade->currentField();
-  Edit2->show();
   Edit2->clear();
   Edit2->setMaxLength(position->maxLength > 0 ? position->maxLength : kNoLimit);
   Edit2->setText(field ? field->AsString() : QString());
@@ -93,45 +93,42 @@ void TFormPrincipal::GravarCelula() {
     writeQuickEdit(sql, fieldName, value);
     return;
   }
-  BusyCursor busy;
+  WorkProgress progress(*this);
   const QString home = AIBZEL.DatabaseName();
   std::exception_ptr failure;
   try {
     const QString root = ZelSettings::read().databaseRoot;
-    for (const QString& branch : activeBranchDatabases()) {
-      reconnect(AIBZEL, mapConnectionString(branch, root));
+    for (const auto& [nome, db] : activeBranches()) {
+      progress.show(QStringLiteral("Gravando na loja ") + nome);
+      reconnect(AIBZEL, mapConnectionString(db, root));
       writeQuickEdit(sql, fieldName, value);
     }
   } catch (...) {
     failure = std::current_exception();
   }
   reconnect(AIBZEL, home);  // the list, the stock box and the other screens work on it
+  // In a sorted or filtered list a post may move the row, and the stock box then followed it on
+  // the branch being written.
+  if (!Qry_Produtos.IndexFieldNames().isEmpty() || !Qry_Produtos.IndexName().isEmpty() || Qry_Produtos.Filtered())
+    refreshStock();
   if (failure) std::rethrow_exception(failure);
 }
 
-QStringList TFormPrincipal::activeBranchDatabases() {
+std::vector<std::pair<QString, QString>> TFormPrincipal::activeBranches() {
   pointAtSupportDatabase(IBSuporte);
   IBSuporte.Open();
-  Tra_Suporte.setActive(false);
-  Tra_Suporte.setActive(true);
-  Qry_Suporte.Close();
-  Qry_Suporte.SQL().Clear();
-  Qry_Suporte.SQL().setText(activeBranchesSql());
-  Qry_Suporte.Open();
-  QStringList databases;
+  openRead(Tra_Suporte, Qry_Suporte, activeBranchesSql());
+  std::vector<std::pair<QString, QString>> branches;
+  const Field& nome = Qry_Suporte.FieldByName(QStringLiteral("Nome"));
   const Field& db = Qry_Suporte.FieldByName(QStringLiteral("Db"));
-  for (Qry_Suporte.First(); !Qry_Suporte.Eof(); Qry_Suporte.Next()) databases << db.AsString();
-  return databases;
+  for (Qry_Suporte.First(); !Qry_Suporte.Eof(); Qry_Suporte.Next()) branches.emplace_back(nome.AsString(), db.AsString());
+  return branches;
 }
 
 // One database: a statement it rejects is shown, and the row keeps its value unless an earlier
 // database took the change.
 void TFormPrincipal::writeQuickEdit(const QString& sql, const QString& fieldName, const QString& value) {
-  Tra_Geral.setActive(false);
-  Tra_Geral.StartTransaction();
-  Qry_Geral.Close();
-  Qry_Geral.SQL().Clear();
-  Qry_Geral.SQL().setText(sql);
+  beginChange(Tra_Geral, Qry_Geral, sql);
   try {
     Qry_Geral.ExecSQL();
     Tra_Geral.Commit();
