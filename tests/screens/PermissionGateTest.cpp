@@ -39,6 +39,9 @@ class PermissionGate : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete set_; }
 
+  // The commands the gate guards.
+  static std::vector<QObject*> guardedCommands(TFormPrincipal& screen) {
+    return {screen.CadastrarNovoProduto1, screen.abelasPromocionais1, screen.EstoqueporCDs1, screen.btPrivilegios};
   }
   static bool enabled(QObject* command) {
     if (auto* action = qobject_cast<QAction*>(command)) return action->isEnabled();
@@ -81,8 +84,7 @@ TEST_F(PermissionGate, ReadsTheRightsOfTheUserForTheSelectedBranch) {
     ASSERT_NE(session.screen, nullptr);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_EQ(rightsPattern(), c.rights);
-    // With their screens, each follows its right.
-    giveScreens(*session.screen);
+    // Every guarded command has its screen and follows its right.
     EXPECT_EQ(enabled(session.screen->CadastrarNovoProduto1), SessionRights.Cadastra_Novo);
     EXPECT_EQ(enabled(session.screen->NovoProduto1), SessionRights.Cadastra_Novo);
     EXPECT_EQ(enabled(session.screen->abelasPromocionais1), SessionRights.Visualiza_Promocoes);
