@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/dataset/DataSetImpl.h"
+#include "platform/dialogs/Dialogs.h"
 
 namespace mercalis {
 namespace {
@@ -148,8 +149,13 @@ void DataSet::setDeferredSource(std::unique_ptr<DeferredTextSource> source) {
     if (f->DataType() == FieldType::Memo || f->DataType() == FieldType::Blob) columns.push_back(&f->column());
   if (d_->deferred) d_->deferred->readAll();  // an earlier load's values keep their reader
   d_->dropDeferred();
-  d_->deferred = std::make_unique<DeferredReading>(std::move(columns), std::move(source));
+  d_->deferred = std::make_unique<DeferredReading>(std::move(columns), std::move(source), [this](const QString& message) {
+    if (d_->deferredFailed) d_->deferredFailed(message);
+    else Dialogs::error(message);
+  });
 }
+
+void DataSet::setDeferredFailureHandler(DeferredFailureHandler handler) { d_->deferredFailed = std::move(handler); }
 
 int DataSet::unreadCount() const { return d_->deferred ? d_->deferred->pendingCount() : 0; }
 

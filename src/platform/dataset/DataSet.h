@@ -166,6 +166,10 @@ class DataSet {
   void setDeferredSource(std::unique_ptr<DeferredTextSource> source);
   int unreadCount() const;  // deferred values not read yet
   void readAllDeferred();   // reads them now, showing the progress when that takes long
+  // Told, once per load, the message of a deferred source that failed; without one the
+  // message goes to the error box.
+  using DeferredFailureHandler = std::function<void(const QString& message)>;
+  void setDeferredFailureHandler(DeferredFailureHandler handler);
   void Close();           // drops the rows, keeps the fields
   bool Active() const;
   DataSetState State() const;

@@ -45,6 +45,7 @@ struct DataSet::Impl {
 
   // The reader of deferred values; last, so it goes before the columns it reads into.
   std::unique_ptr<DeferredReading> deferred;
+  DataSet::DeferredFailureHandler deferredFailed;
   void dropDeferred() { deferred.reset(); }
   void readPendingOfRow(int row);  // before an edit saves the row
 

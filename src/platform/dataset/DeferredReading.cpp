@@ -7,7 +7,6 @@
 
 #include "platform/Error.h"
 #include "platform/dataset/Column.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BusyCursor.h"
 
 namespace mercalis {
@@ -21,8 +20,9 @@ constexpr int kProgressStepMsecs = 100;
 
 }  // namespace
 
-DeferredReading::DeferredReading(std::vector<Column*> columns, std::unique_ptr<DeferredTextSource> source)
-    : columns_(std::move(columns)), source_(std::move(source)) {
+DeferredReading::DeferredReading(std::vector<Column*> columns, std::unique_ptr<DeferredTextSource> source,
+                                 std::function<void(const QString&)> reportFailure)
+    : columns_(std::move(columns)), source_(std::move(source)), reportFailure_(std::move(reportFailure)) {
   for (Column* c : columns_) c->setReader(this);
   timer_.setInterval(0);
   QObject::connect(&timer_, &QTimer::timeout, [this] { slice(); });
@@ -47,7 +47,7 @@ bool DeferredReading::readOne(Column& column, int row) {
     // The connection is gone: say so once, after whatever is drawing now has finished.
     failed_ = true;
     timer_.stop();
-    QTimer::singleShot(0, [message = messageOf(e)] { Dialogs::error(message); });
+    QTimer::singleShot(0, &timer_, [this, message = messageOf(e)] { reportFailure_(message); });
     return false;
   }
   column.fillPending(row, buffer_.data(), buffer_.size());

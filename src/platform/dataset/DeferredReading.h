@@ -5,6 +5,7 @@
 // leaves read as empty and stay pending.
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@ class Column;
 
 class DeferredReading {
  public:
-  DeferredReading(std::vector<Column*> columns, std::unique_ptr<DeferredTextSource> source);
+  // `reportFailure` is told a failing source's message once, after the drawing under way.
+  DeferredReading(std::vector<Column*> columns, std::unique_ptr<DeferredTextSource> source,
+                  std::function<void(const QString&)> reportFailure);
   ~DeferredReading();  // stops; the columns forget it and the source goes unfinished
   DeferredReading(const DeferredReading&) = delete;
   DeferredReading& operator=(const DeferredReading&) = delete;
@@ -38,6 +41,7 @@ class DeferredReading {
 
   std::vector<Column*> columns_;
   std::unique_ptr<DeferredTextSource> source_;
+  std::function<void(const QString&)> reportFailure_;
   QTimer timer_;
   std::string buffer_;
   size_t scanColumn_ = 0;

@@ -43,6 +43,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
   Qry_Suporte.Transaction = &Tra_Suporte;
   defineProductFields(Qry_Produtos);
   Qry_Produtos.addObserver(this);
+  Qry_Produtos.setDeferredFailureHandler([this](const QString& message) { reportListFailure(message); });
 
   buildTopPanel();
   buildGrid();

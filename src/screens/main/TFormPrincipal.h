@@ -128,6 +128,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void scrolled() override;
   void showStock();
   void refreshStock();
+  // A failure of the listed branch's connection (the stock box, the list's unread texts).
+  void reportListFailure(const QString& message);
   void openProducts(const QString& sql);  // Tra_Produtos anew, then Open with the labels
   void connectSelectedBranch();
   void showSearchMiss(bool missed);

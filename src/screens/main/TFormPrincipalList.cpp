@@ -129,12 +129,18 @@ void TFormPrincipal::showStock() {
     try {
       refreshStock();
     } catch (const std::exception& e) {
-      // Once, not on every move: the next queries would fail the same way until a reload.
-      stockBoxFailed_ = true;
-      if (Dialogs::confirm(messageOf(e) + QStringLiteral("\n\nRecarregar a lista de produtos?")))
-        QTimer::singleShot(0, this, [this] { runHandler([this] { CarregarProdutos(); }); });
+      reportListFailure(messageOf(e));
     }
   });
+}
+
+void TFormPrincipal::reportListFailure(const QString& message) {
+  // Once, not on every move: the next queries, and the list's unread texts, would fail the same
+  // way until a reload.
+  if (stockBoxFailed_) return;
+  stockBoxFailed_ = true;
+  if (Dialogs::confirm(message + QStringLiteral("\n\nRecarregar a lista de produtos?")))
+    QTimer::singleShot(0, this, [this] { runHandler([this] { CarregarProdutos(); }); });
 }
 
 void TFormPrincipal::refreshStock() {

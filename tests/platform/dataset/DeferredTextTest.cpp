@@ -222,6 +222,23 @@ TEST(DeferredText, AFailingSourceIsReportedOnceAndLeavesTheValuesEmptyAndUnread)
   EXPECT_TRUE(obs.isUnreadAt(2)) << "a cancelled edit leaves it marked";
 }
 
+TEST(DeferredText, AFailureHandlerTakesTheMessageInsteadOfTheErrorBox) {
+  QStringList boxes, handled;
+  ScopedResponder responder([&](const Dialogs::Request& r) {
+    boxes << r.text;
+    return Dialogs::Answer{};
+  });
+  SourceLog log;
+  log.failFromRead = 1;
+  DataSet ds;
+  ds.setDeferredFailureHandler([&](const QString& message) { handled << message; });
+  loadDeferred(ds, kObs, log);
+  runEventsUntil([&] { return !handled.isEmpty(); });
+  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(handled, QStringList{QStringLiteral("Error reading data from the connection.")});
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST(DeferredText, ClosingOrReloadingStopsTheReadingAndDropsTheSource) {
   std::vector<std::optional<std::string>> many(500, std::optional<std::string>("texto"));
   for (bool reload : {false, true}) {
