@@ -199,7 +199,12 @@ AttachmentHandle::Impl::~Impl() {
     endWatched(this, t->transaction, rollbackTransaction);
     t->dropOwner();
   }
+  // The watchdog may still cancel on the attachment while its detach returns: the interface is
+  // kept until the watch is gone.
+  IAttachment* kept = attachment;
+  if (kept) kept->addRef();
   endWatched(this, attachment, [](IAttachment* a, Status& s) { a->detach(&s); });
+  if (kept) kept->release();
 }
 
 AttachmentHandle::AttachmentHandle(std::unique_ptr<Impl> d) : d_(std::move(d)) {}
