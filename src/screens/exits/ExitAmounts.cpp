@@ -34,6 +34,7 @@ ExitAmounts exitShares(const ExitTotals& totals) {
 
 QString orderText(double value) { return displayformat::formatFloat(value, QStringLiteral("#,###,##0.00")); }
 QString amountText(double value) { return displayformat::formatFloat(value, QStringLiteral("#,###,##0.0000")); }
+QString itemCountText(int items) { return QStringLiteral("Qtd. de Itens: ") + QString::number(items); }
 
 QString lookupDescription(const ExitProduct& p) {
   return QStringList{p.nome, p.fabricante, p.tipo, p.cor}.join(QLatin1Char(' '));

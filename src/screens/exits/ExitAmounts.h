@@ -43,6 +43,7 @@ ExitAmounts exitShares(const ExitTotals& totals);
 
 QString orderText(double value);   // "#,###,##0.00": 1.234,50
 QString amountText(double value);  // "#,###,##0.0000": 1.234,5000
+QString itemCountText(int items);  // "Qtd. de Itens: 3"
 
 // The product as the entry strip and the list name it.
 struct ExitProduct {
