@@ -1,7 +1,5 @@
 #include "screens/exits/ExitListReport.h"
 
-#include <QStringList>
-
 namespace mercalis {
 
 using namespace report;
@@ -14,8 +12,11 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 // Landscape, so that the longest product name (98 characters) keeps clear of the figures.
 constexpr double kWidth = 277;
-constexpr double kFiguresFrom = 162, kFigureWidth = (kWidth - kFiguresFrom) / 5;
-constexpr double kLine = 4.5;
+constexpr double kFiguresFrom = 175, kFigureWidth = (kWidth - kFiguresFrom) / 5;
+constexpr double kLine = 4;
+
+QFont rowFont() { return reportFont(kNarrow, 8); }
+QFont boldFont() { return reportFont(kNarrow, 8, true); }
 
 struct Column {
   const char* heading;
@@ -38,12 +39,11 @@ const Column kColumns[] = {
 
 // A row of the summary: the line at the left, the row's title, its five figures.
 void addTotalsRow(Band& band, double top, const QString& line, const QString& title, const QStringList& figures) {
-  const QFont font = reportFont(kNarrow, 9), bold = reportFont(kNarrow, 9, true);
-  band.texts.push_back(textItem(QStringLiteral("Linha%1").arg(top), {0, top, 100, kLine}, line, font));
-  band.texts.push_back(textItem(title, {kFiguresFrom - 30, top, 30, kLine}, title, bold, kRight));
+  band.texts.push_back(textItem(QStringLiteral("Linha%1").arg(top), {0, top, 100, kLine}, line, rowFont()));
+  band.texts.push_back(textItem(title, {kFiguresFrom - 30, top, 30, kLine}, title, boldFont(), kRight));
   for (int i = 0; i < figures.size(); ++i)
     band.texts.push_back(textItem(title + QString::number(i), {kFiguresFrom + i * kFigureWidth, top, kFigureWidth, kLine},
-                                  figures[i], bold, kRight));
+                                  figures[i], boldFont(), kRight));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void addTotalsRow(Band& band, double top, const QString& line, const QString& ti
 ReportTemplate exitListLayout(const ExitTotals& totals, const QString& lancado, const QString& data) {
   ReportTemplate t;
   t.page.paperMm = {297, 210};
-  const QFont font = reportFont(kNarrow, 9), bold = reportFont(kNarrow, 9, true);
+  const QFont font = rowFont(), bold = boldFont();
 
   t.pageHeader.heightMm = 16;
   t.pageHeader.texts.push_back(
@@ -65,15 +65,10 @@ ReportTemplate exitListLayout(const ExitTotals& totals, const QString& lancado, 
     t.masterData.texts.push_back(fieldItem(place, QLatin1String(c.field), font, c.alignment, QLatin1String(c.format)));
   }
 
-  const ExitAmounts shares = exitShares(totals);
-  t.summary.heightMm = 17;
+  t.summary.heightMm = 16;
   t.summary.lines.push_back({{0, 1}, {kWidth, 1}, 0.3});
-  addTotalsRow(t.summary, 2, lancado, QStringLiteral("Total:"),
-               {orderText(totals.pedido), amountText(totals.amounts.ipi), amountText(totals.amounts.fin),
-                amountText(totals.amounts.frete), amountText(totals.amounts.icme)});
-  addTotalsRow(t.summary, 2 + kLine, data, QStringLiteral("P. Pedido:"),
-               {orderText(totals.pedido), orderText(shares.ipi), orderText(shares.fin), orderText(shares.frete),
-                orderText(shares.icme)});
+  addTotalsRow(t.summary, 2, lancado, QStringLiteral("Total:"), totalsRowTexts(totals));
+  addTotalsRow(t.summary, 2 + kLine, data, QStringLiteral("P. Pedido:"), sharesRowTexts(totals));
   t.summary.texts.push_back(textItem(QStringLiteral("QtdItens"), {0, 3 + 2 * kLine, 100, kLine},
                                      itemCountText(totals.items), bold));
 

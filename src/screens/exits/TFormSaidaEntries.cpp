@@ -111,17 +111,11 @@ ExitTotals TFormSaida::totals() const {
 
 void TFormSaida::CalcularTotais() {
   const ExitTotals totals = this->totals();
-  const ExitAmounts shares = exitShares(totals);
-  LTotalPedido->setText(orderText(totals.pedido));
-  LTotalIPI->setText(amountText(totals.amounts.ipi));
-  LTotalFin->setText(amountText(totals.amounts.fin));
-  LTotalFrete->setText(amountText(totals.amounts.frete));
-  LTotalICME->setText(amountText(totals.amounts.icme));
-  LPercPedido->setText(orderText(totals.pedido));
-  LPercIPI->setText(orderText(shares.ipi));
-  LPercFin->setText(orderText(shares.fin));
-  LPercFrete->setText(orderText(shares.frete));
-  LPercICME->setText(orderText(shares.icme));
+  const auto show = [](const std::vector<QLabel*>& labels, const QStringList& texts) {
+    for (size_t i = 0; i < labels.size(); ++i) labels[i]->setText(texts[qsizetype(i)]);
+  };
+  show({LTotalPedido, LTotalIPI, LTotalFin, LTotalFrete, LTotalICME}, totalsRowTexts(totals));
+  show({LPercPedido, LPercIPI, LPercFin, LPercFrete, LPercICME}, sharesRowTexts(totals));
   LQtdItens->setText(itemCountText(totals.items));
 }
 
