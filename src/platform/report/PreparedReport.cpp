@@ -16,14 +16,14 @@ struct Placement {
   float topMm;
 };
 
-enum BandIndex : uint8_t { PageHeaderBand, GroupHeaderBand, MasterDataBand, PageFooterBand };
+enum BandIndex : uint8_t { PageHeaderBand, GroupHeaderBand, MasterDataBand, SummaryBand, PageFooterBand };
 
 class BandReport : public PreparedReport {
  public:
   BandReport(const ReportTemplate& layout, const DataSet& data)
       : layout_(layout), data_(data), printedAt_(QDateTime::currentDateTime()) {
     paperMm_ = layout.page.paperMm;
-    bands_ = {&layout.pageHeader, &layout.groupHeader, &layout.masterData, &layout.pageFooter};
+    bands_ = {&layout.pageHeader, &layout.groupHeader, &layout.masterData, &layout.summary, &layout.pageFooter};
     for (size_t b = 0; b < bands_.size(); ++b)
       for (const TextItem& item : bands_[b]->texts) {
         ItemFonts fonts{fontIndex(item.font), 0, item.source == TextSource::Field ? data.FindField(item.field) : nullptr};
@@ -80,6 +80,10 @@ class BandReport : public PreparedReport {
       }
       if (top_ + detail > footerTop_) breakPage();
       place(MasterDataBand, row);
+    }
+    if (layout_.summary.present()) {
+      if (top_ + layout_.summary.heightMm > footerTop_) breakPage();
+      place(SummaryBand, -1);
     }
     endPage();
   }
@@ -144,8 +148,8 @@ class BandReport : public PreparedReport {
   const ReportTemplate& layout_;
   const DataSet& data_;
   QDateTime printedAt_;
-  std::array<const Band*, 4> bands_{};
-  std::array<std::vector<ItemFonts>, 4> items_;
+  std::array<const Band*, 5> bands_{};
+  std::array<std::vector<ItemFonts>, 5> items_;
   std::vector<Placement> placements_;
   std::vector<uint32_t> pageStarts_;
   double top_ = 0, footerTop_ = 0;

@@ -5,7 +5,7 @@
 namespace mercalis::report {
 
 TextItem& ReportTemplate::text(const QString& name) {
-  for (Band* band : {&pageHeader, &groupHeader, &masterData, &pageFooter})
+  for (Band* band : {&pageHeader, &groupHeader, &masterData, &summary, &pageFooter})
     for (TextItem& item : band->texts)
       if (item.name == name) return item;
   throw Error("Report item not found: " + name);

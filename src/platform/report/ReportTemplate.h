@@ -1,7 +1,7 @@
 #pragma once
 // A band report template, built in code over any DataSet: a page header and a page footer on
-// every page, an optional group header printed whenever a field's value changes, and one master
-// data band per record. Every position and size is in millimetres, from the band's top left
+// every page, an optional group header printed whenever a field's value changes, one master
+// data band per record, and an optional summary once after the last record. Every position and size is in millimetres, from the band's top left
 // corner inside the page margins.
 #include <QFont>
 #include <QRectF>
@@ -67,6 +67,7 @@ struct ReportTemplate {
   Band groupHeader;
   QString groupField;  // the group header prints on every change of this field
   Band masterData;
+  Band summary;  // once, under the last record; on a page of its own when it does not fit there
   Band pageFooter;
 
   // The text item of that name in any band; raises when there is none.

@@ -1,7 +1,6 @@
 #include "screens/exits/ExitAmounts.h"
 
 #include <QLocale>
-#include <QStringList>
 
 #include "platform/dataset/DisplayFormat.h"
 
@@ -34,6 +33,18 @@ ExitAmounts exitShares(const ExitTotals& totals) {
 
 QString orderText(double value) { return displayformat::formatFloat(value, QStringLiteral("#,###,##0.00")); }
 QString amountText(double value) { return displayformat::formatFloat(value, QStringLiteral("#,###,##0.0000")); }
+QString itemCountText(int items) { return QStringLiteral("Qtd. de Itens: ") + QString::number(items); }
+
+QStringList totalsRowTexts(const ExitTotals& totals) {
+  return {orderText(totals.pedido), amountText(totals.amounts.ipi), amountText(totals.amounts.fin),
+          amountText(totals.amounts.frete), amountText(totals.amounts.icme)};
+}
+
+QStringList sharesRowTexts(const ExitTotals& totals) {
+  const ExitAmounts shares = exitShares(totals);
+  return {orderText(totals.pedido), orderText(shares.ipi), orderText(shares.fin), orderText(shares.frete),
+          orderText(shares.icme)};
+}
 
 QString lookupDescription(const ExitProduct& p) {
   return QStringList{p.nome, p.fabricante, p.tipo, p.cor}.join(QLatin1Char(' '));

@@ -2,6 +2,7 @@
 // The figures of the stock-exit screen: an entry's amounts from its cost record, the totals
 // over all entries with their shares of the order price, and the texts the screen shows.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,10 @@ ExitAmounts exitShares(const ExitTotals& totals);
 
 QString orderText(double value);   // "#,###,##0.00": 1.234,50
 QString amountText(double value);  // "#,###,##0.0000": 1.234,5000
+QString itemCountText(int items);  // "Qtd. de Itens: 3"
+// The five figures of the "Total:" row and of the "P. Pedido:" row, as shown and printed.
+QStringList totalsRowTexts(const ExitTotals& totals);
+QStringList sharesRowTexts(const ExitTotals& totals);
 
 // The product as the entry strip and the list name it.
 struct ExitProduct {

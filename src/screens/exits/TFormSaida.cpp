@@ -38,6 +38,7 @@ TFormSaida::~TFormSaida() { Grade1->setDataSet(nullptr); }
 void TFormSaida::connectControls() {
   connect(btExcluir, &QPushButton::clicked, this, [this] { run([this] { btExcluirClick(); }); });
   connect(btLimpar, &QPushButton::clicked, this, [this] { run([this] { btLimparClick(); }); });
+  connect(btImprimir, &QPushButton::clicked, this, [this] { run([this] { btImprimirClick(); }); });
   for (QWidget* watched : {static_cast<QWidget*>(ECodigo), static_cast<QWidget*>(EQuantidade),
                            static_cast<QWidget*>(Grade1)})
     watched->installEventFilter(this);

@@ -64,6 +64,8 @@ class TFormSaida : public QDialog {
   void EQuantidadeEnter();
   void btExcluirClick();
   void btLimparClick();
+  void btImprimirClick();
+  ExitTotals totals() const;  // over every entry
   void CalcularTotais();
   CostPercentages readCostRecord(int codigo, double* pedido);
   void setAmounts(const ExitAmounts& amounts);

@@ -99,26 +99,24 @@ void TFormSaida::setAmounts(const ExitAmounts& amounts) {
   cdsSaidas.FieldByName(QStringLiteral("Vlr_ICME")).setAsFloat(amounts.icme);
 }
 
-void TFormSaida::CalcularTotais() {
+ExitTotals TFormSaida::totals() const {
   std::vector<ExitEntryFigures> entries;
   const auto at = [this](const char* name, int row) { return cdsSaidas.FieldByName(QLatin1String(name)).floatAt(row); };
   for (int record = 0; record < cdsSaidas.RecordCount(); ++record) {
     const int row = cdsSaidas.rowAt(record);
     entries.push_back({at("Pedido", row), {at("Vlr_IPI", row), at("Vlr_Fin", row), at("Vlr_Frete", row), at("Vlr_ICME", row)}});
   }
-  const ExitTotals totals = exitTotals(entries);
-  const ExitAmounts shares = exitShares(totals);
-  LTotalPedido->setText(orderText(totals.pedido));
-  LTotalIPI->setText(amountText(totals.amounts.ipi));
-  LTotalFin->setText(amountText(totals.amounts.fin));
-  LTotalFrete->setText(amountText(totals.amounts.frete));
-  LTotalICME->setText(amountText(totals.amounts.icme));
-  LPercPedido->setText(orderText(totals.pedido));
-  LPercIPI->setText(orderText(shares.ipi));
-  LPercFin->setText(orderText(shares.fin));
-  LPercFrete->setText(orderText(shares.frete));
-  LPercICME->setText(orderText(shares.icme));
-  LQtdItens->setText(QStringLiteral("Qtd. de Itens: ") + QString::number(totals.items));
+  return exitTotals(entries);
+}
+
+void TFormSaida::CalcularTotais() {
+  const ExitTotals totals = this->totals();
+  const auto show = [](const std::vector<QLabel*>& labels, const QStringList& texts) {
+    for (size_t i = 0; i < labels.size(); ++i) labels[i]->setText(texts[qsizetype(i)]);
+  };
+  show({LTotalPedido, LTotalIPI, LTotalFin, LTotalFrete, LTotalICME}, totalsRowTexts(totals));
+  show({LPercPedido, LPercIPI, LPercFin, LPercFrete, LPercICME}, sharesRowTexts(totals));
+  LQtdItens->setText(itemCountText(totals.items));
 }
 
 void TFormSaida::btExcluirClick() {

@@ -108,14 +108,13 @@ void TFormSaida::buildTotalsPanel() {
   LPercFin = figure(this, "LPercFin");
   LPercFrete = figure(this, "LPercFrete");
   LPercICME = figure(this, "LPercICME");
-  LQtdItens = control<QLabel>("LQtdItens", QStringLiteral("Qtd. de Itens: 0"), this);
+  LQtdItens = control<QLabel>("LQtdItens", itemCountText(0), this);
   btExcluir = control<QPushButton>("btExcluir", QStringLiteral("Excluir"), this);
   btLimpar = control<QPushButton>("btLimpar", QStringLiteral("Limpar"), this);
   btBaixar = control<QPushButton>("btBaixar", QStringLiteral("Baixar Saidas"), this);
   btImprimir = control<QPushButton>("btImprimir", QStringLiteral("Imprimir"), this);
-  // Neither writes stock off nor prints yet: shown disabled, so nobody believes they did.
+  // Writes no stock off: shown disabled, so nobody believes it did.
   btBaixar->setEnabled(false);
-  btImprimir->setEnabled(false);
   for (QPushButton* button : {btExcluir, btLimpar, btBaixar, btImprimir}) button->setAutoDefault(false);
 }
 

@@ -94,6 +94,32 @@ TEST(ReportEngineEmpty, AnEmptySelectionPrintsOnePageWithoutRows) {
   EXPECT_TRUE(report->outline().empty());
 }
 
+TEST_F(ReportEngine, TheSummaryPrintsOnceUnderTheLastRowOrOnAPageOfItsOwn) {
+  const double footerTop = 297 - 10 - layout.pageFooter.heightMm;
+  const double body = footerTop - 10 - layout.pageHeader.heightMm;  // the room of a page for bands
+  const int pagesOfRows = report->pageCount();
+  for (const double height : {8.0, body}) {
+    layout.summary.heightMm = height;
+    layout.summary.texts = {textItem("Resumo", {0, height - 5, 190, 5}, "TOTAL GERAL", layout.text("Pagina").font)};
+    const auto summed = PreparedReport::prepare(layout, data);
+    const bool ownPage = height == body;
+    ASSERT_EQ(summed->pageCount(), pagesOfRows + (ownPage ? 1 : 0)) << height;
+    for (int page = 0; page + 1 < summed->pageCount(); ++page)
+      EXPECT_TRUE(textsOf(summed->page(page), "TOTAL GERAL").isEmpty()) << page;
+    const PageContent last = summed->page(summed->pageCount() - 1);
+    double lastRowBottom = 0, summaryBottom = 0;
+    for (const PageElement& e : last.elements) {
+      if (e.text.startsWith("PRODUTO ")) lastRowBottom = std::max(lastRowBottom, e.rect.bottom());
+      if (e.text == "TOTAL GERAL") summaryBottom = e.rect.bottom();
+    }
+    EXPECT_EQ(textsOf(last, "TOTAL GERAL").size(), 1) << height;
+    EXPECT_EQ(textsOf(last, "PRODUTO 00199").size(), ownPage ? 0 : 1) << height;
+    EXPECT_GT(summaryBottom, lastRowBottom) << height;
+    EXPECT_LE(summaryBottom, footerTop + 1e-6) << height;
+    EXPECT_EQ(textsOf(last, QString::fromUtf8("Pág. ")).size(), 1) << "the page foot stays";
+  }
+}
+
 TEST_F(ReportEngine, PdfReadsBackWithTitlesGroupsRowsAndPageNumbers) {
   exportPdf(*report, path("lista.pdf"));
   QString error;

@@ -1,16 +1,21 @@
 // The stock-exit screen driven as a user would, on a branch database of its own rows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "data/TKestIBDatabase.h"
+#include "fixtures/PdfText.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/report/ReportPreview.h"
 #include "screens/exits/TFormSaida.h"
 
 namespace mercalis::test {
@@ -119,7 +124,7 @@ TEST_F(FormSaida, OpensEmptyWithItsControls) {
   EXPECT_TRUE(form_->btExcluir->isEnabled());
   EXPECT_TRUE(form_->btLimpar->isEnabled());
   EXPECT_FALSE(form_->btBaixar->isEnabled()) << "writes nothing off";
-  EXPECT_FALSE(form_->btImprimir->isEnabled());
+  EXPECT_TRUE(form_->btImprimir->isEnabled());
 }
 
 TEST_F(FormSaida, LookupShowsTheProductOrRefusesTheCode) {
@@ -279,6 +284,44 @@ TEST_F(FormSaida, ExcluirAndLimparAskFirst) {
   EXPECT_EQ(form_->cdsSaidas.RecordCount(), 0);
   EXPECT_EQ(totalsRow(), QStringList({"0,00", "0,0000", "0,0000", "0,0000", "0,0000"}));
   EXPECT_EQ(form_->LQtdItens->text(), "Qtd. de Itens: 0");
+}
+
+TEST_F(FormSaida, ImprimirPrintsTheEntriesWithBothTotalsRowsAndWhoEnteredThem) {
+  form_->LLancado->setText("Lançado: GERENTE");  // as the main screen opens it
+  form_->LData->setText("Data: 24/12/2026");
+  addEntry("101", "5");
+  addEntry("102", "3");
+
+  // The preview that opens is exported to a PDF, as its "PDF" button does, and read back.
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath("montagem.pdf");
+  QStringList pages;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* preview = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());
+    if (!preview) return;
+    poll.stop();
+    preview->exportPdfTo(pdf);
+    pages = pdfPages(pdf);
+    preview->reject();
+  });
+  poll.start();
+  QTest::mouseClick(form_->btImprimir, Qt::LeftButton);
+  EXPECT_TRUE(boxes_.empty());
+  ASSERT_EQ(pages.size(), 1);
+  QStringList lines;
+  for (const QString& line : pages[0].split('\n'))
+    if (!line.trimmed().isEmpty()) lines << line.simplified();
+  EXPECT_EQ(lines, QStringList({"Montagem",
+                                "Código Quant. Produtos Ped. Vlr IPI Vlr Fin Vlr Frete Vlr ICME",
+                                "101 5 PNEU PIRELLI - ARO 18 PTO 200,00 20,0000 4,0000 6,0000 24,0000",
+                                "102 3 CAMARA LEVORIN - ARO 21 0,00 0,0000 0,0000 0,0000 0,0000",
+                                "Lançado: GERENTE Total: 200,00 20,0000 4,0000 6,0000 24,0000",
+                                "Data: 24/12/2026 P. Pedido: 200,00 10,00 2,00 3,00 12,00",
+                                "Qtd. de Itens: 2",
+                                "Pág. 1"}));
+  EXPECT_EQ(form_->cdsSaidas.RecordCount(), 2) << "printing keeps the entries";
 }
 
 TEST_F(FormSaida, NothingIsWrittenToTheDatabase) {
