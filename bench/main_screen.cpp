@@ -16,6 +16,8 @@
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
+#include "HeadOfficeSet.h"
+#include "OpenedScreen.h"
 #include "dbinit/DbInit.h"
 #include "mercalis/plugin.h"
 #include "platform/dialogs/Dialogs.h"
@@ -35,30 +37,15 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 struct Session {
   QTemporaryDir folder;
   QString headOffice;
-  QWidget host;
+  OpenedScreen opened;
   TFormPrincipal* screen = nullptr;
 
   Session() {
-    dbinit::Options options;
-    options.folder = folder.path() + QStringLiteral("/zel");
-    options.demo = true;
-    options.products = kProducts;
-    options.branchesOnly = true;
-    const dbinit::Result result = dbinit::createDatabaseSet(options);
+    const dbinit::Result result = createHeadOfficeSet(folder.path() + QStringLiteral("/zel"), kProducts);
     qputenv("ZEL_INI", QFile::encodeName(result.iniPath));
     headOffice = result.branchDatabases[size_t(BranchId::Dorval)];
-    host.resize(1366, 768);
-    host.show();
-    const QByteArray database = headOffice.toLocal8Bit();
-    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
-    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
-    QApplication::processEvents();
-  }
-  ~Session() {
-    if (screen) {
-      screen->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    opened.open(headOffice);
+    screen = opened.screen;
   }
 };
 
