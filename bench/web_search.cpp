@@ -18,6 +18,8 @@
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
 #include "data/firebird/FbApi.h"
+#include "HeadOfficeSet.h"
+#include "OpenedScreen.h"
 #include "dbinit/DbInit.h"
 #include "fixtures/WebGateway.h"
 #include "mercalis/plugin.h"
@@ -39,16 +41,11 @@ struct Session {
   QTemporaryDir folder;
   QString directHeadOffice, webHeadOffice;
   std::unique_ptr<test::WebGateway> gateway;
-  QWidget host;
+  OpenedScreen opened;
   TFormPrincipal* screen = nullptr;
 
   Session() {
-    dbinit::Options options;
-    options.folder = folder.path() + QStringLiteral("/direct");
-    options.demo = true;
-    options.products = kProducts;
-    options.branchesOnly = true;
-    const dbinit::Result result = dbinit::createDatabaseSet(options);
+    const dbinit::Result result = createHeadOfficeSet(folder.path() + QStringLiteral("/direct"), kProducts);
     directHeadOffice = result.branchDatabases[size_t(BranchId::Dorval)];
     {  // the first 50,000 codes get names that one search finds
       auto attachment = fb::AttachmentHandle::attach(directHeadOffice, QStringLiteral("SYSDBA"), {});
@@ -66,7 +63,7 @@ struct Session {
     }
     // The gateway's copy, and its settings: web-server mode on the copy's folder.
     const QString webRoot = folder.path() + QStringLiteral("/web");
-    std::filesystem::copy(options.folder.toStdString(), webRoot.toStdString(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(result.root.toStdString(), webRoot.toStdString(), std::filesystem::copy_options::recursive);
     QFile ini(webRoot + QStringLiteral("/ZEL.ini"));
     ini.open(QIODevice::ReadOnly);
     QString text = QString::fromUtf8(ini.readAll()).replace(result.root, webRoot);
@@ -79,18 +76,8 @@ struct Session {
     qputenv("ZEL_INI", QFile::encodeName(ini.fileName()));
     webHeadOffice = QString(directHeadOffice).replace(result.root, webRoot);
 
-    host.resize(1366, 768);
-    host.show();
-    const QByteArray database = webHeadOffice.toLocal8Bit();
-    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
-    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
-    QApplication::processEvents();
-  }
-  ~Session() {
-    if (screen) {
-      screen->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    opened.open(webHeadOffice);
+    screen = opened.screen;
   }
 };
 

@@ -57,9 +57,7 @@ void TKestIBDatabase::takeWebSettings(const ZelSettings& s) {
   props_.ProxyPort = s.proxyPorta;
   props_.ProxyUser = s.proxyUsuario;
   props_.ProxyPass = s.proxySenha;
-  props_.Limits = {.connectTimeoutMs = s.webServerConnectTimeout * 1000L,
-                   .totalTimeoutMs = s.webServerTimeout * 1000L,
-                   .maxBytes = s.webServerMaxBytes};
+  props_.Limits = webServerLimits(s);
 }
 
 fb::AttachmentHandle& TKestIBDatabase::attachment() {

@@ -3,8 +3,16 @@
 #include <cstdint>
 
 #include "platform/http/HttpClient.h"
+#include "platform/settings/ZelSettings.h"
 
 namespace mercalis {
+
+// The bounds of the web-server requests that the settings give.
+inline HttpLimits webServerLimits(const ZelSettings& s) {
+  return {.connectTimeoutMs = s.webServerConnectTimeout * 1000L,
+          .totalTimeoutMs = s.webServerTimeout * 1000L,
+          .maxBytes = s.webServerMaxBytes};
+}
 
 // Web-server settings of one connection, refreshed from the settings file at every connect.
 struct TKestMultiTierProps {
@@ -20,7 +28,7 @@ struct TKestMultiTierProps {
   bool UseProxy = false;
   bool ShowWait = false;
   // The module's own bounds of every request to the web server ([Mercalis] settings).
-  HttpLimits Limits;
+  HttpLimits Limits = webServerLimits(ZelSettings{});
 };
 
 }  // namespace mercalis

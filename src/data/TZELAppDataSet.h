@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/SqlParams.h"
+#include "data/TKestMultiTierProps.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/http/HttpClient.h"
 
@@ -25,7 +26,7 @@ class TZELAppDataSet : public DataSet {
   QString ProxyUser;
   QString ProxyPass;
   bool UseProxy = false;
-  HttpLimits Limits;  // of every request, from the connection
+  HttpLimits Limits = webServerLimits(ZelSettings{});  // of every request, from the connection
 
   // The parameters of the current SQL text.
   TParams& Params() { return params_; }

@@ -13,6 +13,7 @@
 #include "plugin/PluginState.h"
 #include "screens/EditedSettings.h"
 #include "screens/MainScreenSession.h"
+#include "util/SupportFiles.h"
 
 namespace mercalis::test {
 namespace {
@@ -63,9 +64,12 @@ TEST(MainScreenWeb, SearchesFetchTheMatchingRowsOrderedByTheServerAndTheStockCom
   EXPECT_EQ(s.screen->eEstoque->text(), total.toString());
   EXPECT_TRUE(s.boxes.empty());
 
+  // The one-value query of the support files runs on a private connection, also through the gateway.
+  EXPECT_EQ(QueryScalar(s.screen->AIBZEL, "select count(*) from produtos where codigo_referencia = 50001"), "2");
+
   const QString log = gateway.log();
   EXPECT_TRUE(log.contains("/izelwebserver.dll/login")) << log.toStdString();
-  EXPECT_GE(log.count(" select ok "), 2) << log.toStdString();
+  EXPECT_GE(log.count(" select ok "), 3) << log.toStdString();
   EXPECT_FALSE(log.contains(" error ")) << log.toStdString();
   EXPECT_FALSE(log.contains(set.password()));
 }

@@ -66,6 +66,22 @@ namespace {
 
 QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
+// A value from the request as it may stand in a log line: one line, at most 200 characters.
+QString loggable(const QString& value) {
+  QString line = value.left(200);
+  for (QChar& c : line)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u'?';
+  return line;
+}
+
+// The statement's first keyword, the only part of its text that is logged.
+QString statementKind(const QString& sql) {
+  const QString text = sql.trimmed();
+  qsizetype end = 0;
+  while (end < text.size() && end < 16 && text[end].isLetter() && text[end].unicode() < 0x80) ++end;
+  return end ? text.left(end).toLower() : QStringLiteral("statement");
+}
+
 }  // namespace
 
 void installRoutes(httplib::Server& server, size_t maxRequestBytes, std::function<void(const std::string&)> log) {
@@ -99,7 +115,7 @@ void installRoutes(httplib::Server& server, size_t maxRequestBytes, std::functio
         user = field("u");
         if (route.statement) {
           const QString sql = field("q");
-          what = sql.trimmed().section(u' ', 0, 0).toLower();
+          what = statementKind(sql);
           reply = runStatement(db, user, field("p"), sql);
         } else {
           reply = login(db, user, field("p"));
@@ -112,8 +128,8 @@ void installRoutes(httplib::Server& server, size_t maxRequestBytes, std::functio
       response.set_content(reply, reply.starts_with("<?xml") ? "text/xml; charset=utf-8" : "text/html; charset=utf-8");
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
       log(QStringLiteral("%1 %2 %3 db=%4 u=%5 %6 %7 %8 bytes %9 ms")
-              .arg(now(), QString::fromStdString(request.remote_addr),
-                   QString::fromStdString(request.path), db, user, what, failed ? QStringLiteral("error") : QStringLiteral("ok"))
+              .arg(now(), QString::fromStdString(request.remote_addr), QString::fromStdString(request.path),
+                   loggable(db), loggable(user), what, failed ? QStringLiteral("error") : QStringLiteral("ok"))
               .arg(reply.size())
               .arg(ms.count())
               .toStdString());

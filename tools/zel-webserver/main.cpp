@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     } else if (option == "--port") {
       if (!readNumber(value, 0, 65535, port)) return usageError("--port takes a number from 0 to 65535");
     } else if (option == "--max-request-bytes") {
-      if (!readNumber(value, 1, 1LL << 32, maxRequestBytes)) return usageError("--max-request-bytes takes a positive number");
+      if (!readNumber(value, 1, 1LL << 32, maxRequestBytes))
+        return usageError("--max-request-bytes takes a positive number");
     } else {
       return usageError("unknown option: " + option);
     }
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
     std::lock_guard lock(logMutex);
     std::cerr << line << std::endl;
   });
-  const int bound = port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, int(port)) ? int(port) : -1);
+  const int bound =
+      port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, int(port)) ? int(port) : -1);
   if (bound < 0) {
     std::cerr << "zel-webserver: cannot listen on " << address << ":" << port << "\n";
     return 1;

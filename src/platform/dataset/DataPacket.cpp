@@ -469,7 +469,8 @@ class PacketReader {
       for (int i = 0; i < ds_.fieldCount(); ++i) {
         const Field& f = ds_.fieldAt(i);
         if (f.Kind() != FieldKind::Data) continue;
-        bool found = std::any_of(packetFields_.begin(), packetFields_.end(), [&](const PacketField& p) { return p.target == i; });
+        const bool found = std::any_of(packetFields_.begin(), packetFields_.end(),
+                                       [&](const PacketField& p) { return p.target == i; });
         if (!found) fail(QStringLiteral("it has no field '%1'").arg(f.FieldName()));
       }
   }
@@ -641,8 +642,9 @@ class PacketReader {
         ok = text.size() % 2 == 0;
         std::string bytes(text.size() / 2, '\0');
         for (size_t i = 0; ok && i < bytes.size(); ++i) {
-          auto [end, error] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, reinterpret_cast<unsigned char&>(bytes[i]), 16);
-          ok = error == std::errc() && end == text.data() + 2 * i + 2;
+          const char* pair = text.data() + 2 * i;
+          auto [end, error] = std::from_chars(pair, pair + 2, reinterpret_cast<unsigned char&>(bytes[i]), 16);
+          ok = error == std::errc() && end == pair + 2;
         }
         if (ok) f.appendText(bytes.data(), bytes.size());
         break;
