@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstdio>
 #include <functional>
 
@@ -18,24 +19,51 @@
 
 namespace mercalis::bench {
 
-// A demo catalogue of `products` rows in the head office (the branches without one) under
-// `folder`, with ZEL_INI naming its settings; gives the head office's connection string.
-inline QString createDemoHeadOffice(const QString& folder, int products) {
+// A database set under `folder` whose head office alone holds a demo catalogue of `products` rows.
+inline dbinit::Result createHeadOfficeSet(const QString& folder, int products) {
   dbinit::Options options;
-  options.folder = folder + QStringLiteral("/zel");
+  options.folder = folder;
   options.demo = true;
   options.products = products;
   options.branchesOnly = true;
-  const dbinit::Result result = dbinit::createDatabaseSet(options);
+  return dbinit::createDatabaseSet(options);
+}
+
+// The same under `folder`/zel, with ZEL_INI naming its settings; gives the head office's
+// connection string.
+inline QString createDemoHeadOffice(const QString& folder, int products) {
+  const dbinit::Result result = createHeadOfficeSet(folder + QStringLiteral("/zel"), products);
   qputenv("ZEL_INI", QFile::encodeName(result.iniPath));
   return result.branchDatabases[size_t(BranchId::Dorval)];
 }
+
+// The main screen opened through CallProc in a host window of a laptop screen's size, as a host
+// does, and closed with the object.
+struct OpenedScreen {
+  QWidget host;
+  TFormPrincipal* screen = nullptr;
+
+  void open(const QString& databaseName) {
+    host.resize(1366, 768);
+    host.show();
+    const QByteArray database = databaseName.toLocal8Bit();
+    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
+    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
+    QApplication::processEvents();
+  }
+  ~OpenedScreen() {
+    if (screen) {
+      screen->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+};
 
 // A demo set in a temporary folder and the main screen opened on its head office.
 struct ScreenSession {
   QTemporaryDir folder;
   dbinit::Result set;
-  QWidget host;
+  OpenedScreen opened;
   TFormPrincipal* screen = nullptr;
 
   // `prepare` changes the set before the screen opens on it.
@@ -45,18 +73,8 @@ struct ScreenSession {
     set = dbinit::createDatabaseSet(options);
     qputenv("ZEL_INI", QFile::encodeName(set.iniPath));
     if (prepare) prepare(set);
-    host.resize(1366, 768);
-    host.show();
-    const QByteArray database = headOffice().toLocal8Bit();
-    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
-    screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
-    QApplication::processEvents();
-  }
-  ~ScreenSession() {
-    if (screen) {
-      screen->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    opened.open(headOffice());
+    screen = opened.screen;
   }
   const QString& headOffice() const { return set.branchDatabases[size_t(BranchId::Dorval)]; }
 };

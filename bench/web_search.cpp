@@ -18,8 +18,7 @@
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
 #include "data/firebird/FbApi.h"
-#include "HeadOfficeSet.h"
-#include "OpenedScreen.h"
+#include "ScreenBench.h"
 #include "dbinit/DbInit.h"
 #include "fixtures/WebGateway.h"
 #include "mercalis/plugin.h"
@@ -41,11 +40,11 @@ struct Session {
   QTemporaryDir folder;
   QString directHeadOffice, webHeadOffice;
   std::unique_ptr<test::WebGateway> gateway;
-  OpenedScreen opened;
+  bench::OpenedScreen opened;
   TFormPrincipal* screen = nullptr;
 
   Session() {
-    const dbinit::Result result = createHeadOfficeSet(folder.path() + QStringLiteral("/direct"), kProducts);
+    const dbinit::Result result = bench::createHeadOfficeSet(folder.path() + QStringLiteral("/direct"), kProducts);
     directHeadOffice = result.branchDatabases[size_t(BranchId::Dorval)];
     {  // the first 50,000 codes get names that one search finds
       auto attachment = fb::AttachmentHandle::attach(directHeadOffice, QStringLiteral("SYSDBA"), {});
@@ -124,10 +123,4 @@ BENCHMARK(BM_WebSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 }  // namespace mercalis
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mercalis::bench::runScreenBenchmarks(argc, argv); }
