@@ -172,8 +172,10 @@ TEST_F(MainScreenOverLink, ALinkCutDuringTheBackgroundReadingIsReportedOnceAndAR
   runEventsUntil([&] { return !session_->boxes.empty(); }, 10000);
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_EQ(session_->boxes.size(), 1u);
-  EXPECT_EQ(session_->boxes[0].kind, Dialogs::Kind::Error);
-  EXPECT_FALSE(session_->boxes[0].text.isEmpty());
+  // The main screen's one box for a lost connection: the engine's message and the reload offer.
+  EXPECT_EQ(session_->boxes[0].kind, Dialogs::Kind::Confirmation);
+  EXPECT_TRUE(session_->boxes[0].text.endsWith("Recarregar a lista de produtos?")) << session_->boxes[0].text.toStdString();
+  EXPECT_FALSE(session_->boxes[0].text.startsWith("Recarregar"));
   EXPECT_GT(list().unreadCount(), 0) << "what could not be read stays unread";
 
   pressEnterInEmptySearch();
