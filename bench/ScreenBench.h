@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "dbinit/DbInit.h"
 #include "mercalis/plugin.h"
@@ -78,6 +79,17 @@ struct ScreenSession {
   }
   const QString& headOffice() const { return set.branchDatabases[size_t(BranchId::Dorval)]; }
 };
+
+// The one session of a benchmark program, on a head office of `products` rows, made at first use.
+inline ScreenSession& headOfficeSession(std::unique_ptr<ScreenSession>& slot, int products) {
+  if (!slot) {
+    dbinit::Options options;
+    options.products = products;
+    options.branchesOnly = true;
+    slot = std::make_unique<ScreenSession>(options);
+  }
+  return *slot;
+}
 
 // `beforeExit` frees what the benchmarks kept, while the application still lives.
 inline int runScreenBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {}) {

@@ -22,16 +22,9 @@ constexpr int kProducts = 300000;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The database set and the screen opened on it, once for every benchmark.
 std::unique_ptr<bench::ScreenSession> session;
-bench::ScreenSession& theSession() {
-  if (!session) {
-    dbinit::Options options;
-    options.products = kProducts;
-    options.branchesOnly = true;
-    session = std::make_unique<bench::ScreenSession>(options);
-  }
-  return *session;
-}
+bench::ScreenSession& theSession() { return bench::headOfficeSession(session, kProducts); }
 
 long residentKiB() {
   QFile status(QStringLiteral("/proc/self/status"));

@@ -27,16 +27,7 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 // The database set and the screen opened on it, once for every benchmark.
 std::unique_ptr<bench::ScreenSession> session;
-
-bench::ScreenSession& theSession() {
-  if (!session) {
-    dbinit::Options options;
-    options.products = kProducts;
-    options.branchesOnly = true;
-    session = std::make_unique<bench::ScreenSession>(options);
-  }
-  return *session;
-}
+bench::ScreenSession& theSession() { return bench::headOfficeSession(session, kProducts); }
 
 // The same statement on a connection of its own, opened alone.
 struct StatementAlone {
