@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/widgets/Named.h"
 #include "platform/widgets/UpperCase.h"
 #include "util/FilterSql.h"
 
@@ -19,12 +20,6 @@ constexpr int kLeft = 8;
 constexpr int kWideEdit = 330;
 constexpr int kNarrowEdit = 163;
 constexpr int kRowHeight = 22;
-
-template <typename W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 QLabel* boldLabel(const QString& text, QWidget* parent, const char* name) {
   auto* label = named(new QLabel(text, parent), name);

@@ -8,18 +8,12 @@
 #include <QVBoxLayout>
 
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/Named.h"
 #include "screens/comparison/TFrmCompararFiliais.h"
 #include "util/GridTitles.h"
 
 namespace mercalis {
 
-namespace {
-template <typename W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
-}  // namespace
 
 void TFrmCompararFiliais::buildControls() {
   setObjectName(QStringLiteral("FrmCompararFiliais"));

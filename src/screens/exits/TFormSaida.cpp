@@ -7,13 +7,9 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/Keys.h"
 
 namespace mercalis {
-namespace {
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-}  // namespace
 
 TFormSaida::TFormSaida(TKestIBDatabase& database, QWidget* parent) : QDialog(parent), Tra_Geral(&database) {
   setObjectName(QStringLiteral("FormSaida"));

@@ -17,6 +17,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/Keys.h"
 #include "plugin/HostCalls.h"
 #include "plugin/PluginState.h"
 #include "screens/main/ProductFields.h"
@@ -24,12 +25,6 @@
 #include "util/GridColumnChooser.h"
 
 namespace mercalis {
-namespace {
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-}  // namespace
-
 TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FormPrincipal"));
   if (!parent) setWindowFlag(Qt::FramelessWindowHint);

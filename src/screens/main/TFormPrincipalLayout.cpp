@@ -16,6 +16,7 @@
 
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/Named.h"
 #include "platform/widgets/UpperCase.h"
 #include "plugin/Branch.h"
 #include "screens/main/ProductFields.h"
@@ -24,12 +25,6 @@
 
 namespace mercalis {
 namespace {
-
-template <typename W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool ticked) {
   auto* box = named(new QCheckBox(caption, parent), name);

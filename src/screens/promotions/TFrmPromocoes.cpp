@@ -11,16 +11,11 @@
 #include "data/TKestIBDatabase.h"
 #include "platform/dialogs/ShowFailures.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/Keys.h"
 #include "plugin/SessionRights.h"
 #include "screens/promotions/PromotionListSql.h"
 
 namespace mercalis {
-namespace {
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-}  // namespace
-
 TFrmPromocoes::TFrmPromocoes(TKestIBDatabase& database, QWidget* parent)
     : QDialog(parent), Tra_Tabelas(&database), Tra_Itens(&database), Tra_Geral(&database), database_(database) {
   setObjectName(QStringLiteral("FrmPromocoes"));

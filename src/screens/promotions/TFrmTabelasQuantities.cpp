@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/Keys.h"
 #include "screens/promotions/PromotionalCopies.h"
 #include "screens/promotions/Statements.h"
 #include "screens/promotions/TFrmTabelas.h"
@@ -11,7 +12,6 @@
 namespace mercalis {
 namespace {
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool isQuantity(const Field* field) { return field && field->FieldName().startsWith(QLatin1String("Quant")); }
 
