@@ -67,7 +67,7 @@ run_package() {
   local staging="$BUILD/package"
   cmake -S "$ROOT" -B "$staging" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-  cmake --build "$staging" --target mercalis zel-host zel-dbinit
+  cmake --build "$staging" --target mercalis zel-host zel-dbinit zel-webserver
   (cd "$staging" && cpack -G DEB)
   cp "$staging"/*.deb "$BUILD/"
   ls "$BUILD"/*.deb
