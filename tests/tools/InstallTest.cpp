@@ -52,10 +52,11 @@ class InstalledTree : public ::testing::Test {
 QTemporaryDir* InstalledTree::folder_ = nullptr;
 
 TEST_F(InstalledTree, HelpAndAWrongOptionAnswerWithoutADisplay) {
-  for (const QString& program : {QStringLiteral("zel-host"), QStringLiteral("zel-dbinit")}) {
+  for (const QString& program : {QStringLiteral("zel-host"), QStringLiteral("zel-dbinit"), QStringLiteral("zel-webserver")}) {
     const ProgramRun help = run(bin(program), {QStringLiteral("--help")}, false, 30'000);
     EXPECT_EQ(help.exitCode, 0) << program.toStdString() << help.output.toStdString();
-    EXPECT_TRUE(help.output.contains(QStringLiteral("--database")) || help.output.contains(QStringLiteral("--demo")))
+    EXPECT_TRUE(help.output.contains(QStringLiteral("--database")) || help.output.contains(QStringLiteral("--demo")) ||
+                help.output.contains(QStringLiteral("--listen")))
         << help.output.toStdString();
     const ProgramRun wrong = run(bin(program), {QStringLiteral("--no-such-option")}, false, 30'000);
     EXPECT_EQ(wrong.exitCode, 2) << program.toStdString() << wrong.output.toStdString();
