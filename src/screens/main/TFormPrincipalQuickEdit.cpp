@@ -115,8 +115,7 @@ void TFormPrincipal::GravarCelula() {
 }
 
 std::vector<std::pair<QString, QString>> TFormPrincipal::activeBranches() {
-  pointAtSupportDatabase(IBSuporte);
-  IBSuporte.Open();
+  connectSupportDatabase(IBSuporte);
   openRead(Tra_Suporte, Qry_Suporte, activeBranchesSql());
   std::vector<std::pair<QString, QString>> branches;
   const Field& nome = Qry_Suporte.FieldByName(QStringLiteral("Nome"));
