@@ -70,7 +70,9 @@ class WebModeScreens : public ::testing::Test {
   void TearDown() override {
     session_.reset();
     const QString log = gateway_->log();
-    EXPECT_FALSE(log.contains(" error ")) << log.toStdString();
+    if (!gatewayRefusals_) {
+      EXPECT_FALSE(log.contains(" error ")) << log.toStdString();
+    }
     web_.reset();
     gateway_.reset();
     set_.reset();
@@ -85,6 +87,17 @@ class WebModeScreens : public ::testing::Test {
     QTest::keyClicks(screen().eValor, name);
     QTest::keyClick(screen().eValor, Qt::Key_Return);
     ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", code)) << code;
+  }
+  // F2 over the field of the current row, the text typed, Enter.
+  void quickEdit(const char* field, const QString& typed) {
+    DataGrid* grid = screen().Grade;
+    grid->setCurrentIndex(grid->model()->index(screen().Qry_Produtos.RecNo() - 1, grid->findColumn(QLatin1String(field))));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(screen().Edit2->isVisible());
+    screen().Edit2->selectAll();
+    QTest::keyClicks(screen().Edit2, typed);
+    QTest::keyClick(screen().Edit2, Qt::Key_Return);
   }
   QStringList column(const QString& database, const QString& sql) {
     QStringList values;
@@ -102,6 +115,7 @@ class WebModeScreens : public ::testing::Test {
   std::unique_ptr<WebGateway> gateway_;
   std::unique_ptr<EditedSettings> web_;
   std::unique_ptr<MainScreenSession> session_;
+  bool gatewayRefusals_ = false;  // the test makes the gateway answer with its error page
 };
 
 // A reference product of range 1 without promotional copies of range 9 yet.
@@ -236,16 +250,9 @@ TEST_F(WebModeScreens, ObservationsAndAQuickEditAreWrittenThroughTheGateway) {
   for (const QString& value : stored) EXPECT_EQ(value, observations);
 
   // F2 on the name, a new one, Enter: every active branch of the support list takes it.
-  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
-  DataGrid* grid = screen().Grade;
-  grid->setCurrentIndex(grid->model()->index(screen().Qry_Produtos.RecNo() - 1, grid->findColumn("NOME")));
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_F2);
-  ASSERT_TRUE(screen().Edit2->isVisible());
   const QString name = QString::fromUtf8("PNEU D'ÁGUA 26");
-  screen().Edit2->selectAll();
-  QTest::keyClicks(screen().Edit2, name);
-  QTest::keyClick(screen().Edit2, Qt::Key_Return);
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  quickEdit("NOME", name);
   ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
   EXPECT_EQ(screen().Qry_Produtos.FieldByName("NOME").AsString(), name);
   const QString root = ZelSettings::read().databaseRoot;
@@ -255,6 +262,28 @@ TEST_F(WebModeScreens, ObservationsAndAQuickEditAreWrittenThroughTheGateway) {
     for (const QString& value : column(mapConnectionString(branch.value(1).toString(), root), family.arg("nome")))
       EXPECT_EQ(value, name) << branch.value(0).toString().toStdString();
   expectBoxes();
+}
+
+// As in direct mode: the branches before the one out of reach take the change, the rest do not,
+// and the box stays open with its text.
+TEST_F(WebModeScreens, ABranchTheGatewayCannotOpenEndsTheQuickEdit) {
+  executeOn(*set_, set_->support(),
+            "update filiais_pf set db = '" + set_->root() + "/lojas/fechada/dados/zel.fdb' where nome = 'TERMIOLA'");
+  listProduct(50001);
+  quickEdit("NOME", "novo nome");
+  ASSERT_EQ(session_->boxes.size(), 1u);
+  EXPECT_EQ(session_->boxes.front().kind, Dialogs::Kind::Error);
+  EXPECT_TRUE(session_->boxes.front().text.contains("fechada")) << session_->boxes.front().text.toStdString();
+  const QString family = "select nome from produtos where codigo_referencia = 50001";
+  for (BranchId b : {BranchId::Dorval, BranchId::Lumares, BranchId::Quiramca})
+    EXPECT_EQ(column(set_->branch(b), family), QStringList(4, "NOVO NOME")) << branchOf(b).Name.toStdString();
+  for (BranchId b : {BranchId::OrbelhaNova, BranchId::Funta, BranchId::VeloPonto})
+    EXPECT_NE(column(set_->branch(b), family), QStringList(4, "NOVO NOME")) << branchOf(b).Name.toStdString();
+  EXPECT_TRUE(screen().Edit2->isVisible());
+  EXPECT_EQ(screen().Edit2->text(), "NOVO NOME");
+  EXPECT_EQ(screen().AIBZEL.DatabaseName(), dorval_);
+  EXPECT_TRUE(screen().AIBZEL.Connected());
+  gatewayRefusals_ = true;
 }
 
 }  // namespace
