@@ -1,7 +1,9 @@
 #include "data/QueryRuns.h"
 
+#include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
+#include "platform/Error.h"
 
 namespace mercalis {
 
@@ -20,6 +22,12 @@ void beginChange(TKestIBTransaction& transaction, TKestIBQuery& query, const QSt
   query.Close();
   query.SQL().Clear();
   query.SQL().setText(sql);
+}
+
+void openConnection(TKestIBDatabase& database) {
+  database.Open();
+  if (!database.Connected())
+    throw Error(QStringLiteral("Não foi possível conectar a %1.").arg(database.DatabaseName()));
 }
 
 }  // namespace mercalis

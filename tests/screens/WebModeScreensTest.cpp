@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -283,6 +284,23 @@ TEST_F(WebModeScreens, ABranchTheGatewayCannotOpenEndsTheQuickEdit) {
   EXPECT_EQ(screen().Edit2->text(), "NOVO NOME");
   EXPECT_EQ(screen().AIBZEL.DatabaseName(), dorval_);
   EXPECT_TRUE(screen().AIBZEL.Connected());
+  gatewayRefusals_ = true;
+}
+
+TEST_F(WebModeScreens, ABranchSwitchTheGatewayCannotOpenStaysOnTheListedBranch) {
+  listProduct(50001);
+  const QList<int> listed = session_->listedCodes();
+  const QString lumares = set_->branch(BranchId::Lumares);
+  ASSERT_TRUE(QFile::rename(lumares, lumares + ".away"));
+  QTest::keyClick(screen().CCDS, Qt::Key_Down);  // DORVAL -> LUMARES, whose database is gone
+  QFile::rename(lumares + ".away", lumares);
+  ASSERT_EQ(session_->boxes.size(), 1u);
+  EXPECT_EQ(session_->boxes.front().kind, Dialogs::Kind::Error);
+  EXPECT_TRUE(session_->boxes.front().text.contains(lumares)) << session_->boxes.front().text.toStdString();
+  EXPECT_EQ(screen().CCDS->currentIndex(), 0);
+  EXPECT_EQ(screen().AIBZEL.DatabaseName(), dorval_);
+  EXPECT_TRUE(screen().AIBZEL.Connected());
+  EXPECT_EQ(session_->listedCodes(), listed);
   gatewayRefusals_ = true;
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "data/QueryRuns.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/CellParams.h"
@@ -36,7 +37,7 @@ void TFormPrincipal::connectSelectedBranch() {
   if (position >= 0 && position < int(mainScreenBranches().size()))
     AIBZEL.setDatabaseName(BranchPath(mainScreenBranches()[size_t(position)]));
   try {
-    AIBZEL.Open();
+    openConnection(AIBZEL);
   } catch (const std::exception&) {
     // The rows on screen stay, so CCDS and the connection go back to the branch they come from.
     if (listedBranch_ >= 0) CCDS->setCurrentIndex(listedBranch_);

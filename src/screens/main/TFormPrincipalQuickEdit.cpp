@@ -24,10 +24,7 @@ constexpr int kNoLimit = 32767;  // QLineEdit's own maximum
 void reconnect(TKestIBDatabase& database, const QString& databaseName) {
   database.Close();
   database.setDatabaseName(databaseName);
-  database.Open();
-  // A login the web server does not accept raises nothing; the save ends there all the same, as
-  // at a database the engine cannot open, instead of sending the change to it.
-  if (!database.Connected()) throw Error(QStringLiteral("Não foi possível conectar a %1.").arg(databaseName));
+  openConnection(database);  // a branch out of reach ends the save
 }
 
 }  // namespace
