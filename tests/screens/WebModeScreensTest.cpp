@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -29,6 +28,7 @@
 #include "plugin/PluginState.h"
 #include "screens/EditedSettings.h"
 #include "screens/MainScreenSession.h"
+#include "screens/OnModal.h"
 #include "screens/exits/TFormSaida.h"
 #include "screens/main/CentreStock.h"
 #include "screens/promotions/TFrmPromocoes.h"
@@ -36,25 +36,6 @@
 
 namespace mercalis::test {
 namespace {
-
-// Runs `act` once on the first modal window of type T that opens while `open` runs; the window
-// may process events before it shows, so it is looked for until it is there.
-template <typename T>
-bool onModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!window) return;
-    poll.stop();
-    seen = true;
-    act(*window);
-  });
-  poll.start();
-  open();
-  return seen;
-}
 
 class WebModeScreens : public ::testing::Test {
  protected:

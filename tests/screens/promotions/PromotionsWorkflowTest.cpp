@@ -20,30 +20,13 @@
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/report/ReportPreview.h"
 #include "screens/MainScreenSession.h"
+#include "screens/OnModal.h"
 #include "screens/promotions/TFrmImprimir.h"
 #include "screens/promotions/TFrmPromocoes.h"
 #include "screens/promotions/TFrmTabelas.h"
 
 namespace mercalis::test {
 namespace {
-
-// Runs `act` once on the first modal window of type T that opens while `open` runs.
-template <typename T>
-bool onModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!window) return;
-    poll.stop();
-    seen = true;
-    act(*window);
-  });
-  poll.start();
-  open();
-  return seen;
-}
 
 TEST(PromotionsWorkflow, CreateFileAndPrintFromTheMainScreen) {
   TestDatabaseSet set({.demo = true, .products = 300});
