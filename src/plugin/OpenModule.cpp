@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "data/ConnectionTexts.h"
+#include "data/QueryRuns.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
@@ -45,7 +46,7 @@ void connectHeadOffice(TFormPrincipal& screen, const ModuleCall& call) {
   database.Params().clear();
   database.Params() << QStringLiteral("user_name=") + call.userName;
   database.Params() << QStringLiteral("password=") + call.password;
-  database.Open();
+  openConnection(database);  // a web login not accepted stops the opening, as a refused attach does
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "fixtures/LocalHttpServer.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "fixtures/WebGateway.h"
@@ -282,6 +283,37 @@ TEST_F(WebModeScreens, ABranchSwitchTheGatewayCannotOpenStaysOnTheListedBranch) 
   EXPECT_TRUE(screen().AIBZEL.Connected());
   EXPECT_EQ(session_->listedCodes(), listed);
   gatewayRefusals_ = true;
+}
+
+// A stand-in web server: the engine of an embedded set checks no password, so the gateway
+// accepts every login.
+TEST(WebModeOpening, ALoginTheWebServerDoesNotAcceptStopsTheOpeningWithOneBoxForIt) {
+  TestDatabaseSet set({.demo = true, .products = 20});
+  const QString dorval = set.branch(BranchId::Dorval);
+  struct Case {
+    const char* answer;
+    QStringList boxes;
+  };
+  const Case cases[] = {
+      {"false", {"Não foi possível conectar. Usuário/Senha inválidos\nfalse", "Não foi possível conectar a " + dorval + "."}},
+      {"<html>indisponível</html>", {"Não foi possível conectar a " + dorval + "."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    LocalHttpServer server;
+    int statements = 0;
+    server.server().Post("/izelwebserver.dll/login", [&](const httplib::Request&, httplib::Response& r) {
+      r.set_content(c.answer, "text/html");
+    });
+    server.server().Post("/izelwebserver.dll/sql", [&](const httplib::Request&, httplib::Response&) { ++statements; });
+    server.start();
+    EditedSettings web(set.iniPath(), "WebServerActive=0", "WebServerActive=1\nURLBase=" + server.url());
+    MainScreenSession session(dorval, set.user(), set.password());
+    QStringList shown;
+    for (const Dialogs::Request& box : session.boxes) shown << box.text;
+    EXPECT_EQ(shown, c.boxes);
+    EXPECT_EQ(statements, 0) << "nothing is sent to a database the web server did not log into";
+  }
 }
 
 }  // namespace
