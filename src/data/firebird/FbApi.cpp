@@ -367,9 +367,9 @@ StatementHandle::StatementHandle(AttachmentHandle& attachment, TransactionHandle
 
 StatementHandle::~StatementHandle() = default;
 
-void StatementHandle::execute(const QVariantList& params) {
+uint64_t StatementHandle::execute(const QVariantList& params) {
   ITransaction* t = d_->activeTransaction();
-  callOn(d_->owner(), [&] {
+  return callOn(d_->owner(), [&]() -> uint64_t {
     Status status;
     d_->input->bind(status, params, d_->attachment, t);
     if (d_->hasCursor) {
@@ -381,6 +381,42 @@ void StatementHandle::execute(const QVariantList& params) {
       d_->statement->execute(&status, t, d_->input->metadata(), d_->input->buffer(), returns ? d_->output : nullptr,
                              returns ? d_->outputBuffer.data() : nullptr);
     }
+    return d_->hasCursor ? 0 : d_->statement->getAffectedRecords(&status);
+  });
+}
+
+std::vector<ParameterShape> StatementHandle::parameterShapes() const {
+  return guarded([&] {
+    Status status;
+    IMessageMetadata* described = d_->statement->getInputMetadata(&status);
+    std::vector<ParameterShape> shapes;
+    const unsigned count = described->getCount(&status);
+    for (unsigned i = 0; i < count; ++i) {
+      ParameterShape shape;
+      const unsigned type = described->getType(&status, i) & ~1u;
+      shape.scale = described->getScale(&status, i);
+      switch (type) {
+        case SQL_VARYING:
+        case SQL_TEXT:
+          shape.kind = ParameterShape::Kind::Text;
+          shape.length = described->getLength(&status, i);
+          break;
+        case SQL_SHORT: shape.kind = ParameterShape::Kind::SmallInt; break;
+        case SQL_LONG: shape.kind = ParameterShape::Kind::Integer; break;
+        case SQL_INT64: shape.kind = ParameterShape::Kind::BigInt; break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: shape.kind = ParameterShape::Kind::Float; break;
+        case SQL_TYPE_DATE: shape.kind = ParameterShape::Kind::Date; break;
+        case SQL_TYPE_TIME: shape.kind = ParameterShape::Kind::Time; break;
+        case SQL_TIMESTAMP: shape.kind = ParameterShape::Kind::Timestamp; break;
+        case SQL_BLOB: shape.kind = ParameterShape::Kind::Blob; break;
+        default: break;
+      }
+      shapes.push_back(shape);
+    }
+    described->release();
+    return shapes;
   });
 }
 

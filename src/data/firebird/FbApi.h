@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dataset/DeferredText.h"
 
@@ -75,6 +76,14 @@ class TransactionHandle {
   std::unique_ptr<Impl> d_;
 };
 
+// What a prepared statement's parameter takes, as the engine described it.
+struct ParameterShape {
+  enum class Kind { Text, SmallInt, Integer, BigInt, Float, Date, Time, Timestamp, Blob, Other };
+  Kind kind = Kind::Other;
+  unsigned length = 0;  // bytes of a text (one per Windows-1252 character)
+  int scale = 0;        // of an exact numeric: the digits after the point, negated
+};
+
 // A prepared statement. Parameters are bound positionally as real parameters of their
 // QVariant's type: int/long long (integer), double, QString (text, refused when Windows-1252
 // cannot hold it), QDate, QDateTime, QTime; a null or invalid QVariant binds NULL.
@@ -85,7 +94,9 @@ class StatementHandle {
   StatementHandle(const StatementHandle&) = delete;
   StatementHandle& operator=(const StatementHandle&) = delete;
 
-  void execute(const QVariantList& params = {});
+  // The rows the statement inserted, updated or deleted (0 for a SELECT).
+  uint64_t execute(const QVariantList& params = {});
+  std::vector<ParameterShape> parameterShapes() const;
   // Reads every row of a SELECT into the dataset (fields defined from the result's metadata:
   // name, type, size, origin "RELATION.FIELD"; text BLOBs as memo text). With
   // keepDefinedFields the dataset's own data fields are kept and filled by name instead.

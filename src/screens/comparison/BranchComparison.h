@@ -4,10 +4,12 @@
 // a branch in line with it.
 #include <QString>
 #include <QStringList>
+#include <QDate>
 #include <QVariant>
 #include <map>
 #include <vector>
 
+#include "data/branchwrite/WritePlan.h"
 #include "plugin/Branch.h"
 
 namespace mercalis {
@@ -18,6 +20,7 @@ struct ComparedField {
   const char* label;  // row caption
 };
 const std::vector<ComparedField>& comparedFields();
+extern const char* const kCommissionsLabel;  // the commission of each code of the family
 extern const char* const kFamilyCodesLabel;  // the last row: the family's codes present
 
 // What one database holds of the family.
@@ -28,9 +31,10 @@ struct BranchSnapshot {
   QString message;                     // the engine's message when unreachable
   std::map<QString, QVariant> values;  // the reference product's row, by field name
   QList<qint64> codes;                 // every code of the family, ascending
+  std::map<qint64, QVariant> commissions;  // COMISSAO of every code
 };
 
-// Rows of the family in one database: CODIGO first, then the compared fields.
+// Rows of the family in one database: CODIGO first, then the compared fields, then COMISSAO.
 QString familySelectSql();
 // The reference product's row (CODIGO = reference), else the family's first row.
 BranchSnapshot snapshotFromRows(BranchId branch, qint64 reference, const QList<QVariantList>& rows);
@@ -38,7 +42,12 @@ BranchSnapshot snapshotFromRows(BranchId branch, qint64 reference, const QList<Q
 // The text of one cell: the value, or what the database lacks.
 QString cellText(const BranchSnapshot& snapshot, const QString& field);
 QString familyCodesText(const BranchSnapshot& snapshot);
-// True when both hold the family and the field's values differ; the codes row compares the sets.
+QString commissionsText(const BranchSnapshot& snapshot);  // "5000123: 1; 6000123: 3"
+// The source's codes that the other database lacks (all of them when it lacks the product);
+// nothing for a database that was not read.
+QList<qint64> missingCodes(const BranchSnapshot& source, const BranchSnapshot& other);
+// True when both hold the family and the field's values differ; the codes row compares the sets,
+// the commissions row the codes both hold.
 bool differs(const BranchSnapshot& source, const BranchSnapshot& other, const QString& field);
 
 // The branches that hold the family, are not the source and differ in at least one field.
@@ -49,11 +58,17 @@ std::vector<BranchId> branchesToWrite(const BranchSnapshot& source, const std::v
 // family, as the product editor's registration save writes them.
 QString propagationSql(const QStringList& fields);
 
-// The closing summary: the databases written, and those that failed with their messages.
-struct PropagationOutcome {
-  std::vector<BranchId> written;
-  std::vector<std::pair<BranchId, QString>> failed;
+// What Propagar writes from the source into the other databases that were read: the chosen
+// fields (kCommissionsLabel among them: each code's commission) where they differ, and, when
+// repairing, the family rows a database lacks (copied from the source's rows, with a zeroed
+// cost row and the source's commission). The source's rows are its whole PRODUTOS rows.
+struct PropagationRequest {
+  qint64 reference = 0;
+  QStringList fields;
+  bool insertMissing = false;
 };
-QString propagationSummary(const PropagationOutcome& outcome);
+WritePlan propagationPlan(const PropagationRequest& request, const BranchSnapshot& source,
+                          const std::vector<BranchSnapshot>& branches, const QList<QVariantMap>& sourceRows,
+                          const QDate& today);
 
 }  // namespace mercalis

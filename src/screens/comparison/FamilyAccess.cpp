@@ -24,11 +24,6 @@ struct BranchConnection {
   TKestIBQuery query{QStringLiteral("qryComparacao")};
 };
 
-FieldType parameterType(const QString& field) {
-  return field == QLatin1String("EMBALAGEM") || field == QLatin1String("CODIGO_REFERENCIA") ? FieldType::Integer
-                                                                                             : FieldType::String;
-}
-
 }  // namespace
 
 BranchSnapshot readFamily(BranchId branch, qint64 reference, const QStringList& loginParams) {
@@ -55,20 +50,20 @@ BranchSnapshot readFamily(BranchId branch, qint64 reference, const QStringList& 
   }
 }
 
-void writeFamily(BranchId branch, qint64 reference, const QStringList& fields, const BranchSnapshot& source,
-                 const QStringList& loginParams) {
+QList<QVariantMap> readFamilyRows(BranchId branch, qint64 reference, const QStringList& loginParams) {
   BranchConnection c(branch, loginParams);
   c.transaction.setActive(false);
-  c.transaction.StartTransaction();
-  c.query.SQL().setText(propagationSql(fields));
-  for (const QString& field : fields) {
-    const auto value = source.values.find(field);
-    c.query.ParamByName(QStringLiteral("x") + field)
-        .setValue(parameterType(field), value == source.values.end() ? QVariant() : value->second);
-  }
+  c.transaction.setActive(true);
+  c.query.SQL().setText(QStringLiteral("select * from PRODUTOS where CODIGO_REFERENCIA = :xCodigo order by CODIGO"));
   c.query.ParamByName(QStringLiteral("xCodigo")).setAsLargeInt(reference);
-  c.query.ExecSQL();
-  c.transaction.Commit();
+  c.query.Open();
+  QList<QVariantMap> rows;
+  for (c.query.First(); !c.query.Eof(); c.query.Next()) {
+    QVariantMap row;
+    for (int i = 0; i < c.query.fieldCount(); ++i) row.insert(c.query.fieldAt(i).FieldName().toUpper(), c.query.fieldAt(i).Value());
+    rows << row;
+  }
+  return rows;
 }
 
 }  // namespace mercalis

@@ -11,9 +11,7 @@ namespace mercalis {
 // Unreachable snapshot with the engine's message instead of an error.
 BranchSnapshot readFamily(BranchId branch, qint64 reference, const QStringList& loginParams);
 
-// Writes the source's values of the fields to every row of the family in one database and
-// commits; raises the engine's error.
-void writeFamily(BranchId branch, qint64 reference, const QStringList& fields, const BranchSnapshot& source,
-                 const QStringList& loginParams);
+// Every column of the family's rows in one database, by column name; raises the engine's error.
+QList<QVariantMap> readFamilyRows(BranchId branch, qint64 reference, const QStringList& loginParams);
 
 }  // namespace mercalis

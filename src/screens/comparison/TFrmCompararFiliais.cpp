@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QDate>
 #include <algorithm>
 
 #include "platform/Error.h"
@@ -15,6 +16,7 @@
 #include "platform/widgets/BusyCursor.h"
 #include "plugin/SessionRights.h"
 #include "screens/comparison/FamilyAccess.h"
+#include "util/BranchChange.h"
 
 namespace mercalis {
 
@@ -68,6 +70,7 @@ void TFrmCompararFiliais::fillRows() {
   };
   for (const ComparedField& f : comparedFields())
     appendRow(QString::fromUtf8(f.label), [&f](const BranchSnapshot& s) { return cellText(s, QString::fromLatin1(f.name)); });
+  appendRow(QString::fromUtf8(kCommissionsLabel), [](const BranchSnapshot& s) { return commissionsText(s); });
   appendRow(QString::fromUtf8(kFamilyCodesLabel), [](const BranchSnapshot& s) { return familyCodesText(s); });
   cs_Comparacao.endLoad();
 }
@@ -78,21 +81,25 @@ const BranchSnapshot& TFrmCompararFiliais::source() const {
 
 QString TFrmCompararFiliais::fieldOfRow(int row) const {
   const auto& fields = comparedFields();
-  return row < int(fields.size()) ? QString::fromLatin1(fields[size_t(row)].name) : QString::fromUtf8(kFamilyCodesLabel);
+  if (row < int(fields.size())) return QString::fromLatin1(fields[size_t(row)].name);
+  return row == int(fields.size()) ? QString::fromUtf8(kCommissionsLabel) : QString::fromUtf8(kFamilyCodesLabel);
 }
 
 void TFrmCompararFiliais::cOrigemChange() {
   if (snapshots_.empty()) return;
-  // The fields offered are those that differ somewhere; the codes row is shown, not written.
+  // The fields offered are those that differ somewhere; the codes row is shown, and what a
+  // database lacks of it is inserted by Propagar.
   lCampos->clear();
   int differing = 0;
-  for (const ComparedField& f : comparedFields()) {
-    const QString name = QString::fromLatin1(f.name);
+  std::vector<std::pair<QString, QString>> offered;  // name, caption
+  for (const ComparedField& f : comparedFields()) offered.emplace_back(QString::fromLatin1(f.name), QString::fromUtf8(f.label));
+  offered.emplace_back(QString::fromUtf8(kCommissionsLabel), QString::fromUtf8(kCommissionsLabel));
+  for (const auto& [name, caption] : offered) {
     const bool anywhere = std::any_of(snapshots_.begin(), snapshots_.end(),
                                       [&](const BranchSnapshot& s) { return differs(source(), s, name); });
     if (!anywhere) continue;
     ++differing;
-    auto* item = new QListWidgetItem(QString::fromUtf8(f.label), lCampos);
+    auto* item = new QListWidgetItem(caption, lCampos);
     item->setData(Qt::UserRole, name);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
@@ -132,6 +139,11 @@ void TFrmCompararFiliais::btPropagarClick() {
     Dialogs::information(QStringLiteral("Sem permissão para alterar o cadastro."));
     return;
   }
+  // A propagation that did not reach every database is finished before anything else.
+  if (propagations_ && propagations_->unfinished()) {
+    writePlan(lastPropagation_);
+    return;
+  }
   if (snapshots_.empty() || source().state != BranchSnapshot::State::Read) {
     Dialogs::information(QStringLiteral("A loja de origem não tem o produto."));
     return;
@@ -139,38 +151,52 @@ void TFrmCompararFiliais::btPropagarClick() {
   QStringList fields;  // only names of the compared list reach the statement
   for (int i = 0; i < lCampos->count(); ++i)
     if (lCampos->item(i)->checkState() == Qt::Checked) fields << lCampos->item(i)->data(Qt::UserRole).toString();
-  if (fields.isEmpty()) {
+  QStringList lacking;  // the databases that lack codes of the source's family
+  for (const BranchSnapshot& s : snapshots_)
+    if (s.branch != source().branch && !missingCodes(source(), s).isEmpty()) lacking << branchOf(s.branch).Name;
+  if (fields.isEmpty() && lacking.isEmpty()) {
     Dialogs::information(QStringLiteral("Escolha os campos a propagar."));
     return;
   }
   const std::vector<BranchId> targets = branchesToWrite(source(), snapshots_, fields);
-  if (targets.empty()) {
+  if (targets.empty() && lacking.isEmpty()) {
     Dialogs::information(QStringLiteral("Nenhuma loja difere da origem nos campos escolhidos."));
     return;
   }
   QStringList names;
   for (BranchId id : targets) names << branchOf(id).Name;
-  if (!Dialogs::confirm(QStringLiteral("Propagar %1 de %2 para %3?")
-                            .arg(fields.join(QStringLiteral(", ")), branchOf(source().branch).Name, names.join(QStringLiteral(", ")))))
-    return;
+  QString question = names.isEmpty() ? QString()
+                                     : QStringLiteral("Propagar %1 de %2 para %3?")
+                                           .arg(fields.join(QStringLiteral(", ")), branchOf(source().branch).Name,
+                                                names.join(QStringLiteral(", ")));
+  if (!lacking.isEmpty())
+    question += (question.isEmpty() ? QString() : QStringLiteral("\n")) +
+                QStringLiteral("Inserir de %1 os códigos da família que faltam em %2?")
+                    .arg(branchOf(source().branch).Name, lacking.join(QStringLiteral(", ")));
+  if (!Dialogs::confirm(question)) return;
 
-  PropagationOutcome outcome;
   {
     BusyCursor busy;
-    const BranchSnapshot from = source();
-    for (BranchId id : targets) {
-      showStatus(QStringLiteral("Gravando %1...").arg(branchOf(id).Name));
-      try {
-        writeFamily(id, reference_, fields, from, loginParams_);
-        outcome.written.push_back(id);
-        written_.push_back(id);
-      } catch (const std::exception& e) {
-        outcome.failed.emplace_back(id, messageOf(e));
-      }
-    }
+    showStatus(QStringLiteral("Lendo %1...").arg(branchOf(source().branch).Name));
+    const QList<QVariantMap> sourceRows =
+        lacking.isEmpty() ? QList<QVariantMap>{} : readFamilyRows(source().branch, reference_, loginParams_);
+    lastPropagation_ =
+        propagationPlan({reference_, fields, !lacking.isEmpty()}, source(), snapshots_, sourceRows, QDate::currentDate());
   }
+  writePlan(lastPropagation_);
+}
+
+void TFrmCompararFiliais::writePlan(const WritePlan& plan) {
+  QStringList written;
+  for (const DatabasePlan& d : plan.databases) written << d.target;
+  if (!propagations_) propagations_ = std::make_unique<BranchChange>(*this, loginParams_);
+  propagations_->run(plan, QStringLiteral("Gravado em: %1.").arg(written.join(QStringLiteral(", "))));
+  const auto& outcomes = propagations_->outcomes();
+  for (size_t i = 0; i < outcomes.size() && i < plan.databases.size(); ++i)
+    if (outcomes[i].state == WriteState::Written)
+      for (BranchId id : mainScreenBranches())
+        if (branchOf(id).Name == plan.databases[i].target) written_.push_back(id);
   Carregar();
-  Dialogs::information(propagationSummary(outcome));
 }
 
 }  // namespace mercalis

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "platform/dataset/DataSet.h"
@@ -13,6 +14,7 @@ class QPushButton;
 
 namespace mercalis {
 
+class BranchChange;
 class DataGrid;
 struct CellParams;
 
@@ -46,6 +48,7 @@ class TFrmCompararFiliais : public QDialog {
   void fillRows();
   void cOrigemChange();
   void btPropagarClick();
+  void writePlan(const WritePlan& plan);  // with one summary, then the view read again
   void GradeGetCellParams(CellParams& params) const;
   const BranchSnapshot& source() const;
   QString fieldOfRow(int row) const;
@@ -55,6 +58,8 @@ class TFrmCompararFiliais : public QDialog {
   QStringList loginParams_;
   std::vector<BranchSnapshot> snapshots_;
   std::vector<BranchId> written_;
+  WritePlan lastPropagation_;
+  std::unique_ptr<BranchChange> propagations_;  // the last Propagar, finished by Propagar again
 };
 
 }  // namespace mercalis

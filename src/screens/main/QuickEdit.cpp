@@ -1,12 +1,9 @@
 #include "screens/main/QuickEdit.h"
 
-#include "data/SqlParams.h"
-
 namespace mercalis {
 
 std::optional<QuickEditPosition> quickEditPosition(int gridPosition) {
   switch (gridPosition) {
-    case 0:  // OBS
     case 11:  // UNIDADE
     case 21:  // EMBALAGEM
       return QuickEditPosition{};
@@ -31,11 +28,30 @@ std::optional<QuickEditPosition> quickEditPosition(int gridPosition) {
   }
 }
 
-QString quickEditSql(const QString& fieldName, const QString& text, int codigo) {
-  return QStringLiteral("Update Produtos Set ") + fieldName + QStringLiteral(" = ") + QuotedSqlString(text.trimmed()) +
-         QStringLiteral(" Where Codigo_Referencia = ") + QString::number(codigo);
+QString quickEditSql(const QString& fieldName) {
+  return QStringLiteral("Update Produtos Set ") + fieldName +
+         QStringLiteral(" = :xValor Where Codigo_Referencia = :xCodigo");
 }
 
 QString activeBranchesSql() { return QStringLiteral("Select Nome, Db From Filiais_PF Where Ativo = 'SIM'"); }
+
+WritePlan quickEditPlan(const QString& fieldName, const QString& text, int64_t reference,
+                        const std::vector<QuickEditTarget>& targets) {
+  WritePlan plan;
+  plan.operation = QStringLiteral("Alteração de ") + fieldName.toUpper();
+  plan.codes = QString::number(reference);
+  for (const auto& [name, connection] : targets) {
+    DatabasePlan database;
+    database.target = name;
+    database.connection = connection;
+    PlannedStatement update(quickEditSql(fieldName), true);
+    update.noRowsMessage = QStringLiteral("O produto %1 não está cadastrado nesta loja.").arg(reference);
+    update.param(QStringLiteral("xValor")).setAsString(text.trimmed());
+    update.param(QStringLiteral("xCodigo")).setAsLargeInt(reference);
+    database.statements.push_back(update);
+    plan.databases.push_back(database);
+  }
+  return plan;
+}
 
 }  // namespace mercalis

@@ -22,6 +22,7 @@
 #include "plugin/PluginState.h"
 #include "screens/main/ProductFields.h"
 #include "util/ApplyFilter.h"
+#include "util/BranchChange.h"
 #include "util/GridColumnChooser.h"
 
 namespace mercalis {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "data/TKestIBDatabase.h"
@@ -23,6 +24,7 @@ class QToolButton;
 
 namespace mercalis {
 
+class BranchChange;
 class DBEdit;
 class DataGrid;
 struct CellParams;
@@ -75,6 +77,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   QAction *CadastrarNovoProduto1, *NovoProduto1, *AvulsoImportandodaDorval1, *AlterarProdutoSelecionado1,
       *AlterarObservaes1, *abelasPromocionais1, *EstoqueporCDs1;
   QAction* CompararFiliais1 = nullptr;  // "Exibir" menu: the product in every branch database
+  QAction* PendenciasFiliais1 = nullptr;  // "Exibir" menu: changes not written in every branch
+  QLabel* lPendencias = nullptr;          // how many such changes there are
 
   // Re-points AIBZEL at the branch selected in CCDS and loads the list. A failure to connect
   // raises, with CCDS and AIBZEL back on the branch whose rows stay listed; any later failure
@@ -107,8 +111,12 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildBottomBar();
   void connectControls();
   void installPromotionCommands();  // "Visualizar Promoções" and "Tabelas"
-  void installComparisonCommands();  // "Comparar Filiais"
+  void installComparisonCommands();  // "Comparar Filiais" and "Pendências entre Filiais"
   void CompararFiliais1Click();
+  void PendenciasFiliais1Click();
+  // The count of changes not written everywhere, in the bottom bar; quiet when it cannot be read.
+  void showPendingCount();
+  QString listedBranchName() const;
   void installRegistrationCommands();  // TFormPrincipalRegistration.cpp
   void installExitsAndPrivilegesCommands();  // "Montag." and "Privilégios"
   void endHandlerDialogs();
@@ -152,10 +160,11 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   TKestIBQuery Qry_CD{QStringLiteral("Qry_CD")};
   DataSet cs_Estoque{QStringLiteral("cs_Estoque")};
 
-  // Writes Edit2 into the field of the current column: to every active branch database, or to
-  // the connected one alone. A rejected statement is shown and the next branch goes on; a branch
-  // or support database that cannot be reached raises. AIBZEL ends on its own database.
-  void GravarCelula();
+  // Writes Edit2 into the field of the current column for the row's family: to every active
+  // branch database, or to the connected one alone, each on a connection of its own, with one
+  // summary of where it went. True when every database holds it; a support database that
+  // cannot be reached raises before anything is written.
+  bool GravarCelula();
   // The observations dialog on the current product; OK writes them to its family in the
   // connected database.
   void AlterarObservaes1Click();
@@ -171,7 +180,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   bool Edit2KeyDown(int key);
   void GradeCellClick(const QString& fieldName);
   void closeQuickEdit();
-  void writeQuickEdit(const QString& sql, const QString& fieldName, const QString& value);
+  std::unique_ptr<BranchChange> quickEdits_;  // the last quick edit, finished by saving it again
   std::vector<std::pair<QString, QString>> activeBranches();  // Nome, Db of Filiais_PF
   void showInCurrentRow(const QString& fieldName, const QString& value);  // in memory only
   bool propagar_ = true;  // the quick edit goes to every active branch

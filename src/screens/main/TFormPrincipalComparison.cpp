@@ -1,10 +1,18 @@
-// "Comparar Filiais" of the "Exibir" menu: the current product's family in every branch database.
+// "Comparar Filiais" and "Pendências entre Filiais" of the "Exibir" menu: the current product's
+// family in every branch database, and the changes not written in every branch.
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 
+#include "data/SupportConnection.h"
+#include "data/branchwrite/PendingWrites.h"
+#include "platform/widgets/Named.h"
 #include "screens/comparison/TFrmCompararFiliais.h"
 #include "screens/main/TFormPrincipal.h"
+#include "screens/pending/TFrmPendencias.h"
 
 namespace mercalis {
 
@@ -13,6 +21,35 @@ void TFormPrincipal::installComparisonCommands() {
   CompararFiliais1->setObjectName(QStringLiteral("CompararFiliais1"));
   connect(CompararFiliais1, &QAction::triggered, this, [this] { runCommand(CompararFiliais1); });
   setCommandHandler(CompararFiliais1, [this] { CompararFiliais1Click(); });
+
+  PendenciasFiliais1 = MenuExibir->addAction(QStringLiteral("Pendências entre Filiais"));
+  PendenciasFiliais1->setObjectName(QStringLiteral("PendenciasFiliais1"));
+  connect(PendenciasFiliais1, &QAction::triggered, this, [this] { runCommand(PendenciasFiliais1); });
+  setCommandHandler(PendenciasFiliais1, [this] { PendenciasFiliais1Click(); });
+  lPendencias = named(new QLabel(eBarra), "lPendencias");
+  lPendencias->setStyleSheet(QStringLiteral("color: rgb(176, 0, 0); font-weight: bold"));
+  if (eBarra->layout()) eBarra->layout()->addWidget(lPendencias);
+}
+
+QString TFormPrincipal::listedBranchName() const {
+  const int position = listedBranch_ >= 0 ? listedBranch_ : CCDS->currentIndex();
+  return position >= 0 && position < int(mainScreenBranches().size())
+             ? branchOf(mainScreenBranches()[size_t(position)]).Name
+             : AIBZEL.DatabaseName();
+}
+
+void TFormPrincipal::showPendingCount() {
+  if (!lPendencias) return;
+  int count = 0;
+  try {
+    TKestIBDatabase support(QStringLiteral("IBPendencias"));
+    connectSupportDatabase(support);
+    count = PendingWrites(support).count();
+  } catch (const std::exception&) {
+    // A set without the table, or a support database out of reach: nothing to tell here.
+  }
+  lPendencias->setText(count > 0 ? QStringLiteral("%1 pendência(s) entre filiais").arg(count) : QString());
+  lPendencias->setVisible(count > 0);
 }
 
 void TFormPrincipal::CompararFiliais1Click() {
@@ -26,11 +63,19 @@ void TFormPrincipal::CompararFiliais1Click() {
   TFrmCompararFiliais dialog(reference, Qry_Produtos.FieldByName(QStringLiteral("NOME")).AsString(), shown, AIBZEL.Params(), this);
   dialog.Carregar();
   dialog.exec();
+  showPendingCount();
   // The list shows what the branch now holds, on the same product.
   if (dialog.wroteTo(shown)) {
     CarregarProdutos();
     Qry_Produtos.Locate(QStringLiteral("CODIGO"), code);
   }
+}
+
+void TFormPrincipal::PendenciasFiliais1Click() {
+  TFrmPendencias dialog(AIBZEL.Params(), this);
+  dialog.Carregar();
+  dialog.exec();
+  showPendingCount();
 }
 
 }  // namespace mercalis

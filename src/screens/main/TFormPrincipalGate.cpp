@@ -10,7 +10,7 @@
 #include "plugin/Branch.h"
 #include "plugin/PluginState.h"
 #include "plugin/SessionRights.h"
-#include "screens/main/SupportConnection.h"
+#include "data/SupportConnection.h"
 #include "screens/main/TFormPrincipal.h"
 
 namespace mercalis {
@@ -50,6 +50,7 @@ void TFormPrincipal::AplicarPrivilegios() {
     Dialogs::error(messageOf(e));
   }
   setGuardedCommandsEnabled();
+  showPendingCount();
 }
 
 void TFormPrincipal::setGuardedCommandsEnabled() {

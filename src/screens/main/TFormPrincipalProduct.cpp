@@ -20,7 +20,7 @@
 #include "plugin/Branch.h"
 #include "screens/main/CentreStock.h"
 #include "screens/main/ObservationsSql.h"
-#include "screens/main/SupportConnection.h"
+#include "data/SupportConnection.h"
 #include "screens/main/TFormObs.h"
 #include "screens/main/TFormPrincipal.h"
 #include "screens/main/TFrmEstoque.h"

@@ -2,37 +2,35 @@
 // save it to the branches, Esc and a click on the grid close it unsaved.
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <exception>
 
 #include "data/QueryRuns.h"
-#include "platform/Error.h"
-#include "platform/dialogs/Dialogs.h"
+#include "data/SupportConnection.h"
+#include "data/branchwrite/WriteOutcome.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/settings/ZelSettings.h"
-#include "platform/text/Win1252.h"
-#include "platform/widgets/WorkProgress.h"
 #include "plugin/Branch.h"
 #include "screens/main/QuickEdit.h"
-#include "screens/main/SupportConnection.h"
 #include "screens/main/TFormPrincipal.h"
+#include "util/BranchChange.h"
 
 namespace mercalis {
 namespace {
 
 constexpr int kNoLimit = 32767;  // QLineEdit's own maximum
 
-void reconnect(TKestIBDatabase& database, const QString& databaseName) {
-  database.Close();
-  database.setDatabaseName(databaseName);
-  openConnection(database);  // a branch out of reach ends the save
-}
-
 }  // namespace
 
 void TFormPrincipal::GradeF2() {
-  const std::optional<QuickEditPosition> position = quickEditPosition(Grade->currentPosition());
-  if (!position || !Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;
+  if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;
   const Field* field = Grade->currentField();
+  // The observations are several lines of each branch's own: they have their dialog.
+  if (field && field->FieldName().compare(QLatin1String("OBS"), Qt::CaseInsensitive) == 0) {
+    closeQuickEdit();
+    AlterarObservaes1Click();
+    return;
+  }
+  const std::optional<QuickEditPosition> position = quickEditPosition(Grade->currentPosition());
+  if (!position) return;
   Edit2->clear();
   Edit2->setMaxLength(position->maxLength > 0 ? position->maxLength : kNoLimit);
   Edit2->setText(field ? field->AsString() : QString());
@@ -63,7 +61,8 @@ bool TFormPrincipal::Edit2KeyDown(int key) {
       return false;
   }
   runHandler([this, move] {
-    GravarCelula();  // a branch out of reach keeps the box open with its text
+    // A change not written everywhere keeps the box open with its text: saving again finishes it.
+    if (!GravarCelula()) return;
     closeQuickEdit();
     if (move < 0)
       Qry_Produtos.Prior();
@@ -83,35 +82,28 @@ void TFormPrincipal::closeQuickEdit() {
   Grade->setFocus();
 }
 
-void TFormPrincipal::GravarCelula() {
-  if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty() || Grade->currentColumn() < 0) return;
+bool TFormPrincipal::GravarCelula() {
+  if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty() || Grade->currentColumn() < 0) return true;
   const QString fieldName = Grade->column(Grade->currentColumn()).fieldName;
   const QString value = Edit2->text().trimmed();
-  win1252::fromQString(value);  // a character no database holds is refused before any statement
-  const QString sql = quickEditSql(fieldName, value, Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsInteger());
-  if (!propagar_) {
-    writeQuickEdit(sql, fieldName, value);
-    return;
-  }
-  WorkProgress progress(*this);
-  const QString home = AIBZEL.DatabaseName();
-  std::exception_ptr failure;
-  try {
+  // The row's family: a promotional copy's reference is its product, so the copy changes with it.
+  const Field& referencia = Qry_Produtos.FieldByName(QStringLiteral("CODIGO_REFERENCIA"));
+  const int64_t reference = referencia.IsNull() ? Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsLargeInt()
+                                                : referencia.AsLargeInt();
+  std::vector<QuickEditTarget> targets;
+  if (propagar_) {
     const QString root = ZelSettings::read().databaseRoot;
-    for (const auto& [nome, db] : activeBranches()) {
-      progress.show(QStringLiteral("Gravando na loja ") + nome);
-      reconnect(AIBZEL, mapConnectionString(db, root));
-      writeQuickEdit(sql, fieldName, value);
-    }
-  } catch (...) {
-    failure = std::current_exception();
+    for (const auto& [nome, db] : activeBranches()) targets.emplace_back(nome, mapConnectionString(db, root));
+  } else {
+    targets.emplace_back(listedBranchName(), AIBZEL.DatabaseName());
   }
-  reconnect(AIBZEL, home);  // the list, the stock box and the other screens work on it
-  // In a sorted or filtered list a post may move the row, and the stock box then followed it on
-  // the branch being written.
-  if (!Qry_Produtos.IndexFieldNames().isEmpty() || !Qry_Produtos.IndexName().isEmpty() || Qry_Produtos.Filtered())
-    refreshStock();
-  if (failure) std::rethrow_exception(failure);
+  if (!quickEdits_) quickEdits_ = std::make_unique<BranchChange>(*this, AIBZEL.Params());
+  const bool finished = quickEdits_->run(quickEditPlan(fieldName, value, reference, targets), {});
+  const auto& outcomes = quickEdits_->outcomes();
+  if (std::any_of(outcomes.begin(), outcomes.end(), [](const DatabaseOutcome& o) { return o.state == WriteState::Written; }))
+    showInCurrentRow(fieldName, value);
+  showPendingCount();
+  return finished;
 }
 
 std::vector<std::pair<QString, QString>> TFormPrincipal::activeBranches() {
@@ -122,20 +114,6 @@ std::vector<std::pair<QString, QString>> TFormPrincipal::activeBranches() {
   const Field& db = Qry_Suporte.FieldByName(QStringLiteral("Db"));
   for (Qry_Suporte.First(); !Qry_Suporte.Eof(); Qry_Suporte.Next()) branches.emplace_back(nome.AsString(), db.AsString());
   return branches;
-}
-
-// One database: a statement it rejects is shown, and the row keeps its value unless an earlier
-// database took the change.
-void TFormPrincipal::writeQuickEdit(const QString& sql, const QString& fieldName, const QString& value) {
-  beginChange(Tra_Geral, Qry_Geral, sql);
-  try {
-    Qry_Geral.ExecSQL();
-    Tra_Geral.Commit();
-    Tra_Geral.setActive(false);
-    showInCurrentRow(fieldName, value);
-  } catch (const std::exception& e) {
-    Dialogs::information(messageOf(e));
-  }
 }
 
 }  // namespace mercalis

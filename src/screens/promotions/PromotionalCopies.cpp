@@ -3,7 +3,6 @@
 #include <QDate>
 #include <cmath>
 
-#include "data/TKestIBQuery.h"
 #include "screens/promotions/CodeRanges.h"
 
 namespace mercalis {
@@ -43,14 +42,33 @@ const char* const kCostColumns[] = {
     "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_Filial", "Lancado", "Pedido", "Vlr_Frete",
     "Vlr_IPI", "Vlr_Financeiro", "Vlr_ICME", "PIS", "Cofins", "Frete2", "Substituicao"};
 
-template <typename Columns, typename NameOf>
-QString insertSql(const QString& table, const Columns& columns, NameOf nameOf) {
-  QStringList names, params;
-  for (const auto& column : columns) {
-    names << QLatin1String(nameOf(column));
-    params << ":" + QLatin1String(nameOf(column));
+// The copy's value of a column, read from the reference row r in the same statement.
+QString copyExpression(const CopyColumn& column) {
+  const QString name = QLatin1String(column.name);
+  switch (column.source) {
+    case Source::NewCode: return QStringLiteral("cast(:Codigo as integer)");
+    case Source::Reference: return QStringLiteral("cast(:Codigo_Referencia as integer)");
+    case Source::Text: return QStringLiteral("coalesce(r.%1, '')").arg(name);
+    case Source::Integer:
+    case Source::Double: return QStringLiteral("coalesce(r.%1, 0)").arg(name);
+    case Source::Rounded: return QStringLiteral("cast(round(coalesce(r.%1, 0), 0) as integer)").arg(name);
+    case Source::ZeroInteger: return QStringLiteral("0");
+    case Source::ZeroDouble: return QStringLiteral("0e0");
+    case Source::Cd: return QStringLiteral("cast(:CD as varchar(20))");
   }
-  return "Insert into " + table + " (" + names.join(", ") + ") values (" + params.join(", ") + ")";
+  return {};
+}
+
+QStringList costColumns() {
+  QStringList columns;
+  for (const char* c : kCostColumns) columns << QLatin1String(c);
+  return columns;
+}
+
+QString parameters(const QStringList& columns) {
+  QStringList list;
+  for (const QString& c : columns) list << QLatin1Char(':') + c;
+  return list.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -105,16 +123,28 @@ QString referenceProductSql(int referenceCode) {
   return "Select * from produtos where codigo = " + QString::number(referenceCode);
 }
 
-QString copyInsertSql() {
-  return insertSql(QStringLiteral("Produtos"), kCopyColumns, [](const CopyColumn& c) { return c.name; });
+QString copyFromReferenceSql(bool unlessPresent) {
+  QStringList names, values;
+  for (const CopyColumn& c : kCopyColumns) {
+    names << QLatin1String(c.name);
+    values << copyExpression(c);
+  }
+  QString sql = QStringLiteral("Insert into Produtos (") + names.join(QStringLiteral(", ")) + QStringLiteral(") select ") +
+                values.join(QStringLiteral(", ")) + QStringLiteral(" from Produtos r where r.Codigo = :xReferencia");
+  if (unlessPresent) sql += QStringLiteral(" and not exists (select 1 from Produtos c where c.Codigo = :Codigo)");
+  return sql;
 }
 
 QString costRowInsertSql() {
-  return insertSql(QStringLiteral("Calculo"), kCostColumns, [](const char* c) { return c; });
+  return QStringLiteral("Insert into Calculo (") + costColumns().join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+         parameters(costColumns()) + QLatin1Char(')');
 }
 
-QString costRowLookupSql(int code) {
-  return "Select Codigo From Calculo Where (Loja = 'VENTOSA') and (Codigo = " + QString::number(code) + ")";
+QString costRowRewriteSql() {
+  return QStringLiteral("merge into Calculo t using rdb$database on t.Loja = :Loja and t.Codigo = :Codigo "
+                        "when not matched then insert (") +
+         costColumns().join(QStringLiteral(", ")) + QStringLiteral(") values (") + parameters(costColumns()) +
+         QLatin1Char(')');
 }
 
 QString commissionUpdateSql() {
@@ -126,36 +156,65 @@ QString quantitiesUpdateSql(const QString& table) {
          " Set Quant1 = :xQuant1, Quant2 = :xQuant2, Quant3 = :xQuant3, Quant4 = :xQuant4 Where Codigo = :xCodigo";
 }
 
-void bindCopy(TKestIBQuery& insert, const DataSet& reference, int code, int referenceCode, const QString& cd) {
-  for (const CopyColumn& column : kCopyColumns) {
-    const QString name = QLatin1String(column.name);
-    TParam& param = insert.ParamByName(name);
-    switch (column.source) {
-      case Source::NewCode: param.setAsInteger(code); break;
-      case Source::Reference: param.setAsInteger(referenceCode); break;
-      case Source::Text: param.setAsString(reference.FieldByName(name).AsString()); break;
-      case Source::Integer: param.setAsInteger(reference.FieldByName(name).AsInteger()); break;
-      case Source::Rounded: param.setAsInteger(int32_t(std::lround(reference.FieldByName(name).AsFloat()))); break;
-      case Source::Double: param.setAsFloat(reference.FieldByName(name).AsFloat()); break;
-      case Source::ZeroInteger: param.setAsInteger(0); break;
-      case Source::ZeroDouble: param.setAsFloat(0.0); break;
-      case Source::Cd: param.setAsString(cd); break;
-    }
-  }
-}
+namespace {
 
-void bindCostRow(TKestIBQuery& insert, int code) {
-  const QDate today = QDate::currentDate();
-  for (const char* column : kCostColumns) {
-    const QString name = QLatin1String(column);
-    TParam& param = insert.ParamByName(name);
-    if (name == QLatin1String("Loja")) param.setAsString(QStringLiteral("VENTOSA"));
-    else if (name == QLatin1String("Codigo")) param.setAsInteger(code);
+void bindCostRow(PlannedStatement& insert, int code, const QDate& today) {
+  for (TParam& param : insert.params.items()) {
+    const QString& name = param.Name();
+    if (name.compare(QLatin1String("Loja"), Qt::CaseInsensitive) == 0) param.setAsString(QStringLiteral("VENTOSA"));
+    else if (name.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0) param.setAsInteger(code);
     else if (name == QLatin1String("Data") || name == QLatin1String("Dt_Entrada")) param.setAsDate(today);
     else if (name == QLatin1String("Lancado")) param.setAsString(QStringLiteral("SIM"));
     else if (name == QLatin1String("Cat")) param.setAsInteger(0);
     else param.setAsFloat(0.0);
   }
+}
+
+PlannedStatement copyStatement(bool unlessPresent, int code, int reference, const QString& cd, const QString& branchName) {
+  PlannedStatement copy(copyFromReferenceSql(unlessPresent), !unlessPresent);
+  copy.noRowsMessage = QStringLiteral("Produto %1 não encontrado na loja %2.").arg(reference).arg(branchName);
+  copy.param(QStringLiteral("Codigo")).setAsInteger(code);
+  copy.param(QStringLiteral("Codigo_Referencia")).setAsInteger(reference);
+  copy.param(QStringLiteral("CD")).setAsString(cd);
+  copy.param(QStringLiteral("xReferencia")).setAsInteger(reference);
+  return copy;
+}
+
+}  // namespace
+
+WritePlan promotionalCopyPlan(int reference, const std::vector<int>& codes, const QString& nome, const QString& classe,
+                              const std::function<QString(BranchId)>& connectionOf, const QDate& today) {
+  WritePlan plan;
+  plan.operation = QStringLiteral("Cópias promocionais");
+  QStringList codeTexts{QString::number(reference)};
+  for (int code : codes) codeTexts << QString::number(code);
+  plan.codes = codeTexts.join(QStringLiteral(", "));
+  plan.right = QStringLiteral("Visualiza_Promocoes");
+  for (BranchId branch : operationOrder(BranchOperation::PromotionalInsertion)) {
+    DatabasePlan database;
+    database.target = branchOf(branch).Name;
+    database.connection = connectionOf(branch);
+    for (int code : codes) {
+      PlannedStatement cost(costRowInsertSql()), costAgain(costRowRewriteSql());
+      bindCostRow(cost, code, today);
+      bindCostRow(costAgain, code, today);
+      PlannedStatement commission(commissionUpdateSql(), true);
+      commission.param(QStringLiteral("xComissao")).setAsFloat(CalculaComissao(code, nome, classe));
+      commission.param(QStringLiteral("xCodigo")).setAsInteger(code);
+      const QString cd = copyCd(branch, reference);
+      database.statements.insert(database.statements.end(),
+                                 {copyStatement(false, code, reference, cd, database.target), cost, commission});
+      database.rewrite.insert(database.rewrite.end(),
+                              {copyStatement(true, code, reference, cd, database.target), costAgain, commission});
+    }
+    if (!codes.empty()) {
+      PlannedStatement readBack(QStringLiteral("select Codigo from Produtos where Codigo = :xCodigo"));
+      readBack.param(QStringLiteral("xCodigo")).setAsInteger(codes.front());
+      database.readBack = readBack;
+    }
+    plan.databases.push_back(database);
+  }
+  return plan;
 }
 
 }  // namespace mercalis

@@ -1,18 +1,18 @@
 #pragma once
 // Rules of the promotional copies of a product family: which ranges lack a copy, the free-code
 // search with its restart, what a copy and its cost row hold, and the statements they run.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "data/branchwrite/WritePlan.h"
 #include "plugin/Branch.h"
 
 namespace mercalis {
 
-class DataSet;
-class TKestIBQuery;
 
 // The promotional ranges (5 to 9) that none of the codes falls in, in the order 5 to 9.
 std::vector<int> rangesWithoutCopy(const std::vector<int>& familyCodes);
@@ -36,15 +36,19 @@ QString familySql(int referenceCode);              // the main screen's load of 
 QString headOfficeRangeSql();                      // :xCodigo1 to :xCodigo2, ordered by code
 QString codeLookupSql(int code);                   // one code in a branch
 QString referenceProductSql(int referenceCode);    // Select * of the reference product
-QString copyInsertSql();                           // Insert into Produtos, 37 parameters
+// "Insert into Produtos (37 columns) select ... from Produtos r where r.Codigo = :xReferencia":
+// the copy takes the reference row of its own database; unlessPresent adds nothing where the
+// copy is there already (a retry).
+QString copyFromReferenceSql(bool unlessPresent);
 QString costRowInsertSql();                        // Insert into Calculo, 32 parameters
-QString costRowLookupSql(int code);                // the copy's 'VENTOSA' cost row
+QString costRowRewriteSql();                       // the same, where the copy has no cost row yet
 QString commissionUpdateSql();                     // :xComissao, :xCodigo
 QString quantitiesUpdateSql(const QString& table); // :xQuant1 to :xQuant4, :xCodigo
 
-// The parameters of copyInsertSql: the copy of `reference` (current row) under `code`.
-void bindCopy(TKestIBQuery& insert, const DataSet& reference, int code, int referenceCode, const QString& cd);
-// The parameters of costRowInsertSql for a copy created today.
-void bindCostRow(TKestIBQuery& insert, int code);
+// The copies of the reference product under the new codes, in the five databases that take
+// them, each with its cost row and its commission (the rule for the code with the reference
+// product's name and class); a database without the reference product refuses the copy.
+WritePlan promotionalCopyPlan(int reference, const std::vector<int>& codes, const QString& nome, const QString& classe,
+                              const std::function<QString(BranchId)>& connectionOf, const QDate& today);
 
 }  // namespace mercalis

@@ -7,6 +7,7 @@
 #include "platform/dialogs/ShowFailures.h"
 #include "platform/grid/DataGrid.h"
 #include "screens/promotions/Statements.h"
+#include "util/BranchChange.h"
 
 namespace mercalis {
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
+#include "data/branchwrite/WritePlan.h"
 #include "platform/dataset/DataSet.h"
 #include "plugin/Branch.h"
 
@@ -14,6 +16,7 @@ class QPushButton;
 
 namespace mercalis {
 
+class BranchChange;
 class DataGrid;
 
 // "Tabelas Promocionais": one product family (the reference product and its promotional
@@ -53,12 +56,8 @@ class TFrmTabelas : public QDialog {
   // Criar.
   std::vector<int> familyCodes() const;
   int referenceCode() const;
-  bool completeCopies(const std::vector<int>& copies);  // true when something was missing
   std::optional<int> freeCode(int faixa);
-  bool headOfficeHolds(int code);
   void appendFamilyRow(int code);
-  void createCopy(BranchId database, int code);          // on the database the connection is on
-  void createCostRowAndCommission(int code, const QString& nome, const QString& classe);
   bool databaseHolds(const QString& sql);
   void pointAt(BranchId database);
   void returnToMainDatabase(const QString& databaseName);
@@ -69,6 +68,8 @@ class TFrmTabelas : public QDialog {
   void postQuantityEdit();
   void cancelQuantityEdit();
   QString quantityField_;  // the field being edited
+  WritePlan lastCreation_;                  // the copies Criar last wrote
+  std::unique_ptr<BranchChange> creations_;  // finished by Criar again
 };
 
 }  // namespace mercalis

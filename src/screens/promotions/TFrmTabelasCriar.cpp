@@ -1,13 +1,16 @@
-// Criar: the missing promotional copies of the family, in every database that receives them.
-#include <QCoreApplication>
+// Criar: the missing promotional copies of the family, in every database that receives them,
+// each database whole in one transaction; Criar again finishes copies that did not reach all.
+#include <QDate>
 
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BusyCursor.h"
+#include "plugin/Branch.h"
 #include "screens/promotions/CodeRanges.h"
 #include "screens/promotions/PromotionalCopies.h"
 #include "screens/promotions/Statements.h"
 #include "screens/promotions/TFrmTabelas.h"
+#include "util/BranchChange.h"
 
 namespace mercalis {
 
@@ -26,19 +29,28 @@ int TFrmTabelas::referenceCode() const {
 
 void TFrmTabelas::btCriarClick() {
   if (cs_Tabelas.IsEmpty()) return;  // no family shown
-  BusyCursor busy;
+  if (!creations_) creations_ = std::make_unique<BranchChange>(*this, IBDados.Params());
+  // Copies that did not reach every database are finished under the same codes.
+  if (creations_->unfinished()) {
+    creations_->run(lastCreation_, {});
+    return;
+  }
+  const std::vector<int> missing = rangesWithoutCopy(familyCodes());
+  if (missing.empty()) {
+    Dialogs::information(QStringLiteral("Não há promoção a ser cadastrada"));
+    return;
+  }
   const QString mainDatabase = IBDados.DatabaseName();
+  const int reference = referenceCode();
+  QString nome, classe;
+  std::vector<int> codes;
   try {
-    std::vector<int> copies;
-    for (int code : familyCodes())
-      if (FaixaPromocional(code) != 0) copies.push_back(code);
-    const bool completed = completeCopies(copies);
-    const std::vector<int> missing = rangesWithoutCopy(familyCodes());
-    if (missing.empty() && !completed) {
-      returnToMainDatabase(mainDatabase);
-      Dialogs::information(QStringLiteral("Não há promoção a ser cadastrada"));
-      return;
-    }
+    BusyCursor busy;
+    // The commission rule reads the reference product's name and class as this database holds them.
+    openQuery(Qry_Dados, referenceProductSql(reference));
+    if (Qry_Dados.IsEmpty()) throw Error(QStringLiteral("Produto %1 não encontrado.").arg(reference));
+    nome = Qry_Dados.FieldByName(QStringLiteral("Nome")).AsString();
+    classe = Qry_Dados.FieldByName(QStringLiteral("Classe")).AsString();
     for (int faixa : missing) {
       const std::optional<int> code = freeCode(faixa);
       if (!code) {
@@ -46,10 +58,7 @@ void TFrmTabelas::btCriarClick() {
         continue;
       }
       appendFamilyRow(*code);
-      for (BranchId database : operationOrder(BranchOperation::PromotionalInsertion)) {
-        pointAt(database);
-        createCopy(database, *code);
-      }
+      codes.push_back(*code);
     }
   } catch (...) {
     try {
@@ -60,34 +69,15 @@ void TFrmTabelas::btCriarClick() {
     throw;
   }
   returnToMainDatabase(mainDatabase);
+  if (codes.empty()) return;
+  lastCreation_ = promotionalCopyPlan(reference, codes, nome, classe, [](BranchId branch) { return BranchPath(branch); },
+                                      QDate::currentDate());
+  creations_->run(lastCreation_, {});
 }
 
 void TFrmTabelas::returnToMainDatabase(const QString& databaseName) {
   setStatus({});
   if (IBDados.DatabaseName() != databaseName || !IBDados.Connected()) pointConnectionAt(IBDados, databaseName);
-}
-
-// A copy may stand in the first databases only (a failure half-way): each database that lacks
-// one of the family's copies, or its cost row, gets it under the same code.
-bool TFrmTabelas::completeCopies(const std::vector<int>& copies) {
-  if (copies.empty()) return false;
-  bool completed = false;
-  for (BranchId database : operationOrder(BranchOperation::PromotionalInsertion)) {
-    setStatus("Verificando as promoções na loja " + branchOf(database).Name);
-    pointAt(database);
-    for (int code : copies) {
-      if (!databaseHolds(codeLookupSql(code))) {
-        createCopy(database, code);
-        completed = true;
-      } else if (!databaseHolds(costRowLookupSql(code))) {
-        openQuery(Qry_Dados, referenceProductSql(referenceCode()));
-        createCostRowAndCommission(code, Qry_Dados.FieldByName(QStringLiteral("Nome")).AsString(),
-                                   Qry_Dados.FieldByName(QStringLiteral("Classe")).AsString());
-        completed = true;
-      }
-    }
-  }
-  return completed;
 }
 
 std::optional<int> TFrmTabelas::freeCode(int faixa) {
@@ -129,30 +119,6 @@ void TFrmTabelas::appendFamilyRow(int code) {
     cs_Tabelas.FieldByName(QStringLiteral("Quant%1").arg(i)).setAsInteger(0);
   }
   cs_Tabelas.Post();
-}
-
-void TFrmTabelas::createCopy(BranchId database, int code) {
-  const Branch& branch = branchOf(database);
-  setStatus(QStringLiteral("Cadastrando o código %1 na loja %2").arg(code).arg(branch.Name));
-  const int reference = referenceCode();
-  openQuery(Qry_Dados, referenceProductSql(reference));
-  if (Qry_Dados.IsEmpty())  // a copy of nothing would be a row of empty texts and zeros
-    throw Error(QStringLiteral("Produto %1 não encontrado na loja %2. Processo interrompido.")
-                    .arg(reference)
-                    .arg(branch.Name));
-  runStatement(Qry_Grava, copyInsertSql(), [&](TKestIBQuery& insert) {
-    bindCopy(insert, Qry_Dados, code, reference, copyCd(database, reference));
-  });
-  createCostRowAndCommission(code, Qry_Dados.FieldByName(QStringLiteral("Nome")).AsString(),
-                             Qry_Dados.FieldByName(QStringLiteral("Classe")).AsString());
-}
-
-void TFrmTabelas::createCostRowAndCommission(int code, const QString& nome, const QString& classe) {
-  runStatement(Qry_Grava, costRowInsertSql(), [&](TKestIBQuery& insert) { bindCostRow(insert, code); });
-  runStatement(Qry_Grava, commissionUpdateSql(), [&](TKestIBQuery& update) {
-    update.ParamByName(QStringLiteral("xComissao")).setAsFloat(CalculaComissao(code, nome, classe));
-    update.ParamByName(QStringLiteral("xCodigo")).setAsInteger(code);
-  });
 }
 
 }  // namespace mercalis

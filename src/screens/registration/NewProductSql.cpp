@@ -4,7 +4,7 @@
 
 namespace mercalis {
 
-QString newProductInsertSql() {
+QStringList newProductColumns() {
   static const QStringList columns = {
       "Codigo",        "Nome",          "Fabricante",     "Classe",         "Tipo",         "Cor",
       "Unidade",       "Filo",          "Embalagem",      "Peso",           "Despesa",      "Estoque_Minimo",
@@ -13,10 +13,12 @@ QString newProductInsertSql() {
       "Cofins",        "IPI",           "ICMS_ST",        "NCM",            "Origem_Produto", "Codigo_Referencia",
       "Estoque_Atual", "E_Neutro",      "Dorval1",        "Dorval2",        "Dorval3",      "Dorval4",
       "CD",            "Cest"};
-  return insertSql(QStringLiteral("produtos"), columns);
+  return columns;
 }
 
-QString newProductCostRecordSql() {
+QString newProductInsertSql() { return insertSql(QStringLiteral("produtos"), newProductColumns()); }
+
+QStringList newProductCostRecordColumns() {
   static const QStringList columns = {
       "Loja",        "Codigo",      "Data",         "Dt_Entrada",    "Nota_Fiscal", "IPI",
       "Financeiro",  "Frete",       "ICM_Entrada",  "Valor_Fabrica", "Cat_Calculo", "Cat",
@@ -24,8 +26,10 @@ QString newProductCostRecordSql() {
       "Vlr_30dd",    "Vlr_3060dd",  "Vlr_306090dd", "Vlr_Filial",    "Lancado",     "Pedido",
       "Vlr_Frete",   "Vlr_IPI",     "Vlr_Financeiro", "Vlr_ICME",    "PIS",         "Cofins",
       "Frete2",      "Substituicao"};
-  return insertSql(QStringLiteral("calculo"), columns);
+  return columns;
 }
+
+QString newProductCostRecordSql() { return insertSql(QStringLiteral("calculo"), newProductCostRecordColumns()); }
 
 QString newProductCommissionSql() {
   return QStringLiteral("Update Produtos Set Comissao = :xComissao Where Codigo = :xCodigo");
@@ -35,10 +39,6 @@ QString productByCodeSql() { return QStringLiteral("Select * From Produtos Where
 
 QString productFamilySql() {
   return QStringLiteral("Select * From Produtos Where Codigo_Referencia = :xCodigo Order by codigo");
-}
-
-QString newProductSaveProgressText(BranchId branch) {
-  return QStringLiteral("Gravando produto na loja ") + branchOf(branch).Name;
 }
 
 }  // namespace mercalis

@@ -1,18 +1,18 @@
 #pragma once
 // The statements of the new-product screen.
 #include <QString>
+#include <QStringList>
 
 #include "plugin/Branch.h"
 
 namespace mercalis {
 
+QStringList newProductColumns();           // the 38 PRODUTOS columns of a new product's rows
+QStringList newProductCostRecordColumns();  // the 32 CALCULO columns of its cost row
 QString newProductInsertSql();      // PRODUTOS, 38 columns, parameters of the same names
 QString newProductCostRecordSql();  // CALCULO, 32 columns
 QString newProductCommissionSql();  // "Update Produtos Set Comissao = :xComissao Where Codigo = :xCodigo"
 QString productByCodeSql();         // every column of the row of :xCodigo
 QString productFamilySql();         // every column of the rows of reference :xCodigo, by code
-
-// The status text while the save writes a database: "Gravando produto na loja QUIRAMÇA".
-QString newProductSaveProgressText(BranchId branch);
 
 }  // namespace mercalis

@@ -21,15 +21,16 @@ QString copyExistsSql(int64_t code) {
   return QStringLiteral("Select Codigo From Produtos  Where Codigo = ") + QString::number(code);
 }
 
-QString copyProductInsertSql() {
-  return insertSql(QStringLiteral("produtos"),
-                   {"Codigo", "Nome", "Fabricante", "Classe", "Tipo", "Cor", "Unidade", "Filo", "Embalagem", "Peso",
-                    "Estoque_Atual", "Codigo_Referencia"});
+QStringList copyProductColumns() {
+  return {"Codigo", "Nome", "Fabricante", "Classe", "Tipo", "Cor", "Unidade", "Filo", "Embalagem", "Peso",
+          "Estoque_Atual", "Codigo_Referencia"};
 }
 
-QString copyCostRecordInsertSql() {
-  return insertSql(QStringLiteral("calculo"), {"loja", "codigo", "data", "dt_entrada"});
-}
+QStringList copyCostRecordColumns() { return {"loja", "codigo", "data", "dt_entrada"}; }
+
+QString copyProductInsertSql() { return insertSql(QStringLiteral("produtos"), copyProductColumns()); }
+
+QString copyCostRecordInsertSql() { return insertSql(QStringLiteral("calculo"), copyCostRecordColumns()); }
 
 QString copyLookupText(const QString& nome, const QString& tipo, const QString& cor, const QString& fabricante) {
   return QStringList{nome, tipo, cor, fabricante}.join(QLatin1Char(' '));

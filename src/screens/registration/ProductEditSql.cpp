@@ -21,9 +21,10 @@ QString priceFamilySql() {
   return QStringLiteral("Select Codigo, Nome, Classe, Fabricante From Produtos Where Codigo_referencia = :xCodigo");
 }
 
-QString priceUpdateSql() {
-  return QStringLiteral(
-      "Update Produtos Set Comissao = :xComissao, Valor_Balcao = :xValor_Balcao Where Codigo = :xCodigo");
+QString commissionUpdateSql() { return QStringLiteral("Update Produtos Set Comissao = :xComissao Where Codigo = :xCodigo"); }
+
+QString counterPriceUpdateSql() {
+  return QStringLiteral("Update Produtos Set Valor_Balcao = :xValor_Balcao Where Codigo = :xCodigo");
 }
 
 QString stockUpdateSql() {

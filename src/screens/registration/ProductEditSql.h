@@ -12,7 +12,8 @@ QString warehouseListSql(int warehouse);
 
 QString registrationUpdateSql();  // every row of the family :xCodigo, in six databases
 QString priceFamilySql();         // the family's codes with what the commission rule reads
-QString priceUpdateSql();         // one row's commission and counter price
+QString commissionUpdateSql();    // one row's commission
+QString counterPriceUpdateSql();  // one row's counter price
 QString stockUpdateSql();
 QString taxUpdateSql();
 QString tierPricesSql();          // quantities and prices of one code

@@ -12,6 +12,7 @@
 #include "platform/widgets/FocusMove.h"
 #include "platform/widgets/NumberEdit.h"
 #include "screens/registration/ProductCopySql.h"
+#include "util/BranchChange.h"
 
 namespace mercalis {
 

@@ -2,12 +2,14 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
 #include "plugin/Branch.h"
+#include "screens/registration/ProductCopyPlan.h"
 
 class QComboBox;
 class QLabel;
@@ -15,6 +17,7 @@ class QPushButton;
 
 namespace mercalis {
 
+class BranchChange;
 class NumberEdit;
 
 // The copy of one product's registration data from one branch's database into another's.
@@ -49,16 +52,16 @@ class TFrmCadastroAvulso : public QDialog {
   void pointAt(BranchId branch);
   void showStatus(const QString& text);  // at once, while the copy goes on
   void refuse(const QString& text, QWidget* focus);
-  // The columns that travel, read from the origin before the destination is opened.
-  struct TravellingProduct {
-    QStringList texts;  // Nome, Fabricante, Classe, Tipo, Cor, Unidade, Filo
-    int32_t embalagem = 0;
-    double peso = 0;
-    QVariant referencia;
-  };
   TravellingProduct readTravellingProduct() const;
-  void insertProduct(const TravellingProduct& product, int32_t code);
-  void insertCostRecord(int32_t code);
+
+  // The copy last written, as it was read from the origin.
+  struct Copied {
+    int32_t code = 0;
+    BranchId destination = BranchId::Dorval;
+    TravellingProduct product;
+  };
+  Copied copied_;
+  std::unique_ptr<BranchChange> copies_;
 };
 
 }  // namespace mercalis

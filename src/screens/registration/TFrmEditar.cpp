@@ -17,6 +17,7 @@
 #include "plugin/SessionRights.h"
 #include "screens/promotions/CodeRanges.h"
 #include "screens/registration/ProductEditSql.h"
+#include "util/BranchChange.h"
 
 namespace mercalis {
 
@@ -151,6 +152,7 @@ void TFrmEditar::loadProduct(const DataSet& product) {
   number(eValor3, "DORVAL3");
   number(eValor4, "DORVAL4");
   number(eBalcao, "VALOR_BALCAO");
+  shownBalcao_ = eBalcao->value();
   number(eEstoqueAtual, "ESTOQUE_ATUAL");
   number(eEstoqueAnterior, "ESTOQUE_ANTERIOR");
   number(eMinimo, "ESTOQUE_MINIMO");

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QVariant>
 #include <array>
+#include <memory>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
@@ -15,6 +16,8 @@ class QStatusBar;
 class QTabWidget;
 
 namespace mercalis {
+
+class BranchChange;
 
 class NumberEdit;
 struct SessionRightsRecord;
@@ -97,9 +100,10 @@ class TFrmEditar : public QDialog {
     std::array<double, 4> valor{};
   };
   void updatePromotionList(int64_t code, const QString& store, const QString* listName, const TierPrices& tiers);
-  void showProgress(const QString& text);
 
   std::array<QVariant, 3> storedRua_;  // what a street list without a selected entry keeps
+  double shownBalcao_ = 0;             // the counter price as loaded or last written
+  std::unique_ptr<BranchChange> registrationSaves_;  // the last save, finished by saving it again
 };
 
 }  // namespace mercalis

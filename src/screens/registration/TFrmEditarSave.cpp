@@ -7,24 +7,20 @@
 
 #include "data/StatementSteps.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/NumberEdit.h"
 #include "plugin/Branch.h"
 #include "plugin/PluginState.h"
 #include "screens/registration/ChangeStamp.h"
 #include "screens/registration/ProductCommission.h"
 #include "screens/registration/ProductEditSql.h"
+#include "screens/registration/RegistrationEditPlan.h"
 #include "screens/registration/TFrmEditar.h"
 #include "util/BarCode.h"
+#include "util/BranchChange.h"
 
 namespace mercalis {
 
 TParam& TFrmEditar::param(const char* name) { return Qry_Geral.ParamByName(QLatin1String(name)); }
-
-void TFrmEditar::showProgress(const QString& text) {
-  StatusBar1->showMessage(text);
-  StatusBar1->repaint();
-}
 
 void TFrmEditar::AdvGlowButton1Click() {
   if (eEAN->integerValue() > 0 && eEAN->text().size() != 13) {
@@ -37,31 +33,22 @@ void TFrmEditar::AdvGlowButton1Click() {
     eEAN->setFocus();
     return;
   }
-  {
-    BusyCursor busy;
-    const QString stamp = changeStamp(PluginState.UserName, QDateTime::currentDateTime());
-    for (BranchId branch : operationOrder(BranchOperation::RegistrationEdit)) {
-      showProgress(QStringLiteral("Gravando dados na loja ") + branchOf(branch).Name);
-      reconnect(ibDados, BranchPath(branch));
-      beginChange(qryDados, registrationUpdateSql());
-      auto p = [this](const char* name) -> TParam& { return qryDados.ParamByName(QLatin1String(name)); };
-      p("xNome").setAsString(eNome->text());
-      p("xTipo").setAsString(eTipo->text());
-      p("xCor").setAsString(eCor->text());
-      p("xClasse").setAsString(eClasse->text());
-      p("xFilo").setAsString(eFilo->text());
-      p("xFabricante").setAsString(eFabricante->text());
-      p("xUnidade").setAsString(eUnidade->text());
-      p("xCodRef").setAsInteger(int32_t(eCodRef->integerValue()));
-      p("xAlterado").setAsString(stamp);
-      p("xEAN").setAsString(eEAN->text() == QLatin1String("0") ? QString() : eEAN->text());
-      p("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
-      commitChange(qryDados);
-    }
-    StatusBar1->clearMessage();
-  }
-  ibDados.Close();
-  Dialogs::information(QStringLiteral("Dados gravado"));
+  RegistrationEdit edit;
+  edit.codigo = eCodigo->integerValue();
+  edit.referencia = eCodRef->integerValue();
+  edit.nome = eNome->text();
+  edit.tipo = eTipo->text();
+  edit.cor = eCor->text();
+  edit.classe = eClasse->text();
+  edit.filo = eFilo->text();
+  edit.fabricante = eFabricante->text();
+  edit.unidade = eUnidade->text();
+  edit.ean = eEAN->text();
+  edit.alteradoPor = changeStamp(PluginState.UserName, QDateTime::currentDateTime());
+  if (!registrationSaves_) registrationSaves_ = std::make_unique<BranchChange>(*this, ibDados.Params());
+  registrationSaves_->run(registrationEditPlan(edit, [](BranchId branch) { return BranchPath(branch); }),
+                          QStringLiteral("Dados gravado"));
+  StatusBar1->clearMessage();
   eCodigo->setFocus();
 }
 
@@ -82,15 +69,24 @@ void TFrmEditar::btVMClick() {
                                               Qry_Geral.FieldByName(QStringLiteral("Classe")).AsString(),
                                               Qry_Geral.FieldByName(QStringLiteral("Fabricante")).AsString())});
   }
-  beginChange(Qry_Geral, priceUpdateSql());
+  beginChange(Qry_Geral, commissionUpdateSql());
   for (const Row& row : family) {  // one transaction: the family changes whole or not at all
     param("xComissao").setAsFloat(row.commission);
-    param("xValor_Balcao").setAsFloat(eBalcao->value());
     param("xCodigo").setAsInteger(row.code);
+    Qry_Geral.ExecSQL();
+  }
+  // The counter price is the shown product's own, written only when it was changed.
+  const bool priceChanged = eBalcao->value() != shownBalcao_;
+  if (priceChanged) {
+    Qry_Geral.Close();
+    Qry_Geral.SQL().setText(counterPriceUpdateSql());
+    param("xValor_Balcao").setAsFloat(eBalcao->value());
+    param("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
     Qry_Geral.ExecSQL();
   }
   Tra_Geral.Commit();
   Tra_Geral.setActive(false);
+  if (priceChanged) shownBalcao_ = eBalcao->value();
 }
 
 void TFrmEditar::AdvGlowButton3Click() {

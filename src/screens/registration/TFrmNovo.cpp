@@ -13,6 +13,7 @@
 #include "platform/dialogs/ErrorBox.h"
 #include "platform/widgets/FocusMove.h"
 #include "platform/widgets/NumberEdit.h"
+#include "util/BranchChange.h"
 
 namespace mercalis {
 
@@ -81,8 +82,8 @@ void TFrmNovo::origemProdutoClick() {
   taxSets.front().CSTICMS->setFocus();
 }
 
-NewProductSaveProgress::Codes TFrmNovo::codes() const {
-  NewProductSaveProgress::Codes values{};
+std::array<int64_t, 6> TFrmNovo::codes() const {
+  std::array<int64_t, 6> values{};
   const auto fields = codeFields();
   for (size_t i = 0; i < fields.size(); ++i) values[i] = fields[i]->integerValue();
   return values;

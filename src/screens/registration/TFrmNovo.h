@@ -1,11 +1,12 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <memory>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
-#include "screens/registration/NewProductSaveProgress.h"
+#include "screens/registration/NewProductPlan.h"
 #include "screens/registration/TaxSets.h"
 
 class QButtonGroup;
@@ -17,6 +18,7 @@ class QTabWidget;
 
 namespace mercalis {
 
+class BranchChange;
 class NumberEdit;
 
 // The new-product screen: it proposes six free codes over the seven databases, takes the
@@ -69,8 +71,6 @@ class TFrmNovo : public QDialog {
   // Fills the six code fields from the seven databases; leaves IBDados on the last one.
   void LocalizarCodigos();
   void ImportarProduto();
-  // Writes one code into the database that IBDados points at, with the branch's tax set.
-  void GravarProduto(int64_t code, const QString& branchKey);
   void LimparCampos();
 
   void AdvGlowButton2Click();  // "Novo"
@@ -89,18 +89,16 @@ class TFrmNovo : public QDialog {
   void connectControls();
 
   std::array<NumberEdit*, 6> codeFields() const { return {eCodigo, e50, e60, e70, e80, e90}; }
-  NewProductSaveProgress::Codes codes() const;
+  std::array<int64_t, 6> codes() const;
+  NewProductValues enteredValues() const;
   TaxSetValues taxSetValues(BranchId branch) const;
   void showStatus(const QString& text);  // painted at once, while the work goes on
   void fillFromProduct(const DataSet& product);
   void showImported();
   void clearTaxSet(TaxSetEdits& set);
   void origemProdutoClick();
-  void runStatement(NewProductStatement statement, BranchId branch, int64_t code);
-  void bindProductRow(int64_t code, BranchId branch);
-  void bindCostRecord(int64_t code);
 
-  NewProductSaveProgress saveProgress_;
+  std::unique_ptr<BranchChange> saves_;  // the last save, finished by saving it again
 };
 
 }  // namespace mercalis

@@ -4,7 +4,6 @@
 #include "fixtures/QtPrinters.h"
 #include "screens/registration/CodeAllocation.h"
 #include "screens/registration/NewProductEntry.h"
-#include "screens/registration/NewProductSaveProgress.h"
 #include "screens/registration/ProductCommission.h"
 #include "screens/registration/TaxSets.h"
 
@@ -91,34 +90,6 @@ TEST(NewProductRules, CommissionAndDistributionCentreCode) {
   EXPECT_EQ(taxSetOf(BranchId::Termiola).label, "Termiolana");
   EXPECT_EQ(cstPisCofinsLabel(taxSetOf(BranchId::VeloPonto)), "VeloPonto");
   for (const TaxSetBranch& set : taxSetBranches()) EXPECT_EQ(newProductBranch(set.key), set.branch) << set.key.toStdString();
-}
-
-TEST(NewProductRules, ASaveOfTheSameCodesContinuesWhereTheFailedOneStopped) {
-  const NewProductSaveProgress::Codes codes = {1000001, 5000001, 6000001, 7000001, 8000001, 9000001};
-  NewProductSaveProgress progress;
-  progress.begin(codes);
-  EXPECT_EQ(progress.writtenSoFarText(),
-            "Nenhuma loja recebeu o produto.");
-  for (int64_t code : codes)
-    for (auto s : {NewProductStatement::Product, NewProductStatement::CostRecord, NewProductStatement::Commission})
-      progress.markWritten(BranchId::Dorval, code, s);
-  progress.markWritten(BranchId::Quiramca, codes[0], NewProductStatement::Product);
-  EXPECT_TRUE(progress.holdsProduct(BranchId::Dorval));
-  EXPECT_TRUE(progress.holdsPart(BranchId::Quiramca));
-  EXPECT_FALSE(progress.holdsProduct(BranchId::Quiramca));
-  EXPECT_EQ(progress.writtenSoFarText(),
-            QStringLiteral("Produto já gravado nas lojas: DORVAL.\rGravado em parte na loja: QUIRAMÇA.\r"
-                           "Grave novamente para continuar nas lojas que faltam."));
-
-  progress.begin(codes);  // the same codes again
-  EXPECT_TRUE(progress.isWritten(BranchId::Quiramca, codes[0], NewProductStatement::Product));
-  EXPECT_FALSE(progress.isWritten(BranchId::Quiramca, codes[0], NewProductStatement::CostRecord));
-
-  NewProductSaveProgress::Codes changed = codes;
-  changed[3] = 7000002;
-  progress.begin(changed);  // a changed code starts afresh
-  EXPECT_FALSE(progress.holdsProduct(BranchId::Dorval));
-  EXPECT_FALSE(progress.isWritten(BranchId::Quiramca, codes[0], NewProductStatement::Product));
 }
 
 }  // namespace

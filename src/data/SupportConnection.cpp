@@ -1,4 +1,4 @@
-#include "screens/main/SupportConnection.h"
+#include "data/SupportConnection.h"
 
 #include "data/TKestIBDatabase.h"
 #include "platform/Error.h"

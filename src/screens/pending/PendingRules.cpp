@@ -1,0 +1,33 @@
+#include "screens/pending/PendingRules.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace mercalis {
+
+QString pendingTargetsText(const PendingOperation& operation) {
+  QStringList left;
+  for (const DatabaseOutcome& o : operation.outcomes) {
+    if (o.state == WriteState::Written) continue;
+    QString text = o.target + QStringLiteral(": ") + stateText(o.state);
+    const QString message = o.message.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!message.isEmpty()) text += QStringLiteral(" - ") + message;
+    left << text;
+  }
+  return left.join(QStringLiteral("; "));
+}
+
+bool mayComplete(const PendingOperation& operation, const SessionRightsRecord& rights) {
+  if (operation.plan.right.isEmpty()) return true;
+  for (const SessionRight& r : sessionRightColumns())
+    if (operation.plan.right.compare(QLatin1String(r.column), Qt::CaseInsensitive) == 0) return rights.*r.flag;
+  return false;  // a right this module does not know is held by nobody
+}
+
+qint64 pendingProductCode(const PendingOperation& operation) {
+  static const QRegularExpression firstNumber(QStringLiteral("\\d+"));
+  const QRegularExpressionMatch m = firstNumber.match(operation.plan.codes);
+  return m.hasMatch() ? m.captured().toLongLong() : 0;
+}
+
+}  // namespace mercalis

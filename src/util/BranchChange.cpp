@@ -1,0 +1,102 @@
+#include "util/BranchChange.h"
+
+#include <QUuid>
+
+#include "data/SupportConnection.h"
+#include "data/TKestIBDatabase.h"
+#include "data/branchwrite/BranchWriter.h"
+#include "platform/Error.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/widgets/WorkProgress.h"
+
+namespace mercalis {
+namespace {
+
+QString loginUser(const QStringList& login) {
+  for (const QString& line : login)
+    if (line.section(u'=', 0, 0).trimmed().compare(QLatin1String("user_name"), Qt::CaseInsensitive) == 0)
+      return line.section(u'=', 1);
+  return {};
+}
+
+bool sameTargets(const WritePlan& a, const WritePlan& b) {
+  if (a.databases.size() != b.databases.size()) return false;
+  for (size_t i = 0; i < a.databases.size(); ++i)
+    if (a.databases[i].connection != b.databases[i].connection) return false;
+  return true;
+}
+
+}  // namespace
+
+BranchChange::BranchChange(QWidget& screen, QStringList loginParams) : screen_(screen), login_(std::move(loginParams)) {}
+
+bool BranchChange::unfinished() const { return !operation_.id.isEmpty() && !allWritten(operation_.outcomes); }
+
+void BranchChange::forget() {
+  operation_ = {};
+  recorded_ = false;
+}
+
+bool BranchChange::run(const WritePlan& plan, const QString& successMessage) {
+  const bool sameChange = unfinished() && plan.operation == operation_.plan.operation &&
+                          plan.codes == operation_.plan.codes && sameTargets(plan, operation_.plan);
+  bool rewriteWritten = false;
+  if (sameChange) {
+    rewriteWritten = !plan.sameChangeAs(operation_.plan);
+  } else {
+    forget();
+    operation_.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    operation_.user = loginUser(login_);
+  }
+  {
+    WorkProgress progress(screen_);
+    progress.show(QStringLiteral("Conferindo os valores..."));
+    const QString problem = BranchWriter(login_).check(plan);
+    if (!problem.isEmpty()) {
+      if (!sameChange) forget();
+      progress.show({});
+      Dialogs::error(problem);
+      return false;
+    }
+  }
+  operation_.plan = plan;
+  operation_.at = QDateTime::currentDateTime();
+  const QString summary = runOperation(rewriteWritten, successMessage);
+  if (!summary.isEmpty()) {
+    if (allWritten(operation_.outcomes))
+      Dialogs::information(summary);
+    else
+      Dialogs::error(summary);
+  }
+  return allWritten(operation_.outcomes);
+}
+
+QString BranchChange::complete(const PendingOperation& operation) {
+  operation_ = operation;
+  recorded_ = true;
+  return runOperation(false, QStringLiteral("Pendência completada: gravado em todas as lojas."));
+}
+
+QString BranchChange::runOperation(bool rewriteWritten, const QString& successMessage) {
+  {
+    WorkProgress progress(screen_);
+    BranchWriter writer(login_, [&](const QString& target) { progress.show(QStringLiteral("Gravando na loja ") + target); });
+    operation_.outcomes = writer.write(operation_.plan, operation_.outcomes, rewriteWritten);
+  }
+  QString summary = writeSummary(operation_.outcomes, successMessage);
+  // A change written everywhere at once needs no record; one that was recorded loses it when a
+  // retry finishes it.
+  if (allWritten(operation_.outcomes) && !recorded_) return summary;
+  try {
+    TKestIBDatabase support(QStringLiteral("IBPendencias"));
+    connectSupportDatabase(support);
+    PendingWrites(support).record(operation_);
+    recorded_ = !allWritten(operation_.outcomes);
+  } catch (const std::exception& e) {
+    if (!allWritten(operation_.outcomes))
+      summary += QStringLiteral("\n\nA pendência não pôde ser registrada no banco de suporte: ") + messageOf(e);
+  }
+  return summary;
+}
+
+}  // namespace mercalis
