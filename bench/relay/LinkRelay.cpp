@@ -61,6 +61,7 @@ int connectTo(const std::string& host, uint16_t port) {
 struct LinkRelay::Shared {
   LinkOptions options;
   std::atomic<bool> stalled{false};
+  std::atomic<int> commitsBeforeCut{0};  // 0: no cut armed
   std::atomic<uint64_t> toServer{0}, toClient{0};
 };
 
@@ -72,8 +73,8 @@ class LinkRelay::Connection {
       : shared_(std::move(shared)),
         clientFd_(clientFd),
         serverFd_(serverFd),
-        up_(*this, clientFd, serverFd, shared_->toServer),
-        down_(*this, serverFd, clientFd, shared_->toClient) {
+        up_(*this, clientFd, serverFd, shared_->toServer, true),
+        down_(*this, serverFd, clientFd, shared_->toClient, false) {
     up_.start();
     down_.start();
   }
@@ -101,8 +102,8 @@ class LinkRelay::Connection {
  private:
   class Direction {
    public:
-    Direction(Connection& owner, int from, int to, std::atomic<uint64_t>& counter)
-        : owner_(owner), from_(from), to_(to), counter_(counter) {}
+    Direction(Connection& owner, int from, int to, std::atomic<uint64_t>& counter, bool toServer)
+        : owner_(owner), from_(from), to_(to), counter_(counter), toServer_(toServer) {}
     void start() {
       reader_ = std::thread([this] { readLoop(); });
       writer_ = std::thread([this] { writeLoop(); });
@@ -187,7 +188,8 @@ class LinkRelay::Connection {
         bool sent = sendAll(to_, chunk.bytes.data(), chunk.bytes.size());
         if (!sent) counter_ -= chunk.bytes.size();
         lock.lock();
-        if (!sent) {
+        if (!sent || (toServer_ && endsWithCommit(chunk.bytes) && armedCutFires())) {
+          // A cut after a commit: the server has the request, the client never gets the answer.
           lock.unlock();
           owner_.abort();
           lock.lock();
@@ -197,9 +199,23 @@ class LinkRelay::Connection {
       ++ended_;
     }
 
+    // The client waits for the answer to a commit, so its request ends the chunk: the operation
+    // op_commit (30) and the transaction's handle, as XDR words.
+    static bool endsWithCommit(const std::string& bytes) {
+      static const char kCommit[4] = {0, 0, 0, 30};
+      return bytes.size() >= 8 && bytes.compare(bytes.size() - 8, 4, kCommit, 4) == 0;
+    }
+    bool armedCutFires() {
+      int left = owner_.shared_->commitsBeforeCut.load();
+      while (left > 0 && !owner_.shared_->commitsBeforeCut.compare_exchange_weak(left, left - 1)) {
+      }
+      return left == 1;
+    }
+
     Connection& owner_;
     int from_, to_;
     std::atomic<uint64_t>& counter_;
+    bool toServer_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Chunk> queue_;
@@ -274,6 +290,8 @@ void LinkRelay::setStalled(bool stalled) {
   std::lock_guard lock(connectionsMutex_);
   for (auto& connection : connections_) connection->wake();
 }
+
+void LinkRelay::cutAfterCommit(int n) { shared_->commitsBeforeCut = n; }
 
 void LinkRelay::cutAll() {
   std::vector<std::unique_ptr<Connection>> cut;

@@ -33,6 +33,10 @@ class LinkRelay {
   uint16_t port() const;          // where clients connect
   void setStalled(bool stalled);  // stop forwarding both ways; connections stay open
   void cutAll();                  // close every open connection (new ones still accepted)
+  // The connection that passes the n-th commit request from now on (1 = the next) is cut right
+  // after the request reaches the server, before its answer comes back: a commit whose answer
+  // is lost.
+  void cutAfterCommit(int n);
   uint64_t bytesToServer() const;
   uint64_t bytesToClient() const;
   int connectionsAccepted() const;

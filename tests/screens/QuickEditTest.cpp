@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,7 +30,7 @@ TEST(QuickEditRules, EditablePositionsWithTheirLimits) {
     int maxLength;
     bool propagated;
   };
-  const Case editable[] = {{0, 0, true},  {2, 30, true},  {3, 30, true}, {4, 3, true},  {5, 30, true},  {6, 40, true},
+  const Case editable[] = {{2, 30, true},  {3, 30, true}, {4, 3, true},  {5, 30, true},  {6, 40, true},
                            {11, 0, true}, {21, 0, true},  {22, 2, true}, {45, 8, true}, {46, 7, true}, {48, 0, false}};
   std::set<int> positions;
   for (const Case& c : editable) {
@@ -46,22 +47,35 @@ TEST(QuickEditRules, EditablePositionsWithTheirLimits) {
   }
 }
 
-TEST(QuickEditRules, TheStatementWritesATrimmedStringLiteralForTheWholeFamily) {
+TEST(QuickEditRules, ThePlanBindsTheTrimmedTextForTheWholeFamilyInEveryTarget) {
   struct Case {
     const char* field;
     const char* text;
-    int code;
-    const char* sql;
+    int64_t reference;
+    const char* stored;
   };
   const Case cases[] = {
-      {"NOME", "  PNEU ARO 26 ", 50001, "Update Produtos Set NOME = 'PNEU ARO 26' Where Codigo_Referencia = 50001"},
-      {"NOME", "D'AGUA", 7, "Update Produtos Set NOME = 'D''AGUA' Where Codigo_Referencia = 7"},
-      {"EMBALAGEM", "", 1000001, "Update Produtos Set EMBALAGEM = '' Where Codigo_Referencia = 1000001"},
-      {"NOVIDADES", "200", 5000001, "Update Produtos Set NOVIDADES = '200' Where Codigo_Referencia = 5000001"},
-      {"NOME", "X' OR 'A' = 'A", 1, "Update Produtos Set NOME = 'X'' OR ''A'' = ''A' Where Codigo_Referencia = 1"},
+      {"NOME", "  PNEU ARO 26 ", 50001, "PNEU ARO 26"},
+      {"NOME", "D'AGUA", 7, "D'AGUA"},
+      {"EMBALAGEM", "", 1000001, ""},
+      {"NOME", "X' OR 'A' = 'A", 1, "X' OR 'A' = 'A"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(quickEditSql(QString::fromUtf8(c.field), QString::fromUtf8(c.text), c.code), QString::fromUtf8(c.sql));
+  const std::vector<QuickEditTarget> targets = {{"DORVAL", "a.fdb"}, {"FUNTÁ", "b.fdb"}};
+  for (const Case& c : cases) {
+    const WritePlan plan = quickEditPlan(QString::fromUtf8(c.field), QString::fromUtf8(c.text), c.reference, targets);
+    ASSERT_EQ(plan.databases.size(), 2u);
+    for (const DatabasePlan& d : plan.databases) {
+      ASSERT_EQ(d.statements.size(), 1u);
+      const PlannedStatement& s = d.statements.front();
+      const QString field = QString::fromUtf8(c.field);
+      EXPECT_EQ(s.sql, "Update Produtos Set " + field + " = :x" + field + " Where Codigo_Referencia = :xCodigo");
+      EXPECT_TRUE(s.mustChangeRows) << "a family the database lacks is no success";
+      EXPECT_EQ(const_cast<PlannedStatement&>(s).param("x" + QString::fromUtf8(c.field)).Value().toString(), QString::fromUtf8(c.stored));
+      EXPECT_EQ(const_cast<PlannedStatement&>(s).param("xCodigo").Value().toLongLong(), c.reference);
+    }
+    EXPECT_EQ(plan.databases[1].target, QString::fromUtf8("FUNTÁ"));
+    EXPECT_EQ(plan.databases[1].connection, "b.fdb");
+  }
   EXPECT_EQ(activeBranchesSql(), "Select Nome, Db From Filiais_PF Where Ativo = 'SIM'");
 }
 
@@ -202,63 +216,77 @@ TEST_F(QuickEdit, NovidadesGoesToTheSelectedBranchOnly) {
   EXPECT_EQ(inMemory("NOVIDADES"), "200");
 }
 
-TEST_F(QuickEdit, AStatementABranchRejectsIsShownAndTheOthersGoOnUnderTheWaitCursor) {
-  std::vector<bool> busy;
-  QStringList progress;
-  ScopedResponder responder([&](const Dialogs::Request& r) {
-    session_->boxes.push_back(r);
-    busy.push_back(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    auto* line = screen().findChild<QLabel*>("WorkProgress");
-    progress << (line && line->isVisible() ? line->text() : QString());
-    return Dialogs::Answer{};
-  });
+TEST_F(QuickEdit, AValueNoBranchTakesIsRefusedOnceBeforeAnyDatabase) {
   const QString before = stored(BranchId::Dorval, "EMBALAGEM", 50000).join(',');
   moveTo(50000, "EMBALAGEM");
   const QString shown = inMemory("EMBALAGEM");
   QTest::keyClick(screen().Grade, Qt::Key_F2);
   box()->clear();
+  QTest::keyClicks(box(), "abc");
   QTest::keyClick(box(), Qt::Key_Return);
-  EXPECT_EQ(boxesOf(Dialogs::Kind::Information), 6) << "one per active branch (VELO PONTO is not, in the demo)";
-  EXPECT_EQ(session_->boxes.size(), 6u);
-  EXPECT_EQ(busy, std::vector<bool>(6, true));
-  EXPECT_EQ(progress, (QStringList{"Gravando na loja DORVAL", "Gravando na loja LUMARES",
-                                   QString::fromUtf8("Gravando na loja QUIRAMÇA"), "Gravando na loja TERMIOLA",
-                                   "Gravando na loja ORBELHA NOVA", QString::fromUtf8("Gravando na loja FUNTÁ")}));
+  ASSERT_EQ(session_->boxes.size(), 1u) << "one box, not one per branch";
+  EXPECT_EQ(session_->boxes.front().kind, Dialogs::Kind::Error);
+  EXPECT_TRUE(session_->boxes.front().text.contains("EMBALAGEM")) << session_->boxes.front().text.toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(screen().findChild<QLabel*>("WorkProgress"), nullptr);
   for (const Branch& b : allBranches()) EXPECT_EQ(stored(b.id, "EMBALAGEM", 50000).join(','), before);
+  EXPECT_TRUE(box()->isVisible());
   ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50000));
   EXPECT_EQ(inMemory("EMBALAGEM"), shown);
-  EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Dorval));
 }
 
-TEST_F(QuickEdit, ABranchOutOfReachEndsTheSaveAndKeepsTheBoxOpen) {
-  execute(set_->support(), "update filiais_pf set db = '" + set_->root() + "/lojas/fechada/dados/zel.fdb' "
-                           "where nome = 'TERMIOLA'");
+TEST_F(QuickEdit, F2OnTheObservationsOpensTheirDialog) {
+  moveTo(50001, "OBS");
+  bool opened = withDialog([&] { QTest::keyClick(screen().Grade, Qt::Key_F2); },
+                           [](QDialog& dialog) { dialog.reject(); });
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(box()->isVisible());
+}
+
+TEST_F(QuickEdit, ABranchOutOfReachIsNamedInOneSummaryAndSavingAgainFinishesIt) {
+  const QString termiola = set_->branch(BranchId::Termiola);
+  ASSERT_TRUE(QFile::rename(termiola, termiola + ".away"));
   edit(50001, "NOME", "novo nome");
-  ASSERT_EQ(boxesOf(Dialogs::Kind::Error), 1);
-  EXPECT_TRUE(session_->boxes.front().text.contains("fechada")) << session_->boxes.front().text.toStdString();
-  // Catalogue order: DORVAL, LUMARES and QUIRAMÇA before TERMIOLA took it, the rest did not.
-  for (BranchId b : {BranchId::Dorval, BranchId::Lumares, BranchId::Quiramca})
+  QFile::rename(termiola + ".away", termiola);
+  ASSERT_EQ(session_->boxes.size(), 1u);
+  const QString summary = session_->boxes.front().text;
+  EXPECT_EQ(session_->boxes.front().kind, Dialogs::Kind::Error);
+  EXPECT_TRUE(summary.startsWith(QString::fromUtf8("Gravado em: DORVAL, LUMARES, QUIRAMÇA, ORBELHA NOVA, FUNTÁ."))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QString::fromUtf8("Não gravado em:\n  TERMIOLA: "))) << summary.toStdString();
+  for (BranchId b : {BranchId::Dorval, BranchId::Lumares, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta})
     EXPECT_EQ(stored(b, "NOME", 50001), QStringList(4, "NOVO NOME"));
-  for (BranchId b : {BranchId::OrbelhaNova, BranchId::Funta, BranchId::VeloPonto})
-    EXPECT_NE(stored(b, "NOME", 50001), QStringList(4, "NOVO NOME"));
+  EXPECT_NE(stored(BranchId::Termiola, "NOME", 50001), QStringList(4, "NOVO NOME"));
+  // The box stays with its text; the row shows what some branches hold; the change is pending.
   EXPECT_TRUE(box()->isVisible());
   EXPECT_EQ(box()->text(), "NOVO NOME");
   EXPECT_EQ(session_->codeAtCursor(), 50001);
   EXPECT_EQ(inMemory("NOME"), "NOVO NOME");
-  EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Dorval));
-  EXPECT_TRUE(screen().AIBZEL.Connected());
+  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais").toInt(), 6);
+  EXPECT_TRUE(screen().lPendencias->text().startsWith("1 ")) << screen().lPendencias->text().toStdString();
 
-  // The screen goes on working on its own branch: the stock box of a family reads it.
+  // Enter again writes TERMIOLA alone and clears the record.
   session_->boxes.clear();
-  QTest::keyClick(box(), Qt::Key_Escape);
-  moveTo(50001, "NOME");
-  EXPECT_EQ(screen().eEstoque->text().toInt(),
-            set_->queryValue(set_->branch(BranchId::Dorval),
-                             "select sum(estoque_atual) from produtos where codigo_referencia = 50001")
-                .toInt());
+  execute(set_->branch(BranchId::Dorval), "update produtos set nome = 'OUTRO' where codigo = 50001");
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_TRUE(session_->boxes.empty()) << session_->boxes.front().text.toStdString();
+  EXPECT_EQ(stored(BranchId::Termiola, "NOME", 50001), QStringList(4, "NOVO NOME"));
+  EXPECT_EQ(stored(BranchId::Dorval, "NOME", 50001).first(), "OUTRO") << "a database written is not written again";
+  EXPECT_FALSE(box()->isVisible());
+  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais").toInt(), 0);
+  EXPECT_FALSE(screen().lPendencias->isVisible());
+  EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Dorval));
+}
+
+TEST_F(QuickEdit, ACopysRowWritesItsFamily) {
+  const int copy = set_->queryValue(set_->branch(BranchId::Dorval),
+                                    "select first 1 codigo from produtos where codigo_referencia = 50001 and codigo <> 50001")
+                       .toInt();
+  screen().e50->setChecked(true);  // the promotional ranges are listed too
+  screen().e60->setChecked(true);
+  screen().CarregarProdutos();
+  edit(copy, "TIPO", "da familia");
   EXPECT_TRUE(session_->boxes.empty());
+  EXPECT_EQ(stored(BranchId::Funta, "TIPO", 50001), QStringList(4, "DA FAMILIA"));
 }
 
 TEST_F(QuickEdit, AfterASaveTheStockBoxReadsTheSelectedBranchAgain) {
@@ -278,7 +306,7 @@ TEST_F(QuickEdit, AfterASaveTheStockBoxReadsTheSelectedBranchAgain) {
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                     QPoint(header->sectionViewportPosition(nome) + 5, header->height() / 2));
   edit(50001, "NOME", "AAA PRIMEIRO");
-  ASSERT_EQ(boxesOf(Dialogs::Kind::Error), 1);
+  ASSERT_EQ(boxesOf(Dialogs::Kind::Error), 1) << "the summary names TERMIOLA";
   ASSERT_EQ(session_->codeAtCursor(), 50001);
   EXPECT_EQ(screen().Qry_Produtos.RecNo(), 1) << "the new name sorts first";
   EXPECT_EQ(screen().eEstoque->text().toInt(), familyStock(BranchId::Lumares));

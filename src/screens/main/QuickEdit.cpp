@@ -29,8 +29,8 @@ std::optional<QuickEditPosition> quickEditPosition(int gridPosition) {
 }
 
 QString quickEditSql(const QString& fieldName) {
-  return QStringLiteral("Update Produtos Set ") + fieldName +
-         QStringLiteral(" = :xValor Where Codigo_Referencia = :xCodigo");
+  return QStringLiteral("Update Produtos Set ") + fieldName + QStringLiteral(" = :x") + fieldName +
+         QStringLiteral(" Where Codigo_Referencia = :xCodigo");
 }
 
 QString activeBranchesSql() { return QStringLiteral("Select Nome, Db From Filiais_PF Where Ativo = 'SIM'"); }
@@ -46,7 +46,7 @@ WritePlan quickEditPlan(const QString& fieldName, const QString& text, int64_t r
     database.connection = connection;
     PlannedStatement update(quickEditSql(fieldName), true);
     update.noRowsMessage = QStringLiteral("O produto %1 não está cadastrado nesta loja.").arg(reference);
-    update.param(QStringLiteral("xValor")).setAsString(text.trimmed());
+    update.param(QStringLiteral("x") + fieldName).setAsString(text.trimmed());
     update.param(QStringLiteral("xCodigo")).setAsLargeInt(reference);
     database.statements.push_back(update);
     plan.databases.push_back(database);

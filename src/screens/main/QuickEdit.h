@@ -19,7 +19,7 @@ struct QuickEditPosition {
 // editable. The observations (position 0) are edited in their own dialog.
 std::optional<QuickEditPosition> quickEditPosition(int gridPosition);
 
-// "Update Produtos Set <field> = :xValor Where Codigo_Referencia = :xCodigo": the text trimmed
+// "Update Produtos Set <field> = :x<field> Where Codigo_Referencia = :xCodigo": the text trimmed
 // and bound as text (also for number columns, which the engine converts), so the whole family
 // of the row changes together. The field name must be a grid column's own, never typed.
 QString quickEditSql(const QString& fieldName);

@@ -21,8 +21,6 @@ QString priceFamilySql() {
   return QStringLiteral("Select Codigo, Nome, Classe, Fabricante From Produtos Where Codigo_referencia = :xCodigo");
 }
 
-QString commissionUpdateSql() { return QStringLiteral("Update Produtos Set Comissao = :xComissao Where Codigo = :xCodigo"); }
-
 QString counterPriceUpdateSql() {
   return QStringLiteral("Update Produtos Set Valor_Balcao = :xValor_Balcao Where Codigo = :xCodigo");
 }

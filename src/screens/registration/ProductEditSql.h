@@ -12,7 +12,6 @@ QString warehouseListSql(int warehouse);
 
 QString registrationUpdateSql();  // every row of the family :xCodigo, in six databases
 QString priceFamilySql();         // the family's codes with what the commission rule reads
-QString commissionUpdateSql();    // one row's commission
 QString counterPriceUpdateSql();  // one row's counter price
 QString stockUpdateSql();
 QString taxUpdateSql();

@@ -12,6 +12,7 @@
 #include "plugin/PluginState.h"
 #include "screens/registration/ChangeStamp.h"
 #include "screens/registration/ProductCommission.h"
+#include "screens/registration/NewProductSql.h"
 #include "screens/registration/ProductEditSql.h"
 #include "screens/registration/RegistrationEditPlan.h"
 #include "screens/registration/TFrmEditar.h"
@@ -69,7 +70,7 @@ void TFrmEditar::btVMClick() {
                                               Qry_Geral.FieldByName(QStringLiteral("Classe")).AsString(),
                                               Qry_Geral.FieldByName(QStringLiteral("Fabricante")).AsString())});
   }
-  beginChange(Qry_Geral, commissionUpdateSql());
+  beginChange(Qry_Geral, newProductCommissionSql());  // one row's commission
   for (const Row& row : family) {  // one transaction: the family changes whole or not at all
     param("xComissao").setAsFloat(row.commission);
     param("xCodigo").setAsInteger(row.code);

@@ -53,8 +53,9 @@ TEST(BranchComparisonRules, MarksPicksTargetsAndWritesTheFamily) {
   EXPECT_EQ(cellText(unreachable, "NOME"), "(inacessível)");
   EXPECT_EQ(familyCodesText(all[2]), "100, 6000100");
   EXPECT_EQ(propagationSql({"NOME", "EAN"}), "update PRODUTOS set NOME = :xNOME, EAN = :xEAN where CODIGO_REFERENCIA = :xCodigo");
-  EXPECT_EQ(propagationSummary({{BranchId::Lumares}, {{BranchId::Termiola, "violation"}}}),
-            "Gravado em: LUMARES\nFalhou em:\nTERMIOLA: violation");
+  EXPECT_EQ(missingCodes(source, all[2]), QList<qint64>{});
+  EXPECT_EQ(missingCodes(source, missing), source.codes) << "a database without the product lacks the whole family";
+  EXPECT_EQ(missingCodes(source, unreachable), QList<qint64>{});
   // The reference product's own row is compared, not a copy listed before it.
   const BranchSnapshot read = snapshotFromRows(BranchId::Dorval, 200, {{qlonglong(150), "COPIA"}, {qlonglong(200), "PNEU"}});
   EXPECT_EQ(cellText(read, "CODIGO_REFERENCIA"), "");
@@ -126,7 +127,8 @@ TEST_F(BranchComparisonScreen, PropagarWritesTheBranchesThatDifferAndReportsTheO
   QTest::mouseClick(dialog.btPropagar, Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].kind, Dialogs::Kind::Confirmation);
-  EXPECT_TRUE(boxes[1].text.startsWith("Gravado em: LUMARES\nFalhou em:\nTERMIOLA: ")) << boxes[1].text.toStdString();
+  EXPECT_TRUE(boxes[1].text.contains("Gravado em: LUMARES")) << boxes[1].text.toStdString();
+  EXPECT_TRUE(boxes[1].text.contains(QString::fromUtf8("Não gravado em:\n  TERMIOLA: "))) << boxes[1].text.toStdString();
   EXPECT_EQ(set.queryValue(set.branch(BranchId::Lumares), QStringLiteral("select NOME from PRODUTOS where CODIGO = %1").arg(reference)).toString(), name);
   EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Lumares), name) << "the view reloaded";
   EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Termiola), "TERCEIRO");

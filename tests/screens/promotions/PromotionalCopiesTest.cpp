@@ -74,9 +74,11 @@ TEST(PromotionalCopies, CopyCdAndStatements) {
   EXPECT_EQ(copyCd(BranchId::Dorval, 1500000), "DORVAL");
   EXPECT_EQ(copyCd(BranchId::Quiramca, 3500000), QString::fromUtf8("QUIRAMÇA"));
   EXPECT_EQ(copyCd(BranchId::OrbelhaNova, 3500000), "ORBELHAN");
-  EXPECT_EQ(copyInsertSql().count(':'), 37);
-  EXPECT_TRUE(copyInsertSql().startsWith("Insert into Produtos (Codigo, Nome, Fabricante,"));
-  EXPECT_TRUE(copyInsertSql().endsWith(":Dorval4, :CD)"));
+  // The copy reads the reference row of its own database; a retry adds nothing where it is.
+  EXPECT_TRUE(copyFromReferenceSql(false).startsWith("Insert into Produtos (Codigo, Nome, Fabricante,"));
+  EXPECT_TRUE(copyFromReferenceSql(false).endsWith("from Produtos r where r.Codigo = :xReferencia"));
+  EXPECT_TRUE(copyFromReferenceSql(true).endsWith("and not exists (select 1 from Produtos c where c.Codigo = :Codigo)"));
+  EXPECT_TRUE(copyFromReferenceSql(false).contains("cast(round(coalesce(r.Despesa, 0), 0) as integer)"));
   EXPECT_EQ(costRowInsertSql().count(':'), 32);
   EXPECT_EQ(familySql(1234), "Select Codigo, Dorval1 as Valor1, Dorval2 as Valor2, Dorval3 as Valor3, Dorval4 as "
                              "Valor4, Quant1, Quant2, Quant3, Quant4 From Produtos Where Codigo_Referencia = 1234 "
