@@ -61,7 +61,7 @@ int connectTo(const std::string& host, uint16_t port) {
 struct LinkRelay::Shared {
   LinkOptions options;
   std::atomic<bool> stalled{false};
-  std::atomic<int> commitsBeforeCut{0};  // 0: no cut armed
+  std::atomic<int64_t> unansweredLimitNs{0};  // 0: no cut armed
   std::atomic<uint64_t> toServer{0}, toClient{0};
 };
 
@@ -98,6 +98,11 @@ class LinkRelay::Connection {
     down_.wake();
   }
   bool finished() const { return up_.finished() && down_.finished(); }
+  // How long the client has waited for an answer to what it last sent (0 when it waits for none).
+  int64_t waitingNs() const {
+    const int64_t since = awaitingSinceNs_;
+    return since == 0 ? 0 : Clock::now().time_since_epoch().count() - since;
+  }
 
  private:
   class Direction {
@@ -187,9 +192,14 @@ class LinkRelay::Connection {
         counter_ += chunk.bytes.size();
         bool sent = sendAll(to_, chunk.bytes.data(), chunk.bytes.size());
         if (!sent) counter_ -= chunk.bytes.size();
+        if (sent && toServer_) {
+          int64_t none = 0;
+          owner_.awaitingSinceNs_.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
+        } else if (sent) {
+          owner_.awaitingSinceNs_ = 0;
+        }
         lock.lock();
-        if (!sent || (toServer_ && endsWithCommit(chunk.bytes) && armedCutFires())) {
-          // A cut after a commit: the server has the request, the client never gets the answer.
+        if (!sent) {
           lock.unlock();
           owner_.abort();
           lock.lock();
@@ -197,19 +207,6 @@ class LinkRelay::Connection {
         }
       }
       ++ended_;
-    }
-
-    // The client waits for the answer to a commit, so its request ends the chunk: the operation
-    // op_commit (30) and the transaction's handle, as XDR words.
-    static bool endsWithCommit(const std::string& bytes) {
-      static const char kCommit[4] = {0, 0, 0, 30};
-      return bytes.size() >= 8 && bytes.compare(bytes.size() - 8, 4, kCommit, 4) == 0;
-    }
-    bool armedCutFires() {
-      int left = owner_.shared_->commitsBeforeCut.load();
-      while (left > 0 && !owner_.shared_->commitsBeforeCut.compare_exchange_weak(left, left - 1)) {
-      }
-      return left == 1;
     }
 
     Connection& owner_;
@@ -227,6 +224,7 @@ class LinkRelay::Connection {
   };
 
   std::shared_ptr<Shared> shared_;
+  std::atomic<int64_t> awaitingSinceNs_{0};
   int clientFd_, serverFd_;
   Direction up_, down_;
 };
@@ -247,12 +245,14 @@ LinkRelay::LinkRelay(const std::string& targetHost, uint16_t targetPort, LinkOpt
   }
   port_ = ntohs(address.sin_port);
   acceptor_ = std::thread([this] { acceptLoop(); });
+  watcher_ = std::thread([this] { watchLoop(); });
 }
 
 LinkRelay::~LinkRelay() {
   closing_ = true;
   ::shutdown(listenFd_, SHUT_RDWR);  // wakes accept()
   acceptor_.join();
+  watcher_.join();
   ::close(listenFd_);
   std::lock_guard lock(connectionsMutex_);
   connections_.clear();
@@ -278,6 +278,25 @@ void LinkRelay::acceptLoop() {
   }
 }
 
+void LinkRelay::watchLoop() {
+  while (!closing_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int64_t limit = shared_->unansweredLimitNs;
+    if (limit == 0) continue;
+    std::lock_guard lock(connectionsMutex_);
+    for (auto& connection : connections_) {
+      if (connection->waitingNs() <= limit) continue;
+      shared_->unansweredLimitNs = 0;  // one cut per arming
+      connection->abort();
+      break;
+    }
+  }
+}
+
+void LinkRelay::cutWhenUnanswered(std::chrono::milliseconds limit) {
+  shared_->unansweredLimitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count();
+}
+
 void LinkRelay::reapFinished() {
   std::lock_guard lock(connectionsMutex_);
   std::erase_if(connections_, [](const std::unique_ptr<Connection>& c) { return c->finished(); });
@@ -290,8 +309,6 @@ void LinkRelay::setStalled(bool stalled) {
   std::lock_guard lock(connectionsMutex_);
   for (auto& connection : connections_) connection->wake();
 }
-
-void LinkRelay::cutAfterCommit(int n) { shared_->commitsBeforeCut = n; }
 
 void LinkRelay::cutAll() {
   std::vector<std::unique_ptr<Connection>> cut;

@@ -176,7 +176,7 @@ QList<qint64> missingCodes(const BranchSnapshot& source, const BranchSnapshot& o
 
 WritePlan propagationPlan(const PropagationRequest& request, const BranchSnapshot& source,
                           const std::vector<BranchSnapshot>& branches, const QList<QVariantMap>& sourceRows,
-                          const QDate& today) {
+                          const std::function<QString(BranchId)>& connectionOf, const QDate& today) {
   WritePlan plan;
   plan.operation = QStringLiteral("Propagação de ") + branchOf(source.branch).Name;
   plan.codes = QString::number(request.reference);
@@ -188,7 +188,7 @@ WritePlan propagationPlan(const PropagationRequest& request, const BranchSnapsho
     if (branch.branch == source.branch || branch.state == BranchSnapshot::State::Unreachable) continue;
     DatabasePlan database;
     database.target = branchOf(branch.branch).Name;
-    database.connection = BranchPath(branch.branch);
+    database.connection = connectionOf(branch.branch);
     const QList<qint64> missing = request.insertMissing ? missingCodes(source, branch) : QList<qint64>{};
     for (const QVariantMap& row : sourceRows)
       if (missing.contains(rowValue(row, QStringLiteral("CODIGO")).toLongLong()))

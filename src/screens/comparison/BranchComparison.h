@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QDate>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -69,6 +70,6 @@ struct PropagationRequest {
 };
 WritePlan propagationPlan(const PropagationRequest& request, const BranchSnapshot& source,
                           const std::vector<BranchSnapshot>& branches, const QList<QVariantMap>& sourceRows,
-                          const QDate& today);
+                          const std::function<QString(BranchId)>& connectionOf, const QDate& today);
 
 }  // namespace mercalis

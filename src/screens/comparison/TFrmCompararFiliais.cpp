@@ -181,7 +181,8 @@ void TFrmCompararFiliais::btPropagarClick() {
     const QList<QVariantMap> sourceRows =
         lacking.isEmpty() ? QList<QVariantMap>{} : readFamilyRows(source().branch, reference_, loginParams_);
     lastPropagation_ =
-        propagationPlan({reference_, fields, !lacking.isEmpty()}, source(), snapshots_, sourceRows, QDate::currentDate());
+        propagationPlan({reference_, fields, !lacking.isEmpty()}, source(), snapshots_, sourceRows,
+                        [](BranchId branch) { return BranchPath(branch); }, QDate::currentDate());
   }
   writePlan(lastPropagation_);
 }

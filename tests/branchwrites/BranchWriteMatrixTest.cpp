@@ -1,0 +1,211 @@
+// Every change to several databases, with one database failing in each of three ways: not
+// reached (its file away), rejected (a check constraint refuses the row) and unconfirmed (the
+// link cut right after the commit request, through the link relay), at the first, a middle and
+// the last database of the operation. One summary names each database's outcome; one retry, or
+// "Completar" from the pending record, leaves every database holding the change exactly once.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "relay/LinkRelay.h"
+#include "data/SupportConnection.h"
+#include "data/TKestIBDatabase.h"
+#include "data/branchwrite/PendingWrites.h"
+#include "fixtures/TestDatabaseSet.h"
+#include "platform/dialogs/Dialogs.h"
+#include "screens/comparison/BranchComparison.h"
+#include "screens/main/QuickEdit.h"
+#include "screens/promotions/PromotionalCopies.h"
+#include "screens/registration/NewProductPlan.h"
+#include "screens/registration/ProductCopyPlan.h"
+#include "screens/registration/RegistrationEditPlan.h"
+#include "util/BranchChange.h"
+
+namespace mercalis::test {
+namespace {
+
+enum class Failure { NotReached, Rejected, Unconfirmed };
+// A commit slowed by the trigger below takes the server about three seconds; the relay gives up
+// waiting for its answer after one.
+constexpr int kSlowCommitSteps = 60000000;
+constexpr std::chrono::milliseconds kUnansweredLimit{1000};
+constexpr std::chrono::seconds kSlowCommitTime{5};
+enum class Where { First, Middle, Last };
+
+struct Cell {
+  Failure failure;
+  Where where;
+};
+
+std::vector<Cell> matrix() {
+  std::vector<Cell> cells;
+  for (Failure f : {Failure::NotReached, Failure::Rejected, Failure::Unconfirmed})
+    for (Where w : {Where::First, Where::Middle, Where::Last}) cells.push_back({f, w});
+  return cells;
+}
+
+std::string describe(const Cell& c) {
+  static const char* failures[] = {"not reached", "rejected", "unconfirmed"};
+  static const char* places[] = {"first", "middle", "last"};
+  return std::string(failures[int(c.failure)]) + " at the " + places[int(c.where)] + " database";
+}
+
+// One operation's change for one cell: its plan, the database the cell fails, the constraint
+// that rejects it there, and what every database must hold afterwards.
+struct Change {
+  WritePlan plan;
+  std::function<QString(const QString& connection)> rejectCondition;  // a CHECK that refuses it
+  std::function<void(const QString& connection, const std::string& where)> expectHeld;
+};
+
+class BranchWriteMatrix : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TestDatabaseSet::serverConfigured()) GTEST_SKIP() << "no test server";
+    set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20, .server = true});
+    relay_ = std::make_unique<relay::LinkRelay>("127.0.0.1", 3050);
+    login_ = {QStringLiteral("user_name=") + set_->user(), QStringLiteral("password=") + set_->password()};
+    // Armed by a row of another transaction, the trigger slows the next commit and disarms.
+    for (const QString& database : set_->result().branchDatabases) {
+      execute(database, QStringLiteral("create table MATRIZ_LENTO (X bigint)"));
+      execute(database, QStringLiteral("create trigger TR_MATRIZ_LENTO on transaction commit as declare i integer = 0; "
+                                       "begin if (exists(select 1 from MATRIZ_LENTO where X <> current_transaction)) then "
+                                       "begin delete from MATRIZ_LENTO; while (i < %1) do i = i + 1; end end")
+                            .arg(kSlowCommitSteps));
+    }
+  }
+
+  // The connection string of a database of the set, through the relay.
+  QString viaRelay(BranchId id) const { return viaRelay(set_->branch(id)); }
+  QString viaRelay(const QString& connection) const {
+    return QStringLiteral("127.0.0.1/%1:%2").arg(relay_->port()).arg(connection.section(u':', 1));
+  }
+  QString direct(const QString& relayed) const { return QStringLiteral("127.0.0.1:") + relayed.section(u':', 1); }
+  QString filePath(const QString& connection) const { return connection.section(u':', 1); }
+
+  void execute(const QString& connection, const QString& sql) { set_->attach(direct(connection))->executeImmediate(sql); }
+  int count(const QString& connection, const QString& sql) { return set_->queryValue(direct(connection), sql).toInt(); }
+  int pendingOperations() {
+    return count(set_->support(), QStringLiteral("select count(distinct operacao_id) from pendencias_filiais"));
+  }
+
+  // Runs one cell: the change with its failure, the summary, the record, then the retry (or
+  // Completar) and what every database holds.
+  void runCell(const Cell& cell, int index, const std::function<Change()>& make) {
+    const std::string what = describe(cell);
+    Change change = make();
+    const size_t n = change.plan.databases.size();
+    const size_t failing = cell.where == Where::First ? 0 : cell.where == Where::Last ? n - 1 : n / 2;
+    const QString target = change.plan.databases[failing].target;
+    const QString connection = change.plan.databases[failing].connection;
+    const QString file = filePath(connection);
+    switch (cell.failure) {
+      case Failure::NotReached: ASSERT_TRUE(QFile::rename(file, file + ".away")) << what; break;
+      case Failure::Rejected:
+        execute(connection, QStringLiteral("alter table produtos add constraint CK_MATRIZ check (%1)")
+                                .arg(change.rejectCondition(connection)));
+        break;
+      case Failure::Unconfirmed:
+        // The next commit there takes the server seconds: the relay cuts the link while the
+        // client waits for its answer.
+        execute(connection, QStringLiteral("insert into MATRIZ_LENTO values (current_transaction)"));
+        relay_->cutWhenUnanswered(kUnansweredLimit);
+        break;
+    }
+    std::vector<Dialogs::Request> boxes;
+    ScopedResponder responder([&](const Dialogs::Request& r) {
+      boxes.push_back(r);
+      return Dialogs::Answer{};
+    });
+    QWidget screen;
+    BranchChange writes(screen, login_);
+    EXPECT_FALSE(writes.run(change.plan, QStringLiteral("Tudo gravado"))) << what;
+    switch (cell.failure) {
+      case Failure::NotReached: QFile::rename(file + ".away", file); break;
+      case Failure::Rejected: execute(connection, QStringLiteral("alter table produtos drop constraint CK_MATRIZ")); break;
+      case Failure::Unconfirmed: std::this_thread::sleep_for(kSlowCommitTime); break;  // the server finishes it
+    }
+
+    // One summary, naming every database.
+    ASSERT_EQ(boxes.size(), 1u) << what;
+    const QString summary = boxes.front().text;
+    for (size_t i = 0; i < n; ++i)
+      EXPECT_TRUE(summary.contains(change.plan.databases[i].target)) << what << "\n" << summary.toStdString();
+    if (cell.failure == Failure::Unconfirmed)
+      EXPECT_TRUE(summary.contains(QString::fromUtf8("Não confirmado em: ") + target)) << what << "\n" << summary.toStdString();
+    else
+      EXPECT_TRUE(summary.contains(QString::fromUtf8("Não gravado em:\n  ") + target + ": ")) << what << "\n"
+                                                                                               << summary.toStdString();
+    if (n > 1)
+      EXPECT_TRUE(summary.startsWith(QStringLiteral("Gravado em: ")) || failing == 0 || cell.failure == Failure::Unconfirmed)
+          << what << "\n" << summary.toStdString();
+    EXPECT_EQ(pendingOperations(), 1) << what;
+
+    // One retry, or Completar from the record, finishes it.
+    boxes.clear();
+    if (index % 2 == 0) {
+      EXPECT_TRUE(writes.run(change.plan, QStringLiteral("Tudo gravado"))) << what;
+      ASSERT_EQ(boxes.size(), 1u) << what;
+      EXPECT_EQ(boxes.front().text, "Tudo gravado") << what;
+    } else {
+      TKestIBDatabase support;
+      connectSupportDatabase(support);
+      const std::vector<PendingOperation> pending = PendingWrites(support).all();
+      ASSERT_EQ(pending.size(), 1u) << what;
+      BranchChange completion(screen, login_);
+      completion.complete(pending.front());
+      EXPECT_TRUE(allWritten(completion.outcomes())) << what;
+    }
+    EXPECT_EQ(pendingOperations(), 0) << what;
+    for (const DatabasePlan& d : change.plan.databases) change.expectHeld(d.connection, what + " in " + d.target.toStdString());
+  }
+
+  std::unique_ptr<TestDatabaseSet> set_;
+  std::unique_ptr<relay::LinkRelay> relay_;
+  QStringList login_;
+};
+
+QString codeList(const std::vector<int64_t>& codes) {
+  QStringList texts;
+  for (int64_t c : codes) texts << QString::number(c);
+  return texts.join(QStringLiteral(", "));
+}
+
+TEST_F(BranchWriteMatrix, NewProduct) {
+  int index = 0;
+  for (const Cell& cell : matrix()) {
+    const int64_t base = 1500000 + 10 * index;
+    runCell(cell, index++, [&] {
+      NewProductValues v;
+      const int64_t serial = base - 1500000;
+      v.codes = {base, 5500000 + serial, 6500000 + serial, 7500000 + serial, 8500000 + serial, 9500000 + serial};
+      v.nome = QStringLiteral("PRODUTO %1").arg(base);
+      v.tipo = QStringLiteral("TIPO");
+      v.fabricante = QStringLiteral("VOLSPAR");
+      v.unidade = QStringLiteral("UN");
+      v.filo = QStringLiteral("1");
+      v.ncm = QStringLiteral("87149990");
+      v.taxSets[BranchId::Quiramca].cstIcms = QStringLiteral("60");
+      v.today = QDate::currentDate();
+      Change c;
+      c.plan = newProductPlan(v, [this](BranchId id) { return viaRelay(id); });
+      const std::vector<int64_t> codes(v.codes.begin(), v.codes.end());
+      c.rejectCondition = [base](const QString&) { return QStringLiteral("CODIGO <> %1").arg(base); };
+      c.expectHeld = [this, codes](const QString& connection, const std::string& where) {
+        const QString in = codeList(codes);
+        EXPECT_EQ(count(connection, "select count(*) from produtos where codigo in (" + in + ")"), 6) << where;
+        EXPECT_EQ(count(connection, "select count(*) from calculo where loja = 'VENTOSA' and codigo in (" + in + ")"), 6) << where;
+        EXPECT_EQ(count(connection, "select count(*) from produtos where comissao is not null and codigo in (" + in + ")"), 6)
+            << where;
+      };
+      return c;
+    });
+  }
+}
+
+}  // namespace
+}  // namespace mercalis::test
