@@ -23,6 +23,7 @@
 #include "screens/registration/NewProductPlan.h"
 #include "screens/registration/ProductCopyPlan.h"
 #include "screens/registration/RegistrationEditPlan.h"
+#include "plugin/Branch.h"
 #include "util/BranchChange.h"
 
 namespace mercalis::test {
@@ -89,6 +90,11 @@ class BranchWriteMatrix : public ::testing::Test {
 
   void execute(const QString& connection, const QString& sql) { set_->attach(direct(connection))->executeImmediate(sql); }
   int count(const QString& connection, const QString& sql) { return set_->queryValue(direct(connection), sql).toInt(); }
+
+ public:
+  int countOn(const QString& connection, const QString& sql) { return count(connection, sql); }
+
+ protected:
   int pendingOperations() {
     return count(set_->support(), QStringLiteral("select count(distinct operacao_id) from pendencias_filiais"));
   }
@@ -203,6 +209,134 @@ TEST_F(BranchWriteMatrix, NewProduct) {
             << where;
       };
       return c;
+    });
+  }
+}
+
+// The reference product of a family of one row, present in every database of the set.
+qint64 loneProduct(const TestDatabaseSet& set) {
+  return set
+      .queryValue(set.branch(BranchId::Dorval),
+                  "select first 1 p.codigo from produtos p where p.codigo = p.codigo_referencia and p.codigo < 5000000 and "
+                  "not exists (select 1 from produtos c where c.codigo_referencia = p.codigo and c.codigo <> p.codigo) "
+                  "order by p.codigo")
+      .toLongLong();
+}
+
+// Every row of the family holds the text in the field.
+std::function<void(const QString&, const std::string&)> familyHolds(BranchWriteMatrix* test, qint64 reference,
+                                                                      const QString& field, const QString& text) {
+  return [=](const QString& connection, const std::string& where) {
+    const QString family = QStringLiteral(" from produtos where codigo_referencia = %1").arg(reference);
+    const int rows = test->countOn(connection, "select count(*)" + family);
+    EXPECT_GT(rows, 0) << where;
+    EXPECT_EQ(test->countOn(connection, "select count(*)" + family + " and " + field + " = '" + text + "'"), rows) << where;
+  };
+}
+
+TEST_F(BranchWriteMatrix, QuickEdit) {
+  const qint64 reference = 50001;
+  int index = 0;
+  for (const Cell& cell : matrix()) {
+    const QString text = QStringLiteral("RAPIDA %1").arg(index);
+    runCell(cell, index++, [&] {
+      std::vector<QuickEditTarget> targets;
+      for (const Branch& b : allBranches()) targets.emplace_back(b.Name, viaRelay(b.id));
+      return Change{quickEditPlan(QStringLiteral("NOME"), text, reference, targets),
+                    [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
+                    familyHolds(this, reference, QStringLiteral("NOME"), text)};
+    });
+  }
+}
+
+TEST_F(BranchWriteMatrix, RegistrationEdit) {
+  const qint64 reference = 50001;
+  int index = 0;
+  for (const Cell& cell : matrix()) {
+    const QString text = QStringLiteral("EDITADO %1").arg(index);
+    runCell(cell, index++, [&] {
+      RegistrationEdit edit;
+      edit.codigo = edit.referencia = reference;
+      edit.nome = text;
+      edit.tipo = QStringLiteral("TIPO");
+      edit.unidade = QStringLiteral("UN");
+      edit.ean = QStringLiteral("0");
+      edit.alteradoPor = QStringLiteral("ALTERADO POR SYSDBA");
+      return Change{registrationEditPlan(edit, [this](BranchId id) { return viaRelay(id); }),
+                    [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
+                    familyHolds(this, reference, QStringLiteral("NOME"), text)};
+    });
+  }
+}
+
+TEST_F(BranchWriteMatrix, StandaloneCopy) {
+  int index = 0;
+  for (const Cell& cell : matrix()) {
+    const int32_t code = 3900000 + index;
+    runCell(cell, index++, [&] {
+      TravellingProduct product;
+      product.texts = {"AVULSO", "FABRICA", "CLASSE", "TIPO", "AZL", "UN", "1"};
+      product.referencia = code;
+      return Change{productCopyPlan(product, code, QStringLiteral("TERMIOLA"), viaRelay(BranchId::Termiola), QDate::currentDate()),
+                    [code](const QString&) { return QStringLiteral("CODIGO <> %1").arg(code); },
+                    [this, code](const QString& connection, const std::string& where) {
+                      EXPECT_EQ(countOn(connection, QStringLiteral("select count(*) from produtos where codigo = %1").arg(code)), 1)
+                          << where;
+                      EXPECT_EQ(countOn(connection, QStringLiteral("select count(*) from calculo where codigo = %1").arg(code)), 1)
+                          << where;
+                    }};
+    });
+  }
+}
+
+TEST_F(BranchWriteMatrix, PromotionalCopies) {
+  const qint64 reference = loneProduct(*set_);
+  ASSERT_GT(reference, 0);
+  int index = 0;
+  for (const Cell& cell : matrix()) {
+    const std::vector<int> codes = {5900000 + index, 7900000 + index};
+    runCell(cell, index++, [&] {
+      const QString in = QStringLiteral("%1, %2").arg(codes[0]).arg(codes[1]);
+      return Change{promotionalCopyPlan(int(reference), codes, QStringLiteral("PNEU"), QStringLiteral("ARO"),
+                                        [this](BranchId id) { return viaRelay(id); }, QDate::currentDate()),
+                    [codes](const QString&) { return QStringLiteral("CODIGO <> %1").arg(codes[1]); },
+                    [this, in, reference](const QString& connection, const std::string& where) {
+                      EXPECT_EQ(countOn(connection, "select count(*) from produtos where codigo_referencia = " +
+                                                        QString::number(reference) + " and codigo in (" + in + ")"),
+                                2)
+                          << where;
+                      EXPECT_EQ(countOn(connection, "select count(*) from calculo where loja = 'VENTOSA' and codigo in (" + in + ")"),
+                                2)
+                          << where;
+                      EXPECT_EQ(countOn(connection, "select count(*) from produtos where comissao is not null and codigo in (" +
+                                                        in + ")"),
+                                2)
+                          << where;
+                    }};
+    });
+  }
+}
+
+TEST_F(BranchWriteMatrix, Propagation) {
+  const qint64 reference = 50001;
+  int index = 0;
+  for (const Cell& cell : matrix()) {
+    const QString text = QStringLiteral("PROPAGADO %1").arg(index);
+    runCell(cell, index++, [&] {
+      std::vector<BranchSnapshot> snapshots;
+      for (BranchId id : mainScreenBranches()) {
+        BranchSnapshot s;
+        s.branch = id;
+        s.state = BranchSnapshot::State::Read;
+        s.codes = {reference};
+        s.values[QStringLiteral("NOME")] = id == BranchId::Dorval ? text : QStringLiteral("ANTES");
+        snapshots.push_back(s);
+      }
+      const BranchSnapshot source = snapshots.front();
+      return Change{propagationPlan({reference, {QStringLiteral("NOME")}, false}, source, snapshots, {},
+                                    [this](BranchId id) { return viaRelay(id); }, QDate::currentDate()),
+                    [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
+                    familyHolds(this, reference, QStringLiteral("NOME"), text)};
     });
   }
 }
