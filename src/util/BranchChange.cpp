@@ -7,6 +7,7 @@
 #include "data/branchwrite/BranchWriter.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/WorkProgress.h"
 
 namespace mercalis {
@@ -28,7 +29,8 @@ bool sameTargets(const WritePlan& a, const WritePlan& b) {
 
 }  // namespace
 
-BranchChange::BranchChange(QWidget& screen, QStringList loginParams) : screen_(screen), login_(std::move(loginParams)) {}
+BranchChange::BranchChange(QWidget& screen, QStringList loginParams, Progress progress)
+    : screen_(screen), login_(std::move(loginParams)), progress_(std::move(progress)) {}
 
 bool BranchChange::unfinished() const { return !operation_.id.isEmpty() && !allWritten(operation_.outcomes); }
 
@@ -48,16 +50,15 @@ bool BranchChange::run(const WritePlan& plan, const QString& successMessage) {
     operation_.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     operation_.user = loginUser(login_);
   }
+  QString problem;
   {
-    WorkProgress progress(screen_);
-    progress.show(QStringLiteral("Conferindo os valores..."));
-    const QString problem = BranchWriter(login_).check(plan);
-    if (!problem.isEmpty()) {
-      if (!sameChange) forget();
-      progress.show({});
-      Dialogs::error(problem);
-      return false;
-    }
+    BusyCursor busy;
+    problem = BranchWriter(login_).check(plan);
+  }
+  if (!problem.isEmpty()) {
+    if (!sameChange) forget();
+    Dialogs::error(problem);
+    return false;
   }
   operation_.plan = plan;
   operation_.at = QDateTime::currentDateTime();
@@ -79,9 +80,15 @@ QString BranchChange::complete(const PendingOperation& operation) {
 
 QString BranchChange::runOperation(bool rewriteWritten, const QString& successMessage) {
   {
-    WorkProgress progress(screen_);
-    BranchWriter writer(login_, [&](const QString& target) { progress.show(QStringLiteral("Gravando na loja ") + target); });
+    WorkProgress line(screen_);  // the busy cursor, and the line when the screen has none of its own
+    BranchWriter writer(login_, [&](const QString& target) {
+      if (progress_)
+        progress_(target);
+      else
+        line.show(QStringLiteral("Gravando na loja ") + target);
+    });
     operation_.outcomes = writer.write(operation_.plan, operation_.outcomes, rewriteWritten);
+    if (progress_) progress_({});
   }
   QString summary = writeSummary(operation_.outcomes, successMessage);
   // A change written everywhere at once needs no record; one that was recorded loses it when a

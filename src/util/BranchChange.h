@@ -5,6 +5,7 @@
 // it: the databases written are left alone unless the values changed since.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "data/branchwrite/PendingWrites.h"
@@ -16,8 +17,10 @@ namespace mercalis {
 
 class BranchChange {
  public:
-  // The screen shows the progress line; the login is that of the user making the change.
-  BranchChange(QWidget& screen, QStringList loginParams);
+  // The line naming the database being written: the screen's own, or one over the screen.
+  using Progress = std::function<void(const QString& target)>;
+  // The login is that of the user making the change.
+  BranchChange(QWidget& screen, QStringList loginParams, Progress progress = {});
 
   // Runs the plan: the same change (same operation and codes) as the last unfinished run is
   // taken up where it stopped. Shows the one summary (on a complete success successMessage,
@@ -37,6 +40,7 @@ class BranchChange {
   QString runOperation(bool rewriteWritten, const QString& successMessage);
   QWidget& screen_;
   QStringList login_;
+  Progress progress_;
   PendingOperation operation_;
   bool recorded_ = false;  // the support database holds a record of it
 };

@@ -282,8 +282,10 @@ TEST_F(MainScreenClerk, ASearchThatFindsNothingMarksTheSearchBoxUntilItsTextChan
   search(2, "PNEU");
   EXPECT_TRUE(screen().Qry_Produtos.FieldByName("NOME").AsString().startsWith("PNEU"));
   EXPECT_EQ(screen().eValor->palette().color(QPalette::Base), plain) << "a hit is no miss";
+  const int hit = s().codeAtCursor();
   search(0, "123abc");
   EXPECT_EQ(screen().eValor->palette().color(QPalette::Base), missed);
+  EXPECT_EQ(s().codeAtCursor(), hit) << "a miss leaves the product found before current";
   EXPECT_TRUE(s().boxes.empty()) << "no modal box";
 }
 

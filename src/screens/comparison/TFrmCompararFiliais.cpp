@@ -190,7 +190,10 @@ void TFrmCompararFiliais::btPropagarClick() {
 void TFrmCompararFiliais::writePlan(const WritePlan& plan) {
   QStringList written;
   for (const DatabasePlan& d : plan.databases) written << d.target;
-  if (!propagations_) propagations_ = std::make_unique<BranchChange>(*this, loginParams_);
+  if (!propagations_)
+    propagations_ = std::make_unique<BranchChange>(*this, loginParams_, [this](const QString& target) {
+      showStatus(target.isEmpty() ? QString() : QStringLiteral("Gravando %1...").arg(target));
+    });
   propagations_->run(plan, QStringLiteral("Gravado em: %1.").arg(written.join(QStringLiteral(", "))));
   const auto& outcomes = propagations_->outcomes();
   for (size_t i = 0; i < outcomes.size() && i < plan.databases.size(); ++i)

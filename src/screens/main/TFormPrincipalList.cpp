@@ -88,8 +88,11 @@ void TFormPrincipal::Pesquisar() {
     openProducts(webSearchSql(fieldName, text));
     showSearchMiss(Qry_Produtos.IsEmpty());
   } else {
-    Qry_Produtos.First();  // stays current when nothing matches
-    showSearchMiss(!Qry_Produtos.Locate(fieldName, text, true));
+    // A miss leaves the current product current: a command after it must not act on another.
+    const int current = Qry_Produtos.RecNo();
+    const bool found = Qry_Produtos.Locate(fieldName, text, true);
+    if (!found && current > 0) Qry_Produtos.setRecNo(current);
+    showSearchMiss(!found);
   }
   Grade->setFocus();
 }

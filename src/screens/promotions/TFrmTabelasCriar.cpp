@@ -29,7 +29,10 @@ int TFrmTabelas::referenceCode() const {
 
 void TFrmTabelas::btCriarClick() {
   if (cs_Tabelas.IsEmpty()) return;  // no family shown
-  if (!creations_) creations_ = std::make_unique<BranchChange>(*this, IBDados.Params());
+  if (!creations_)
+    creations_ = std::make_unique<BranchChange>(*this, IBDados.Params(), [this](const QString& target) {
+      setStatus(target.isEmpty() ? QString() : QStringLiteral("Cadastrando as cópias na loja ") + target);
+    });
   // Copies that did not reach every database are finished under the same codes.
   if (creations_->unfinished()) {
     creations_->run(lastCreation_, {});

@@ -46,7 +46,11 @@ void TFrmEditar::AdvGlowButton1Click() {
   edit.unidade = eUnidade->text();
   edit.ean = eEAN->text();
   edit.alteradoPor = changeStamp(PluginState.UserName, QDateTime::currentDateTime());
-  if (!registrationSaves_) registrationSaves_ = std::make_unique<BranchChange>(*this, ibDados.Params());
+  if (!registrationSaves_)
+    registrationSaves_ = std::make_unique<BranchChange>(*this, ibDados.Params(), [this](const QString& target) {
+      StatusBar1->showMessage(target.isEmpty() ? QString() : QStringLiteral("Gravando dados na loja ") + target);
+      StatusBar1->repaint();
+    });
   registrationSaves_->run(registrationEditPlan(edit, [](BranchId branch) { return BranchPath(branch); }),
                           QStringLiteral("Dados gravado"));
   StatusBar1->clearMessage();

@@ -52,7 +52,10 @@ void TFrmNovo::btGravarClick() {
     Dialogs::error(newProductErrorsMessage(errors));
     return;
   }
-  if (!saves_) saves_ = std::make_unique<BranchChange>(*this, IBDados.Params());
+  if (!saves_)
+    saves_ = std::make_unique<BranchChange>(*this, IBDados.Params(), [this](const QString& target) {
+      showStatus(target.isEmpty() ? QString() : QStringLiteral("Gravando produto na loja ") + target);
+    });
   const WritePlan plan = newProductPlan(enteredValues(), [](BranchId branch) { return BranchPath(branch); });
   // A save that did not reach every database keeps the fields: saving again finishes it.
   if (!saves_->run(plan, QStringLiteral("Dados gravado...."))) return;

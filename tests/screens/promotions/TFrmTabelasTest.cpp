@@ -156,7 +156,7 @@ TEST_F(PromotionalCopiesScreen, CriarMakesTheMissingCopiesInTheFiveDatabasesAndG
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(PromotionalCopiesScreen, ACopyStoppedHalfWayIsCompletedUnderTheSameCode) {
+TEST_F(PromotionalCopiesScreen, ACopyADatabaseRefusedIsFinishedUnderTheSameCodeByCriarAgain) {
   TestDatabaseSet set;
   seedFamily(set);
   // Every range but 50.000 already holds a copy; TERMIOLA lacks the reference product.
@@ -167,43 +167,44 @@ TEST_F(PromotionalCopiesScreen, ACopyStoppedHalfWayIsCompletedUnderTheSameCode) 
   execute(set, BranchId::Termiola, "Delete From Produtos Where Codigo = 3500000");
   execute(set, BranchId::Dorval, "Delete From Produtos Where Codigo = 5000100");
   record();
-  auto first = openFamily(set, kReference);
-  first->btCriar->click();
-  ASSERT_EQ(boxes.size(), 1u);
+  auto dialog = openFamily(set, kReference);
+  dialog->btCriar->click();
+  ASSERT_EQ(boxes.size(), 1u) << "one summary";
   EXPECT_EQ(boxes[0].kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(boxes[0].text.contains("TERMIOLA")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8("Não gravado em:\n  TERMIOLA: Produto 3500000 não encontrado na loja TERMIOLA.")))
+      << boxes[0].text.toStdString();
   const auto copiesIn = [&](BranchId database) {
     return set.queryRows(set.branch(database),
                          "Select Codigo From Produtos Where Codigo_Referencia = 3500000 and Codigo between 5000000 "
                          "and 5999999 and Codigo <> 5000100")
         .size();
   };
-  EXPECT_EQ(copiesIn(BranchId::Dorval), 1);
-  EXPECT_EQ(copiesIn(BranchId::Quiramca), 1);
+  for (BranchId database : {BranchId::Dorval, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta})
+    EXPECT_EQ(copiesIn(database), 1) << branchOf(database).Name.toStdString();
   EXPECT_EQ(copiesIn(BranchId::Termiola), 0);
-  EXPECT_EQ(copiesIn(BranchId::Funta), 0);
+  EXPECT_EQ(set.queryValue(set.support(), "select count(distinct operacao_id) from pendencias_filiais").toInt(), 1);
   const int code = set.queryValue(set.branch(BranchId::Dorval),
                                   "Select Codigo From Produtos Where Codigo between 5000000 and 5999999").toInt();
-  first.reset();
 
-  // Once TERMIOLA has the product, Criar in a new dialog completes the later databases.
+  // Once TERMIOLA has the product, Criar again writes it there alone.
   insertProduct(set, BranchId::Termiola, {.codigo = kReference, .nome = "PNEU 90/90-18", .classe = "PNEUS"});
   boxes.clear();
-  auto second = openFamily(set, kReference);
-  second->btCriar->click();
+  dialog->btCriar->click();
   EXPECT_TRUE(boxes.empty()) << texts(boxes).join('|').toStdString();
   for (BranchId database : kCopyDatabases) {
     EXPECT_EQ(set.queryValue(set.branch(database),
                              QStringLiteral("Select Count(*) From Produtos Where Codigo = %1").arg(code)).toInt(), 1);
     EXPECT_EQ(set.queryValue(set.branch(database),
                              QStringLiteral("Select Count(*) From Calculo Where Codigo = %1").arg(code)).toInt(), 1);
+    EXPECT_FALSE(set.queryValue(set.branch(database),
+                                QStringLiteral("Select Comissao From Produtos Where Codigo = %1").arg(code)).isNull());
   }
-  EXPECT_EQ(copiesIn(BranchId::Dorval), 1);
+  EXPECT_EQ(set.queryValue(set.support(), "select count(*) from pendencias_filiais").toInt(), 0);
 
   // Nothing is left to do.
-  boxes.clear();
-  auto third = openFamily(set, kReference);
-  third->btCriar->click();
+  dialog.reset();
+  auto again = openFamily(set, kReference);
+  again->btCriar->click();
   EXPECT_EQ(texts(boxes), QStringList{QString::fromUtf8("Não há promoção a ser cadastrada")});
 }
 

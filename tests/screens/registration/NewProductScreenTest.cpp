@@ -287,19 +287,27 @@ TEST_F(NewProductScreen, ASaveThatFailedHalfWayIsContinuedByTheNextSave) {
   const QString failure = boxes.boxes[0].text;
   EXPECT_EQ(boxes.boxes[0].kind, Dialogs::Kind::Error);
   EXPECT_TRUE(failure.contains("PK_PRODUTOS")) << failure.toStdString();
-  EXPECT_TRUE(failure.contains(QStringLiteral("Produto já gravado nas lojas: DORVAL, QUIRAMÇA, TERMIOLA.")))
+  EXPECT_TRUE(failure.startsWith(QStringLiteral("Gravado em: DORVAL, QUIRAMÇA, TERMIOLA, FUNTÁ, LUMARES, VELO PONTO.")))
       << failure.toStdString();
-  EXPECT_TRUE(failure.contains("Gravado em parte na loja: ORBELHA NOVA.")) << failure.toStdString();
+  EXPECT_TRUE(failure.contains(QStringLiteral("Não gravado em:\n  ORBELHA NOVA: "))) << failure.toStdString();
   EXPECT_EQ(shownCodes(), codes) << "nothing is reset";
-  EXPECT_EQ(countOf(set, B::OrbelhaNova, "select count(*) from produtos where codigo_referencia = 3100000"), 2);
-  EXPECT_EQ(countOf(set, B::Funta, "select count(*) from produtos"), 0);
+  EXPECT_EQ(countOf(set, B::OrbelhaNova, "select count(*) from produtos where codigo_referencia = 3100000"), 0)
+      << "the database that refused one row holds none of the product";
+  EXPECT_EQ(countOf(set, B::Funta, "select count(*) from produtos"), 6) << "the others went on";
 
+  // A field changed before saving again reaches every database, those written included.
+  typeInto(screen->eTipo, "CG 150");
   execute(set, B::OrbelhaNova, "delete from produtos where codigo = 6000101");
   pressF5();
   ASSERT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(boxes.boxes[1].text, "Dados gravado....");
   for (B branch : operationOrder(BranchOperation::NewProductInsertion)) expectSavedIn(set, branch, codes);
   EXPECT_EQ(countOf(set, B::OrbelhaNova, "select count(*) from calculo"), 6) << "no second cost row";
+  for (B branch : operationOrder(BranchOperation::NewProductInsertion)) {
+    EXPECT_EQ(countOf(set, branch, "select count(*) from calculo"), 6) << branchOf(branch).Name.toStdString();
+    EXPECT_EQ(countOf(set, branch, "select count(*) from produtos where codigo_referencia = 3100000 and tipo = 'CG 150'"), 6)
+        << branchOf(branch).Name.toStdString();
+  }
 }
 
 TEST_F(NewProductScreen, ImportTakesAProductsDataByCodeOrItsFamilysCodesByReference) {

@@ -74,7 +74,8 @@ TEST_F(ProductCopy, CopiesTheRegistrationDataIntoTheDestination) {
   EXPECT_EQ(status.texts,
             (QStringList{"Iniciando processos", "Conectado loja origem", "Colhendo dados da loja origem",
                          "Conectando loja destino", "Verificando se já está cadastrado na loja destino",
-                         "Inserindo produto na loja destino", "Inserindo informações do produtos de cálculos"}));
+                         "Inserindo produto na loja destino"}))
+      << "the product and its cost row go in one transaction";
   EXPECT_EQ(boxes.texts(), QStringList{"Produto importado, favor cadastrar indices fiscais na loja"});
   const auto rows = set_.queryRows(set_.branch(B::Lumares),
                                    "select nome, fabricante, embalagem, peso, estoque_atual, codigo_referencia, "
@@ -133,6 +134,20 @@ TEST_F(ProductCopy, RefusesWithoutWritingAnything) {
   EXPECT_EQ(lumaresRows("produtos"), 0);
 }
 
+TEST_F(ProductCopy, ACodeBeyondTheRangesIsRefusedNotWrapped) {
+  choose(screen->eOrigem, 1);
+  choose(screen->eDestino, 5);
+  for (const char* typed : {"4295968286", "10000000"}) {
+    screen->eCodigo->setFocus();
+    screen->eCodigo->selectAll();
+    QTest::keyClicks(screen->eCodigo, QLatin1String(typed));
+    QTest::mouseClick(screen->Button1, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts().last(), QString::fromUtf8("Código inválido...")) << typed;
+    EXPECT_EQ(QApplication::focusWidget(), screen->eCodigo) << typed;
+  }
+  EXPECT_EQ(lumaresRows("produtos"), 0);
+}
+
 TEST_F(ProductCopy, AFailedCostRowLeavesNoProductBehind) {
   execute(set_, B::Lumares, "alter table calculo add constraint ck_no_rows check (codigo < 0)");
   choose(screen->eOrigem, 1);
@@ -142,8 +157,17 @@ TEST_F(ProductCopy, AFailedCostRowLeavesNoProductBehind) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, Dialogs::Kind::Error);
   EXPECT_TRUE(boxes.boxes[0].text.contains("CK_NO_ROWS")) << boxes.boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes.boxes[0].text.contains(QString::fromUtf8("Não gravado em:\n  LUMARES: "))) << boxes.boxes[0].text.toStdString();
   EXPECT_EQ(lumaresRows("produtos"), 0) << "the product row went back with its cost row";
   EXPECT_EQ(lumaresRows("calculo"), 0);
+
+  // Saved again once the destination takes it, the copy is finished as it was read.
+  execute(set_, B::Lumares, "alter table calculo drop constraint ck_no_rows");
+  QTest::mouseClick(screen->Button1, Qt::LeftButton);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].text, "Produto importado, favor cadastrar indices fiscais na loja");
+  EXPECT_EQ(lumaresRows("produtos"), 1);
+  EXPECT_EQ(lumaresRows("calculo"), 1);
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ TEST_F(ProductEditor, AWrongBarCodeCheckDigitAsksBeforeSaving) {
   EXPECT_EQ(boxes.texts(), QStringList{"Dados gravado"});
 }
 
-TEST_F(ProductEditor, ClosingKeepsEachRowsOwnCommissionAndWritesTheCounterPrice) {
+TEST_F(ProductEditor, ClosingKeepsEachRowsOwnCommissionAndWritesAChangedCounterPriceToTheShownRowOnly) {
+  set_->attach(set_->branch(B::Dorval))->executeImmediate("update produtos set valor_balcao = 88.11 where codigo = 6000123");
   editor->PageEditar->setCurrentIndex(1);
   typeInto(editor->eBalcao, "15,50");
   QTest::keyClick(editor->eBalcao, Qt::Key_Escape);
@@ -212,10 +213,19 @@ TEST_F(ProductEditor, ClosingKeepsEachRowsOwnCommissionAndWritesTheCounterPrice)
   ASSERT_EQ(rows.size(), 2);
   EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 6) << "ordinary 5, plus 1 for VOLSPAR";
   EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), 4) << "the range-6 copy keeps its 3, plus 1";
-  for (const auto& row : rows) EXPECT_DOUBLE_EQ(row[2].toDouble(), 15.5);
+  EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 15.5);
+  EXPECT_DOUBLE_EQ(rows[1][2].toDouble(), 88.11) << "the copy keeps its own counter price";
   EXPECT_DOUBLE_EQ(value(B::Quiramca, "select comissao from produtos where codigo = 1200000").toDouble(), 9.9)
       << "the current branch only";
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ProductEditor, ClosingUntouchedWritesNoCounterPrice) {
+  set_->attach(set_->branch(B::Dorval))->executeImmediate("update produtos set valor_balcao = 77 where codigo_referencia = 1200000");
+  QTest::keyClick(editor->eNome, Qt::Key_Escape);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(value(B::Dorval, "select count(*) from produtos where codigo_referencia = 1200000 and valor_balcao = 77").toInt(), 2)
+      << "what another workstation wrote stays";
 }
 
 TEST_F(ProductEditor, APromotionalCopyChangesTheRowsOfTheTable) {
