@@ -133,23 +133,21 @@ void addMissingRow(DatabasePlan& database, const QVariantMap& row, BranchId bran
   PlannedStatement insert(insertSql(QStringLiteral("produtos"), newProductColumns()));
   PlannedStatement insertAgain(rewriteSql(QStringLiteral("produtos"), newProductColumns(), {QStringLiteral("Codigo")}, {}));
   for (PlannedStatement* s : {&insert, &insertAgain}) bindMissingRow(*s, row, branch, reference);
-  PlannedStatement cost(newProductCostRecordSql());
-  PlannedStatement costAgain(
+  PlannedStatement cost(
       rewriteSql(QStringLiteral("calculo"), newProductCostRecordColumns(), {QStringLiteral("Loja"), QStringLiteral("Codigo")}, {}));
-  for (PlannedStatement* s : {&cost, &costAgain}) {
-    for (TParam& p : s->params.items()) p.setAsFloat(0);
-    s->param(QStringLiteral("Loja")).setAsString(QStringLiteral("VENTOSA"));
-    s->param(QStringLiteral("Codigo")).setAsLargeInt(code);
-    s->param(QStringLiteral("Data")).setAsDate(today);
-    s->param(QStringLiteral("Dt_Entrada")).setAsDate(today);
-    s->param(QStringLiteral("Lancado")).setAsString(QStringLiteral("SIM"));
-    s->param(QStringLiteral("Cat")).setAsInteger(0);
-  }
+  for (TParam& p : cost.params.items()) p.setAsFloat(0);
+  cost.param(QStringLiteral("Loja")).setAsString(QStringLiteral("VENTOSA"));
+  cost.param(QStringLiteral("Codigo")).setAsLargeInt(code);
+  cost.param(QStringLiteral("Data")).setAsDate(today);
+  cost.param(QStringLiteral("Dt_Entrada")).setAsDate(today);
+  cost.param(QStringLiteral("Lancado")).setAsString(QStringLiteral("SIM"));
+  cost.param(QStringLiteral("Cat")).setAsInteger(0);
   PlannedStatement commission(newProductCommissionSql(), true);
   commission.param(QStringLiteral("xComissao")).setValue(FieldType::Float, rowValue(row, QStringLiteral("COMISSAO")));
   commission.param(QStringLiteral("xCodigo")).setAsLargeInt(code);
+  // A database that lost the product may still hold its cost row: it keeps that one.
   database.statements.insert(database.statements.end(), {insert, cost, commission});
-  database.rewrite.insert(database.rewrite.end(), {insertAgain, costAgain, commission});
+  database.rewrite.insert(database.rewrite.end(), {insertAgain, cost, commission});
 }
 
 FieldType parameterType(const QString& field) {

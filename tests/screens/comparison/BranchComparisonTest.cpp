@@ -133,6 +133,30 @@ TEST_F(BranchComparisonScreen, PropagarWritesTheBranchesThatDifferAndReportsTheO
   EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Lumares), name) << "the view reloaded";
   EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Termiola), "TERCEIRO");
   EXPECT_TRUE(dialog.wroteTo(BranchId::Lumares));
+
+  // VELO PONTO lacked the product: it now holds the source's family with cost rows and commissions.
+  EXPECT_TRUE(boxes[0].text.contains("VELO PONTO")) << boxes[0].text.toStdString();
+  const QString family = QStringLiteral(" where CODIGO_REFERENCIA = %1").arg(reference);
+  const int rows = set.queryValue(set.branch(BranchId::Dorval), "select count(*) from PRODUTOS" + family).toInt();
+  EXPECT_EQ(set.queryValue(set.branch(BranchId::VeloPonto), "select count(*) from PRODUTOS" + family).toInt(), rows);
+  EXPECT_EQ(set.queryValue(set.branch(BranchId::VeloPonto),
+                           "select count(*) from PRODUTOS" + family + " and COMISSAO is not null").toInt(),
+            rows);
+  EXPECT_EQ(set.queryValue(set.branch(BranchId::VeloPonto),
+                           "select count(*) from CALCULO where LOJA = 'VENTOSA' and CODIGO in (select CODIGO from PRODUTOS" +
+                               family + ")").toInt(),
+            rows);
+  EXPECT_EQ(set.queryValue(set.branch(BranchId::VeloPonto), QStringLiteral("select CD from PRODUTOS where CODIGO = %1").arg(reference))
+                .toString(),
+            "VELOPONTO");
+  EXPECT_EQ(shownCell(dialog, "NOME", BranchId::VeloPonto), name);
+
+  // Propagar again finishes what TERMIOLA refused once it takes it.
+  set.attach(set.branch(BranchId::Termiola))->executeImmediate("alter table PRODUTOS drop constraint CK_TESTE");
+  boxes.clear();
+  QTest::mouseClick(dialog.btPropagar, Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1u) << "the earlier propagation is finished without a new question";
+  EXPECT_EQ(shownCell(dialog, "NOME", BranchId::Termiola), name);
 }
 
 TEST_F(BranchComparisonScreen, AnyUserOpensItFromTheExibirMenu) {
