@@ -7,7 +7,6 @@
 #include "data/branchwrite/BranchWriter.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/WorkProgress.h"
 
 namespace mercalis {
@@ -50,19 +49,21 @@ bool BranchChange::run(const WritePlan& plan, const QString& successMessage) {
     operation_.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     operation_.user = loginUser(login_);
   }
-  QString problem;
-  {
-    BusyCursor busy;
-    problem = BranchWriter(login_).check(plan);
-  }
-  if (!problem.isEmpty()) {
-    if (!sameChange) forget();
-    Dialogs::error(problem);
-    return false;
-  }
+  const PendingOperation before = operation_;
   operation_.plan = plan;
   operation_.at = QDateTime::currentDateTime();
-  const QString summary = runOperation(rewriteWritten, successMessage);
+  QString summary;
+  try {
+    summary = runOperation(rewriteWritten, successMessage);
+  } catch (const BranchWriter::Refused& refused) {
+    // Nothing was written: a new change is forgotten, a retry stays as it was.
+    if (sameChange)
+      operation_ = before;
+    else
+      forget();
+    Dialogs::error(refused.message());
+    return false;
+  }
   if (!summary.isEmpty()) {
     if (allWritten(operation_.outcomes))
       Dialogs::information(summary);

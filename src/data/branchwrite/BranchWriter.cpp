@@ -8,11 +8,12 @@
 #include "data/TKestIBTransaction.h"
 #include "data/branchwrite/ValueCheck.h"
 #include "data/firebird/FbApi.h"
-#include "platform/Error.h"
 #include "platform/dataset/DataSet.h"
 
 namespace mercalis {
 namespace {
+
+using Shapes = std::vector<fb::ParameterShape>;
 
 QVariantList positionalValues(const PlannedStatement& s, const QStringList& names) {
   QVariantList values;
@@ -26,6 +27,27 @@ QVariantList positionalValues(const PlannedStatement& s, const QStringList& name
 
 QString noRows(const PlannedStatement& s) {
   return s.noRowsMessage.isEmpty() ? QStringLiteral("Nenhum registro foi alterado.") : s.noRowsMessage;
+}
+
+// The first value of the plan that its parameter cannot take; shapeOf gives what the engine
+// described for a text (nothing over the web server, which describes nothing).
+QString firstProblem(const WritePlan& plan, const std::function<const Shapes*(const QString& sql)>& shapeOf) {
+  for (const DatabasePlan& database : plan.databases) {
+    for (const auto* list : {&database.statements, &database.rewrite}) {
+      for (const PlannedStatement& s : *list) {
+        const QStringList names = toPositionalSql(s.sql).names;
+        const Shapes* shapes = shapeOf(s.sql);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+          const TParam* p = const_cast<TParams&>(s.params).FindParam(names[i]);
+          if (!p) continue;
+          const fb::ParameterShape shape = shapes && size_t(i) < shapes->size() ? (*shapes)[size_t(i)] : fb::ParameterShape{};
+          const QString problem = valueProblem(shape, *p);
+          if (!problem.isEmpty()) return database.target + QStringLiteral(": ") + problem;
+        }
+      }
+    }
+  }
+  return {};
 }
 
 // One database through a connection of its own with the change's login.
@@ -45,33 +67,31 @@ class DirectRun {
 
   bool holdsChange(const PlannedStatement& readBack) {
     fb::TransactionHandle transaction(attachment_);
-    fb::StatementHandle statement(attachment_, transaction, toPositionalSql(readBack.sql).text);
+    const PositionalSql positional = toPositionalSql(readBack.sql);
+    fb::StatementHandle statement(attachment_, transaction, positional.text);
     DataSet rows(QStringLiteral("readBack"));
-    statement.fetchAll(positionalValues(readBack, toPositionalSql(readBack.sql).names), rows);
+    statement.fetchAll(positionalValues(readBack, positional.names), rows);
     transaction.commit();
     return !rows.IsEmpty();
   }
 
+  void begin() { transaction_ = std::make_unique<fb::TransactionHandle>(attachment_); }
+
+  // Every text of the plan described in this transaction (the ones this database runs stay
+  // prepared for it); the first value that does not fit.
+  QString check(const WritePlan& plan) {
+    return firstProblem(plan, [this](const QString& sql) { return &prepare(sql).shapes; });
+  }
+
   // Raises the engine's message; a commit whose answer was lost is reported apart.
   WriteState run(const std::vector<PlannedStatement>& statements, QString& message) {
-    fb::TransactionHandle transaction(attachment_);
-    struct Prepared {
-      std::unique_ptr<fb::StatementHandle> handle;
-      QStringList names;
-    };
-    std::map<QString, Prepared> prepared;
     for (const PlannedStatement& s : statements) {
-      Prepared& p = prepared[s.sql];
-      if (!p.handle) {
-        const PositionalSql positional = toPositionalSql(s.sql);
-        p.handle = std::make_unique<fb::StatementHandle>(attachment_, transaction, positional.text);
-        p.names = positional.names;
-      }
+      Prepared& p = prepare(s.sql);
       if (p.handle->execute(positionalValues(s, p.names)) == 0 && s.mustChangeRows) throw Error(noRows(s));
     }
-    prepared.clear();
+    prepared_.clear();
     try {
-      transaction.commit();
+      transaction_->commit();
     } catch (const std::exception& e) {
       message = messageOf(e);
       return attachment_.lost() ? WriteState::Unconfirmed : WriteState::Rejected;
@@ -80,7 +100,25 @@ class DirectRun {
   }
 
  private:
+  struct Prepared {
+    std::unique_ptr<fb::StatementHandle> handle;
+    QStringList names;
+    Shapes shapes;
+  };
+  Prepared& prepare(const QString& sql) {
+    Prepared& p = prepared_[sql];
+    if (!p.handle) {
+      const PositionalSql positional = toPositionalSql(sql);
+      p.handle = std::make_unique<fb::StatementHandle>(attachment_, *transaction_, positional.text);
+      p.names = positional.names;
+      p.shapes = p.handle->parameterShapes();
+    }
+    return p;
+  }
+
   fb::AttachmentHandle& attachment_;
+  std::unique_ptr<fb::TransactionHandle> transaction_;
+  std::map<QString, Prepared> prepared_;  // ended before the transaction
 };
 
 // Web mode: the web server runs every statement on its own; a refusal raises.
@@ -95,59 +133,23 @@ void copyStatement(TKestIBQuery& query, const PlannedStatement& s) {
 BranchWriter::BranchWriter(QStringList loginParams, Progress progress)
     : login_(std::move(loginParams)), progress_(std::move(progress)) {}
 
-QString BranchWriter::check(const WritePlan& plan) const {
-  // The same text is described once: every database has the same columns.
-  std::map<QString, std::vector<fb::ParameterShape>> shapes;
-  std::unique_ptr<Target> describer;
-  for (const DatabasePlan& database : plan.databases) {
-    if (!describer) {
-      try {
-        describer = std::make_unique<Target>(database.connection, login_);
-        describer->database.Open();
-        if (describer->database.webMode()) describer.reset();  // the web server describes nothing
-      } catch (const std::exception&) {
-        describer.reset();  // the next database may answer
-      }
-    }
-    for (const auto* list : {&database.statements, &database.rewrite}) {
-      for (const PlannedStatement& s : *list) {
-        const PositionalSql positional = toPositionalSql(s.sql);
-        auto found = shapes.find(s.sql);
-        if (found == shapes.end() && describer) {
-          fb::AttachmentHandle& attachment = describer->database.attachment();
-          fb::TransactionHandle transaction(attachment);
-          fb::StatementHandle statement(attachment, transaction, positional.text);
-          found = shapes.emplace(s.sql, statement.parameterShapes()).first;
-        }
-        for (qsizetype i = 0; i < positional.names.size(); ++i) {
-          const TParam* p = const_cast<TParams&>(s.params).FindParam(positional.names[i]);
-          if (!p) continue;
-          const fb::ParameterShape shape =
-              found != shapes.end() && size_t(i) < found->second.size() ? found->second[size_t(i)] : fb::ParameterShape{};
-          const QString problem = valueProblem(shape, *p);
-          if (!problem.isEmpty()) return database.target + QStringLiteral(": ") + problem;
-        }
-      }
-    }
-  }
-  return {};
-}
-
 std::vector<DatabaseOutcome> BranchWriter::write(const WritePlan& plan, const std::vector<DatabaseOutcome>& earlier,
                                                  bool rewriteWritten) const {
   std::vector<DatabaseOutcome> outcomes;
+  bool checked = false;
   for (size_t i = 0; i < plan.databases.size(); ++i) {
     const WriteState before = i < earlier.size() ? earlier[i].state : WriteState::Pending;
     if (before == WriteState::Written && !rewriteWritten) {
       outcomes.push_back(earlier[i]);
       continue;
     }
-    outcomes.push_back(writeOne(plan.databases[i], before));
+    outcomes.push_back(writeOne(plan, i, before, checked));
   }
   return outcomes;
 }
 
-DatabaseOutcome BranchWriter::writeOne(const DatabasePlan& plan, WriteState earlier) const {
+DatabaseOutcome BranchWriter::writeOne(const WritePlan& whole, size_t index, WriteState earlier, bool& checked) const {
+  const DatabasePlan& plan = whole.databases[index];
   DatabaseOutcome outcome{plan.target, WriteState::NotReached, {}};
   if (progress_) progress_(plan.target);
   Target target(plan.connection, login_);
@@ -161,6 +163,11 @@ DatabaseOutcome BranchWriter::writeOne(const DatabasePlan& plan, WriteState earl
   bool holds = earlier == WriteState::Written;
   try {
     if (target.database.webMode()) {
+      if (!checked) {
+        const QString problem = firstProblem(whole, [](const QString&) { return nullptr; });
+        if (!problem.isEmpty()) throw Refused(problem);
+        checked = true;
+      }
       TKestIBTransaction transaction(&target.database);
       TKestIBQuery query(QStringLiteral("qryFiliais"));
       query.Database = &target.database;
@@ -182,7 +189,15 @@ DatabaseOutcome BranchWriter::writeOne(const DatabasePlan& plan, WriteState earl
     }
     DirectRun run(target.database.attachment());
     if (earlier == WriteState::Unconfirmed) holds = !plan.readBack || run.holdsChange(*plan.readBack);
+    run.begin();
+    if (!checked) {
+      const QString problem = run.check(whole);
+      if (!problem.isEmpty()) throw Refused(problem);
+      checked = true;
+    }
     outcome.state = run.run(plan.statementsFor(holds), outcome.message);
+  } catch (const Refused&) {
+    throw;
   } catch (const std::exception& e) {
     outcome.state = WriteState::Rejected;
     outcome.message = messageOf(e);

@@ -8,6 +8,7 @@
 
 #include "data/branchwrite/WriteOutcome.h"
 #include "data/branchwrite/WritePlan.h"
+#include "platform/Error.h"
 
 namespace mercalis {
 
@@ -18,20 +19,23 @@ class BranchWriter {
   // connection whose user makes the change.
   BranchWriter(QStringList loginParams, Progress progress = {});
 
-  // Every value of every database's statements against what the columns take, before anything
-  // is written: Windows-1252, lengths, numbers. Empty when all fit; else the first problem,
-  // naming the branch. The statements are described by the first database that answers.
-  QString check(const WritePlan& plan) const;
+  // A value that no database of the plan can hold: nothing was written.
+  struct Refused : Error {
+    using Error::Error;
+  };
 
   // Writes the databases whose earlier outcome (same position; missing = never tried) is not
   // Written, and those written too when rewriteWritten (the values changed since). An
   // unconfirmed database is read back first: the change found there is written again in its
-  // rewrite form, else written anew.
+  // rewrite form, else written anew. Before the first statement runs, every value of every
+  // database's statements is checked against what its column takes (Windows-1252, lengths,
+  // numbers), as the first database reached describes the statements: a value that does not
+  // fit raises Refused, naming the branch, and nothing is written anywhere.
   std::vector<DatabaseOutcome> write(const WritePlan& plan, const std::vector<DatabaseOutcome>& earlier = {},
                                      bool rewriteWritten = false) const;
 
  private:
-  DatabaseOutcome writeOne(const DatabasePlan& plan, WriteState earlier) const;
+  DatabaseOutcome writeOne(const WritePlan& plan, size_t index, WriteState earlier, bool& checked) const;
   QStringList login_;
   Progress progress_;
 };

@@ -8,6 +8,7 @@
 #include "data/TKestIBDatabase.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/ShowFailures.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/BusyCursor.h"
 #include "plugin/SessionRights.h"
@@ -20,8 +21,8 @@ namespace mercalis {
 TFrmPendencias::TFrmPendencias(QStringList loginParams, QWidget* parent)
     : QDialog(parent), loginParams_(std::move(loginParams)) {
   buildControls();
-  connect(btCompletar, &QPushButton::clicked, this, [this] { btCompletarClick(); });
-  connect(btComparar, &QPushButton::clicked, this, [this] { btCompararClick(); });
+  connect(btCompletar, &QPushButton::clicked, this, [this] { showFailures([this] { btCompletarClick(); }); });
+  connect(btComparar, &QPushButton::clicked, this, [this] { showFailures([this] { btCompararClick(); }); });
   connect(btFechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
