@@ -18,13 +18,12 @@ QString requestUrl(const QString& url, const QString& webServer, const char* req
 
 }  // namespace
 
-QString TKestIBDatabase::LoginToWebServer() {
+QByteArray TKestIBDatabase::LoginToWebServer() {
   HttpClient client(props_.Limits);  // of its own, without proxy
-  const QByteArray reply = postForm(client, requestUrl(props_.URL, props_.WebServer, "login"),
-                                    {{"db", databaseName_},
-                                     {"u", paramValue(QStringLiteral("user_name"))},
-                                     {"p", paramValue(QStringLiteral("password"))}});
-  return QString::fromUtf8(reply);
+  return postForm(client, requestUrl(props_.URL, props_.WebServer, "login"),
+                  {{"db", databaseName_},
+                   {"u", paramValue(QStringLiteral("user_name"))},
+                   {"p", paramValue(QStringLiteral("password"))}});
 }
 
 void TZELAppDataSet::ConfigureProxy() {

@@ -329,6 +329,7 @@ struct StatementHandle::Impl {
   unsigned outputCount = 0;
   std::unique_ptr<InputMessage> input;
   std::vector<unsigned char> outputBuffer;
+  size_t heldBytesLimit = 0;
 
   explicit Impl(TransactionHandle& t) : transaction(t) {}
   ~Impl() {
@@ -384,6 +385,8 @@ void StatementHandle::execute(const QVariantList& params) {
   });
 }
 
+void StatementHandle::limitHeldBytes(size_t bytes) { d_->heldBytesLimit = bytes; }
+
 void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields,
                                std::unique_ptr<DeferredTextSource> textBlobs) {
   if (!d_->hasCursor && d_->outputCount == 0) throw Error(QStringLiteral("O comando não devolve linhas."));
@@ -401,9 +404,12 @@ void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool k
       unsigned char* buffer = d_->outputBuffer.data();
       if (d_->hasCursor) {
         rows = d_->statement->openCursor(&status, t, d_->input->metadata(), d_->input->buffer(), d_->output, 0);
+        const size_t limit = d_->heldBytesLimit;
         while (rows->fetchNext(&status, buffer) == IStatus::RESULT_OK) {
           loader.appendRow(buffer);
-          answers.fetch_add(1, std::memory_order_relaxed);
+          const uint64_t fetched = answers.fetch_add(1, std::memory_order_relaxed) + 1;
+          if (limit && fetched % 4096 == 0 && into.memoryUsage() > limit)
+            throw Error(QStringLiteral("O resultado passa de %1 bytes; restrinja a consulta.").arg(limit));
         }
         rows->close(&status);
         rows = nullptr;
