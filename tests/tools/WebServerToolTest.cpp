@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -125,6 +126,42 @@ TEST(WebServerTool, APathAloneIsRefusedUnlessEmbeddedUseIsAskedFor) {
   const ProgramRun help = runProgram({"--help"});
   for (const char* part : {"What it trusts", "\"server:path\"", "--allow-embedded", "WARNING: the embedded engine checks no password"})
     EXPECT_TRUE(help.out.contains(part)) << part;
+}
+
+// The peak resident size of a process, in bytes (Linux).
+int64_t peakResidentBytes(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+  return -1;
+}
+
+// A SELECT whose packet would pass --max-reply-bytes gets the error page, and the gateway never
+// holds the whole result: about 180 MB of rows here, against a limit of 8 MB.
+TEST(WebServerTool, AReplyBeyondItsLimitIsTheErrorPageAndTheResultIsNeverHeldWhole) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("grande.fdb");
+  fb::AttachmentHandle::create(path, "SYSDBA", "x");
+  WebGateway gateway({"--allow-embedded", "--max-reply-bytes", "8000000"});
+  httplib::Client client("127.0.0.1", gateway.port());
+  client.set_read_timeout(std::chrono::seconds(120));
+  const std::string db = QUrl::toPercentEncoding(path).toStdString();
+  const std::string rows = "select+lpad('',+1000,+'x')+as+t+from+rdb$relations+a,+rdb$relations+b,+rdb$relations+c";
+  const int64_t before = peakResidentBytes(gateway.processId());
+  auto reply = client.Post("/izelwebserver.dll/sql", "z=false&db=" + db + "&u=SYSDBA&p=x&q=" + rows + "&",
+                           "application/x-www-form-urlencoded");
+  ASSERT_TRUE(reply);
+  EXPECT_NE(reply->body.find("<TITLE>ZEL.Net</TITLE>"), std::string::npos) << reply->body.substr(0, 300);
+  EXPECT_NE(reply->body.find("passa de 8000000 bytes"), std::string::npos) << reply->body.substr(0, 300);
+  const int64_t grown = peakResidentBytes(gateway.processId()) - before;
+  EXPECT_LT(grown, 48LL * 1024 * 1024) << "the gateway grew by " << grown << " bytes";
+
+  auto small = client.Post("/izelwebserver.dll/sql",
+                           "z=false&db=" + db + "&u=SYSDBA&p=x&q=select+count(*)+from+rdb$relations&",
+                           "application/x-www-form-urlencoded");
+  ASSERT_TRUE(small);
+  EXPECT_TRUE(small->body.starts_with("<?xml")) << "a reply within the limit is served" << small->body.substr(0, 300);
 }
 
 // A hostile client cannot hold the gateway: a request that does not arrive whole within the read

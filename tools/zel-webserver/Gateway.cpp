@@ -63,12 +63,17 @@ std::string runStatement(const QString& db, const QString& user, const QString& 
   fb::TransactionHandle transaction(*attachment);
   fb::StatementHandle statement(*attachment, transaction, sql);
   if (isSelectStatement(sql)) {
-    DataSet rows;
-    // The rows are held once and written once, each bounded by the reply's limit.
-    statement.limitHeldBytes(maxReplyBytes);
-    statement.fetchAll({}, rows);
-    transaction.commit();
-    return rows.saveToXml(qsizetype(maxReplyBytes)).toStdString();
+    // The rows are held once and written once, each bounded by the reply's limit; they go before
+    // the packet is copied out.
+    QByteArray packet;
+    {
+      DataSet rows;
+      statement.limitHeldBytes(maxReplyBytes);
+      statement.fetchAll({}, rows);
+      transaction.commit();
+      packet = rows.saveToXml(qsizetype(maxReplyBytes));
+    }
+    return packet.toStdString();
   }
   statement.execute();
   transaction.commit();

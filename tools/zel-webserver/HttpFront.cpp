@@ -54,12 +54,10 @@ FrontReply refusal(int status) {
   return {status, "text/plain; charset=utf-8", text + "\n"};
 }
 
-std::string replyBytes(const FrontReply& reply, bool http10) {
-  std::string out = std::string(http10 ? "HTTP/1.0 " : "HTTP/1.1 ") + std::to_string(reply.status) + ' ' +
-                    reasonOf(reply.status) + "\r\nContent-Type: " + reply.contentType +
-                    "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-  out += reply.body;
-  return out;
+std::string replyHead(const FrontReply& reply, bool http10) {
+  return std::string(http10 ? "HTTP/1.0 " : "HTTP/1.1 ") + std::to_string(reply.status) + ' ' +
+         reasonOf(reply.status) + "\r\nContent-Type: " + reply.contentType +
+         "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
 }
 
 std::string peerOf(const sockaddr_storage& address) {
@@ -162,10 +160,11 @@ Progress readSome(Connection& c, size_t maxBody) {
 }
 
 // Writes the whole answer on a socket whose send timeout bounds every wait.
-void sendAll(int fd, const std::string& bytes) {
+// more: the next call continues the same answer, so nothing waits for a separate packet.
+void sendAll(int fd, const std::string& bytes, bool more = false) {
   size_t sent = 0;
   while (sent < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     sent += size_t(n);
@@ -203,7 +202,8 @@ struct HttpFront::Impl {
 
   // The front's own answer; the connection lingers a moment so the client reads it before the close.
   void refuse(Connection& c, int status) {
-    const std::string bytes = replyBytes(refusal(status), c.http10 || c.headEnd == std::string::npos);
+    const FrontReply reply = refusal(status);
+    const std::string bytes = replyHead(reply, c.http10 || c.headEnd == std::string::npos) + reply.body;
     ::send(c.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::shutdown(c.fd, SHUT_WR);
     c.lingering = true;
@@ -233,7 +233,8 @@ struct HttpFront::Impl {
       } catch (...) {
         reply = {500, "text/plain; charset=utf-8", "Erro interno do gateway.\n"};
       }
-      sendAll(c.fd, replyBytes(reply, c.http10));
+      sendAll(c.fd, replyHead(reply, c.http10), true);  // the body apart: a packet is not copied again
+      sendAll(c.fd, reply.body);
       ::shutdown(c.fd, SHUT_WR);
       close(c);
     }
