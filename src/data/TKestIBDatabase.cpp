@@ -107,10 +107,11 @@ void TKestIBDatabase::attachDirectly(const ZelSettings& settings) {
   try {
     attachment_ = fb::AttachmentHandle::attach(databaseName_, user, password, paramValue(QStringLiteral("sql_role_name")));
   } catch (const Error& e) {
-    // A settings file that could not serve is the likely cause of a database not found.
+    // A settings file that could not serve is the likely cause of a database not found: it comes
+    // first, the engine's words after it.
     const QString diagnosis = settings.fileDiagnosis();
     if (diagnosis.isEmpty()) throw;
-    throw Error(e.message() + QStringLiteral("\n\n") + diagnosis);
+    throw Error(diagnosis + QStringLiteral("\n\n") + e.message());
   }
 }
 
