@@ -186,6 +186,7 @@ struct HttpFront::Impl {
   int listenFd = -1;
   int wakeFd = -1;
   std::atomic<bool> stopping{false};
+  Clock::time_point acceptPausedUntil;  // the reading thread's own
 
   std::mutex mutex;  // guards what follows
   std::condition_variable ready;
@@ -256,7 +257,9 @@ struct HttpFront::Impl {
       const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (fd < 0) {
         if (errno == EINTR) continue;
-        return;  // none left, or out of descriptors: the next round tries again
+        // Out of descriptors: the waiting connections stay queued while others end.
+        if (errno == EMFILE || errno == ENFILE) acceptPausedUntil = Clock::now() + std::chrono::milliseconds(100);
+        return;
       }
       Connection c;
       c.fd = fd;
@@ -342,8 +345,9 @@ void HttpFront::serve() {
   std::vector<Connection> reading;
   std::vector<pollfd> polled;
   while (!d.stopping) {
-    polled.assign({{d.wakeFd, POLLIN, 0}, {d.listenFd, POLLIN, 0}});
-    Clock::time_point next = Clock::time_point::max();
+    const bool accepting = Clock::now() >= d.acceptPausedUntil;
+    polled.assign({{d.wakeFd, POLLIN, 0}, {d.listenFd, short(accepting ? POLLIN : 0), 0}});
+    Clock::time_point next = accepting ? Clock::time_point::max() : d.acceptPausedUntil;
     for (const Connection& c : reading) {
       polled.push_back({c.fd, POLLIN, 0});
       next = std::min(next, c.deadline);
