@@ -67,7 +67,7 @@ struct Session {
     ini.open(QIODevice::ReadOnly);
     QString text = QString::fromUtf8(ini.readAll()).replace(result.root, webRoot);
     ini.close();
-    gateway = std::make_unique<test::WebGateway>();
+    gateway = std::make_unique<test::WebGateway>(QStringList{"--allow-embedded"});  // an embedded set
     text.replace(QStringLiteral("WebServerActive=0"), QStringLiteral("WebServerActive=1\nURLBase=") + gateway->url());
     ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
     ini.write(text.toUtf8());

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/SqlParams.h"
+#include "platform/Error.h"
 
 using namespace mercalis;
 
@@ -17,7 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (i % 3 == 0) params[i].setAsString(value);
     if (i % 3 == 1) params[i].setAsInteger(int32_t(value.size()));
   }
-  const QString inlined = InlineParameters(sql, params);
+  QString inlined;
+  try {
+    inlined = InlineParameters(sql, params);
+  } catch (const Error&) {
+    return 0;  // a value holding a control character is refused, never written in
+  }
   QString flat = sql;
   flat.replace(u'\r', u' ').replace(u'\n', u' ').replace(QLatin1String("=:"), QLatin1String("= :"));
   // Every quoted text of the statement is still there, unchanged and in order.

@@ -1,11 +1,11 @@
 #include "HostWindow.h"
 
+#include "PlainWarning.h"
 #include "platform/Error.h"
 
 #include <QLabel>
 #include <QMap>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -59,7 +59,7 @@ void HostWindow::openModule(int index) {
   try {
     module.callProc(module.description(), centralWidget(), index, login_.database, login_.user, login_.password);
   } catch (const mercalis::Error& e) {
-    QMessageBox::warning(this, windowTitle(), e.message());
+    warnPlainly(this, windowTitle(), e.message());
   }
 }
 

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
@@ -11,6 +10,8 @@
 #include "HostSettings.h"
 #include "HostWindow.h"
 #include "LoginDialog.h"
+#include "PasswordSource.h"
+#include "PlainWarning.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -51,11 +52,14 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument("modules", "Module libraries to load (default: every .so in the modules folder).");
   QCommandLineOption database("database", "Head-office database name.", "name");
   QCommandLineOption user("user", "User name.", "name");
-  QCommandLineOption password("password", "Password.", "password");
+  QCommandLineOption password("password", "Password (ps shows it to every user of the machine: prefer "
+                              "--password-file or the [Host] Password of the settings file).", "password");
+  QCommandLineOption passwordFile("password-file", "Read the password from the first line of the file; - reads "
+                                  "it from the terminal (without echo) or standard input.", "file");
   QCommandLineOption modules("modules", "Modules folder.", "dir", defaultModulesFolder());
   QCommandLineOption screenshot("screenshot", "Save a picture of the window once the module is open, then quit.",
                                 "file");
-  parser.addOptions({database, user, password, modules, screenshot});
+  parser.addOptions({database, user, password, passwordFile, modules, screenshot});
   if (!parser.parse(arguments)) {
     std::fprintf(stderr, "zel-host: %s\n\n%s", qPrintable(parser.errorText()), qPrintable(usageText(parser)));
     return 2;
@@ -63,6 +67,16 @@ int main(int argc, char** argv) {
   if (parser.isSet(help)) {
     std::fputs(qPrintable(usageText(parser)), stdout);
     return 0;
+  }
+
+  std::optional<QString> filedPassword;
+  if (parser.isSet(passwordFile)) {
+    QString error;
+    filedPassword = readPasswordFrom(parser.value(passwordFile), &error);
+    if (!filedPassword) {
+      std::fprintf(stderr, "zel-host: %s\n", qPrintable(error));
+      return 2;
+    }
   }
 
   QApplication app(argc, argv);
@@ -75,8 +89,10 @@ int main(int argc, char** argv) {
     else qWarning("%s", qPrintable(error));
   }
 
-  const bool given = parser.isSet(database) || parser.isSet(user) || parser.isSet(password);
-  Login login = given ? Login{parser.value(database), parser.value(user), parser.value(password), parser.isSet(password)}
+  const bool passwordSet = parser.isSet(password) || filedPassword;
+  const bool given = parser.isSet(database) || parser.isSet(user) || passwordSet;
+  Login login = given ? Login{parser.value(database), parser.value(user),
+                              filedPassword ? *filedPassword : parser.value(password), passwordSet}
                       : readHostLogin();
   if (!login.complete()) {
     LoginDialog dialog(login);
@@ -98,7 +114,7 @@ int main(int argc, char** argv) {
       qCritical("%s", qPrintable(message));
       return 2;
     }
-    QMessageBox::warning(&window, "ZEL", message);
+    warnPlainly(&window, "ZEL", message);
   } else if (window.modules().size() == 1 || !picture.isEmpty()) {
     // One module, or a picture to take: open the first module at once.
     QTimer::singleShot(0, &window, [&window] { window.openModule(0); });

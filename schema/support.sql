@@ -34,13 +34,10 @@ CREATE TABLE CONFIG_PATH (
   URLIMAGENS          VARCHAR(255)
 );
 
--- Every login reads the rights (the permission gate); only the privilege editor's role writes
--- them, so a login with a SQL tool cannot grant itself a right. The role is held, with the
--- power to pass it on, by the users whose Tela_Privilegios is "SIM" at some branch.
+-- Every login reads the rights (the permission gate); nobody writes them directly: the rights
+-- go through ZEL_GRAVA_PRIVILEGIOS (support-rights.sql), whose own rule is the table's.
 -- The branch list and the picture address are only read.
-CREATE ROLE ZEL_PRIVILEGIOS;
 GRANT SELECT ON AUTORIZA_PRODUTOS TO PUBLIC;
-GRANT SELECT, INSERT, DELETE ON AUTORIZA_PRODUTOS TO ROLE ZEL_PRIVILEGIOS;
 GRANT SELECT ON FILIAIS_PF TO PUBLIC;
 GRANT SELECT ON CONFIG_PATH TO PUBLIC;
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/Error.h"
+#include "platform/text/TypedText.h"
+
 namespace mercalis {
 
 // ---------------------------------------------------------------- TParam
@@ -182,7 +185,10 @@ QString literalOf(const TParam& p) {
     default:
       break;
   }
-  return QuotedSqlString(p.IsNull() ? QString() : v.toString());
+  const QString text = p.IsNull() ? QString() : v.toString();
+  // As for a bound parameter: no statement stores a control character but line breaks and tabs.
+  if (const QString problem = typedTextProblem(text, true); !problem.isEmpty()) throw Error(problem);
+  return QuotedSqlString(text);
 }
 
 }  // namespace

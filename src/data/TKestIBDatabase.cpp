@@ -5,6 +5,7 @@
 #include "data/ConnectionTexts.h"
 #include "data/TKestIBTransaction.h"
 #include "data/firebird/FbApi.h"
+#include "data/web/ServerReply.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/settings/ZelSettings.h"
@@ -88,7 +89,11 @@ void TKestIBDatabase::DoConnect() {
     attachDirectly(settings);
     return;
   }
-  QString reply = AlwaysConnected ? LoginToWebServer() : QStringLiteral("true");
+  const QByteArray page = AlwaysConnected ? LoginToWebServer() : QByteArrayLiteral("true");
+  // The web server's refusal to try the login (a database it will not open) is its error page:
+  // its message is the reason the module cannot open, so it goes to the caller.
+  if (isServerErrorPage(page)) throw Error(ExtractServerError(page));
+  const QString reply = QString::fromUtf8(page);
   webConnected_ = reply.toLower() == QLatin1String("true");
   if (reply.toLower() == QLatin1String("false"))
     Dialogs::error(QStringLiteral("Não foi possível conectar. Usuário/Senha inválidos\n") + reply);
@@ -102,10 +107,11 @@ void TKestIBDatabase::attachDirectly(const ZelSettings& settings) {
   try {
     attachment_ = fb::AttachmentHandle::attach(databaseName_, user, password, paramValue(QStringLiteral("sql_role_name")));
   } catch (const Error& e) {
-    // A settings file that could not serve is the likely cause of a database not found.
+    // A settings file that could not serve is the likely cause of a database not found: it comes
+    // first, the engine's words after it.
     const QString diagnosis = settings.fileDiagnosis();
     if (diagnosis.isEmpty()) throw;
-    throw Error(e.message() + QStringLiteral("\n\n") + diagnosis);
+    throw Error(diagnosis + QStringLiteral("\n\n") + e.message());
   }
 }
 

@@ -61,7 +61,7 @@ class TKestIBDatabase {
 
  private:
   // The web server's reply to the login request (web-server transport).
-  QString LoginToWebServer();
+  QByteArray LoginToWebServer();
   void takeWebSettings(const ZelSettings& settings);
   // Direct mode: the texts checked, then the engine's attachment; a failure also names what is
   // wrong with the settings file, if anything is.

@@ -18,13 +18,12 @@ QString requestUrl(const QString& url, const QString& webServer, const char* req
 
 }  // namespace
 
-QString TKestIBDatabase::LoginToWebServer() {
+QByteArray TKestIBDatabase::LoginToWebServer() {
   HttpClient client(props_.Limits);  // of its own, without proxy
-  const QByteArray reply = postForm(client, requestUrl(props_.URL, props_.WebServer, "login"),
-                                    {{"db", databaseName_},
-                                     {"u", paramValue(QStringLiteral("user_name"))},
-                                     {"p", paramValue(QStringLiteral("password"))}});
-  return QString::fromUtf8(reply);
+  return postForm(client, requestUrl(props_.URL, props_.WebServer, "login"),
+                  {{"db", databaseName_},
+                   {"u", paramValue(QStringLiteral("user_name"))},
+                   {"p", paramValue(QStringLiteral("password"))}});
 }
 
 void TZELAppDataSet::ConfigureProxy() {
@@ -56,18 +55,22 @@ void TZELAppDataSet::ExecuteOnWebServer(const QString& sql, bool showWait) {
                                      {"q", q}});
   wait.reset();
 
+  const bool select = isSelectStatement(q);
   if (isServerErrorPage(reply)) {
-    Dialogs::error(ExtractServerError(QString::fromUtf8(reply)));
+    const QString message = ExtractServerError(reply);
+    // A refused change must not look like one that was made: its caller reports it, once.
+    if (!select) throw Error(message.isEmpty() ? QStringLiteral("O servidor web recusou o comando.") : message);
+    Dialogs::error(message);
     return;
   }
-  if (!isSelectStatement(q)) return;  // another statement's reply is not used
+  if (!select) return;  // another statement's reply is not used
   try {
     if (loadIntoDefinedFields_)
       loadFromXmlIntoFields(reply);
     else
       loadFromXml(reply);
   } catch (const std::exception& e) {
-    Dialogs::error(messageOf(e) + QStringLiteral("\n\n") + ExtractServerError(QString::fromUtf8(reply)));
+    Dialogs::error(messageOf(e) + QStringLiteral("\n\n") + ExtractServerError(reply));
   }
 }
 

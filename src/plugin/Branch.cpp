@@ -68,6 +68,12 @@ QString mapConnectionString(const QString& connection, const QString& databaseRo
   return connectionString(server, mapCataloguePath(path, databaseRoot));
 }
 
+QString mapHostDatabaseName(const QString& hostName, const ZelSettings& settings) {
+  const QString mapped = mapConnectionString(hostName, settings.databaseRoot);
+  const bool hasServer = hostName.indexOf(QLatin1Char(':')) > 1;
+  return hasServer || hostName.isEmpty() ? mapped : connectionString(settings.databaseServer, mapped);
+}
+
 QString BranchPath(BranchId id, const ZelSettings& settings) {
   return connectionString(settings.databaseServer, mapCataloguePath(branchOf(id).Path, settings.databaseRoot));
 }

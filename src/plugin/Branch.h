@@ -35,6 +35,10 @@ QString connectionString(const QString& databaseServer, const QString& path);
 // A complete connection string as the tables hold it ("server:d:\zel\...", or the path alone):
 // its path mapped through DatabaseRoot, its server kept.
 QString mapConnectionString(const QString& connection, const QString& databaseRoot);
+// The head office as the host names it, for this machine: mapped as above, and given the settings'
+// DatabaseServer when it names none, so a server's database is never opened as a local file (nor
+// sent to the web server as a path that its embedded engine would open without a password).
+QString mapHostDatabaseName(const QString& hostName, const ZelSettings& settings);
 QString BranchPath(BranchId id, const ZelSettings& settings);
 QString BranchPath(BranchId id);  // with the settings read now
 QString supportConnectionString(const ZelSettings& settings);  // the main screen's support db

@@ -26,10 +26,9 @@ void showMaximizedInHost(QWidget& screen) {
 }
 
 // The host names the head office as the system writes it ("server:d:\zel\dados\zel.fdb");
-// its path is a catalogue path like any other, so DatabaseRoot stands for its d:\zel.
-QString localDatabaseName(const QString& hostName) {
-  return mapConnectionString(hostName, ZelSettings::read().databaseRoot);
-}
+// its path is a catalogue path like any other, so DatabaseRoot stands for its d:\zel. The same
+// name serves both modes.
+QString localDatabaseName(const QString& hostName) { return mapHostDatabaseName(hostName, ZelSettings::read()); }
 
 // The host's texts where they enter: a database must be named, and none may be longer than a
 // connection takes, so the engine's internals never reach the user.

@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "data/SqlParams.h"
+#include "platform/text/TypedText.h"
 #include "platform/text/Win1252.h"
 
 namespace mercalis {
@@ -61,6 +62,7 @@ const QString& storableText(const QString& value) {
   } catch (const Error& e) {
     throw RefusedFilterValue(e.message());
   }
+  if (const QString problem = typedTextProblem(value, false); !problem.isEmpty()) throw RefusedFilterValue(problem);
   return value;
 }
 

@@ -76,9 +76,10 @@ TEST(ConnectionTexts, AFailedConnectNamesTheSettingsFileThatCouldNotServe) {
     db.Open();
     FAIL() << "connected";
   } catch (const Error& e) {
-    EXPECT_TRUE(e.message().startsWith("Unable to complete network request to host \"d\"")) << e.message().toStdString();
-    EXPECT_TRUE(e.message().endsWith("\n\nArquivo de configuração " + missing + ": o arquivo não existe."))
+    // The cause first, the engine's words after it.
+    EXPECT_TRUE(e.message().startsWith("Arquivo de configuração " + missing + ": o arquivo não existe.\n\n"))
         << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("\n\nUnable to complete network request to host \"d\"")) << e.message().toStdString();
   }
   // A connect that works says nothing about the file.
   const QString path = test::freshDatabasePath("sem-arquivo");

@@ -341,5 +341,28 @@ TEST_F(QueryTest, QueryWithoutConnectionPiecesSaysWhatIsMissing) {
   }
 }
 
+// A control character never reaches a stored text, whichever screen binds it; a text of several
+// lines keeps its line breaks and tabs.
+TEST_F(QueryTest, ABoundTextWithAControlCharacterIsRefusedBeforeTheStatementRuns) {
+  const QString withNul = QStringLiteral("PNEU") + QChar(0) + QStringLiteral("ARO");
+  for (const QString& refused : {withNul, QStringLiteral("A\x1b"), QStringLiteral("DEL\x7f")}) {
+    try {
+      change("insert into produtos (codigo, nome) values (1, :xNome)",
+             [&](TKestIBQuery& q) { q.ParamByName("xNome").setAsString(refused); });
+      ADD_FAILURE() << "stored " << refused.toStdString();
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().startsWith("O texto não pode conter")) << e.message().toStdString();
+    }
+  }
+  read("select count(*) as n from produtos");
+  EXPECT_EQ(q_.FieldByName("N").AsInteger(), 0);
+
+  const QString lines = QStringLiteral("linha 1\r\nlinha 2\tcoluna");
+  change("insert into produtos (codigo, nome, obs) values (2, 'X', :xObs)",
+         [&](TKestIBQuery& q) { q.ParamByName("xObs").setAsString(lines); });
+  read("select obs from produtos where codigo = 2");
+  EXPECT_EQ(q_.FieldByName("OBS").AsString(), lines);
+}
+
 }  // namespace
 }  // namespace mercalis

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "TestDatabases.h"
+#include "data/DatabaseAction.h"
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
@@ -88,6 +89,47 @@ TEST_F(SilentServer, AStalledCallIsAbandonedAndTheNextOperationReconnects) {
   link.setStalled(false);
   EXPECT_EQ(count(db), 300) << "the next operation reconnects";
   EXPECT_TRUE(db.Connected());
+}
+
+// Inside one action a server that did not answer is not called again: a reconnect, and a connect
+// to another of its databases, fail at once with the message of the first wait, which names the
+// action. After the action the next operation connects again.
+TEST_F(SilentServer, InOneActionASilentServerIsWaitedForOnce) {
+  relay::LinkRelay link("127.0.0.1", 3050);
+  TKestIBDatabase db("AIBZEL");
+  login(db, link);
+  ASSERT_EQ(count(db), 300);
+  link.setStalled(true);
+  const Clock::time_point start = Clock::now();
+  {
+    DatabaseAction action("Carregar a lista de produtos");
+    const QString first = "Carregar a lista de produtos: o banco de dados " + through(link) +
+                          " não respondeu em 2 segundos; a operação foi abandonada.";
+    try {
+      count(db);
+      FAIL() << "answered through a stalled link";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.message(), first);
+    }
+    EXPECT_EQ(DatabaseAction::timedOut(through(link)), first);
+    const int connects = link.connectionsAccepted();
+    TKestIBDatabase other("IBCD");
+    other.setDatabaseName(QStringLiteral("127.0.0.1/%1:%2").arg(link.port()).arg(path_ + ".outro"));
+    other.Params() = db.Params();
+    for (TKestIBDatabase* again : {&db, &other}) {
+      try {
+        again->Open();
+        FAIL() << "connected through a stalled link";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.message(), first);
+      }
+    }
+    EXPECT_EQ(link.connectionsAccepted(), connects) << "no connect was tried";
+  }
+  EXPECT_LT(secondsSince(start), 10.0) << "one wait, not three";
+  EXPECT_TRUE(DatabaseAction::timedOut(through(link)).isEmpty()) << "forgotten with the action";
+  link.setStalled(false);
+  EXPECT_EQ(count(db), 300) << "the next action connects again";
 }
 
 TEST_F(SilentServer, AStalledConnectIsGivenUp) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/SqlParams.h"
+#include "platform/Error.h"
 
 namespace mercalis {
 namespace {
@@ -146,6 +147,16 @@ TEST(SqlParams, ParametersTakeTheirTypeFromTheValue) {
   params[0].Clear();
   EXPECT_TRUE(params[0].IsNull());
   EXPECT_EQ(params[0].DataType(), FieldType::Integer);
+}
+
+// Written into the statement text as into a bound parameter: a control character is refused.
+TEST(SqlParams, InlineParametersRefusesAControlCharacterOfAText) {
+  TParams params;
+  params.rebuildFrom("update p set nome = :xNome");
+  params[0].setAsString(QStringLiteral("PNEU") + QChar(0));
+  EXPECT_THROW(InlineParameters("update p set nome = :xNome", params), Error);
+  params[0].setAsString(QStringLiteral("a\r\nb\tc"));
+  EXPECT_EQ(InlineParameters("update p set nome = :xNome", params), QStringLiteral("update p set nome = 'a\r\nb\tc'"));
 }
 
 }  // namespace

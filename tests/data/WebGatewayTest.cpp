@@ -123,6 +123,41 @@ TEST_F(WebGateway, TheLoginIsCheckedByTheEngine) {
   EXPECT_FALSE(log.contains(set_->password()));
 }
 
+// The set's file named without its server would be the embedded engine's, which checks no
+// password: the gateway refuses it, and the module says why it cannot connect.
+TEST_F(WebGateway, ADatabaseNamedWithoutItsServerIsRefusedWhateverTheLogin) {
+  const QString path = dorval().mid(dorval().indexOf(u':') + 1);
+  for (const QString& password : {set_->password(), QStringLiteral("qualquer")}) {
+    db_.Close();
+    db_.setDatabaseName(path);
+    db_.Params().clear();
+    db_.Params() << "user_name=QUALQUER" << "password=" + password;
+    try {
+      db_.Open();
+      FAIL() << "connected to " << path.toStdString();
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().contains("não nomeia um servidor (servidor:caminho)")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(db_.Connected());
+  }
+  // A statement naming the path alone gets the error page and no row.
+  db_.setDatabaseName(dorval());
+  db_.Params().clear();
+  db_.Params() << "user_name=" + set_->user() << "password=" + set_->password();
+  db_.Open();
+  TKestIBQuery bare("Qry_Caminho");
+  TKestIBDatabase pathOnly("IBCD");
+  pathOnly.setDatabaseName(path);
+  pathOnly.Params() = db_.Params();
+  pathOnly.Open();  // another connection than AIBZEL: no login request
+  bare.Database = &pathOnly;
+  bare.Transaction = &transaction_;
+  bare.SQL().setText("select codigo from produtos");
+  EXPECT_THROW(bare.Open(), Error);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(boxes_[0].text.contains("não nomeia um servidor")) << boxes_[0].text.toStdString();
+}
+
 TEST_F(WebGateway, EveryFieldTypeArrivesAsTheDirectModeReadsIt) {
   TKestIBQuery direct("Qry_Direto");
   openBoth("select * from tipos order by id", direct);
@@ -162,11 +197,16 @@ TEST_F(WebGateway, AnUpdateChangesTheDatabaseAndAnEngineErrorArrivesAsTheErrorPa
   EXPECT_TRUE(boxes_[0].text.contains("Table unknown\n-NAO_EXISTE")) << boxes_[0].text.toStdString();
   EXPECT_FALSE(query_.Active());
 
+  // A refused change raises the engine's message for the screen to report once; no box of its own.
   boxes_.clear();
   query_.SQL().setText("update tipos set id = 1 where id = 3");  // a primary key violated
-  query_.ExecSQL();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_TRUE(boxes_[0].text.contains("PRIMARY or UNIQUE KEY")) << boxes_[0].text.toStdString();
+  try {
+    query_.ExecSQL();
+    FAIL() << "a refused update ended as a success";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("PRIMARY or UNIQUE KEY")) << e.message().toStdString();
+  }
+  EXPECT_TRUE(boxes_.empty());
 }
 
 }  // namespace

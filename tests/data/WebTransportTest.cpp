@@ -154,7 +154,14 @@ TEST(ServerReplies, ExtractServerErrorCutsBetweenTheMarkersAsItsFourStepsSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ExtractServerError(c.reply), c.expected);
+    EXPECT_EQ(ExtractServerError(c.reply.toUtf8()), c.expected) << "cut from the bytes";
   }
+  // Positions count characters, also when the reply's bytes are not one per character.
+  EXPECT_EQ(ExtractServerError((QString(61, QChar(0xE9)) + "ABCDEFGH" + end).toUtf8()), "ABCDEFG");
+  // A message beyond 64 KiB is shortened to a whole character and says how long it was.
+  const QString longMessage = QString(70000, QChar(0xE7));
+  const QString shortened = ExtractServerError(QString::fromStdString(errorPage(longMessage.toStdString())).toUtf8());
+  EXPECT_EQ(shortened, QString(32768, QChar(0xE7)) + "\n[mensagem cortada: tinha 140000 bytes]");
   EXPECT_TRUE(isServerErrorPage("..<TITLE>ZEL.Net</TITLE>.."));
   EXPECT_FALSE(isServerErrorPage("..<title>ZEL.Net</title>.."));
   EXPECT_TRUE(isSelectStatement("   Select * from t"));
@@ -235,6 +242,7 @@ TEST_F(WebTransport, RepliesAreReadByTheTableErrorPagesLoadNothingAndOtherReplie
     bool open;
     std::vector<QString> boxes;
     bool loaded;
+    QString raised = "Missing data provider or data packet";  // when it raises
   };
   const QString select = "select codigo, nome from produtos where codigo = :c";
   const Case cases[] = {
@@ -246,19 +254,27 @@ TEST_F(WebTransport, RepliesAreReadByTheTableErrorPagesLoadNothingAndOtherReplie
        false},
       {"an update answered by an ordinary page", "<html>ok</html>", "update produtos set nome = 'x'", false, {},
        false},
+      // A refused change raises the server's message for its caller to report, once, and shows no box.
       {"an update answered by an error page", errorPage("violation of PRIMARY KEY"), "update produtos set a = 1",
-       false, {"violation of PRIMARY KEY"}, false},
+       false, {}, false, "violation of PRIMARY KEY"},
+      {"a delete answered by an error page with markup", errorPage("<b>negado</b> <img src=file:///etc/passwd>"),
+       "delete from produtos", false, {}, false, "<b>negado</b> <img src=file:///etc/passwd>"},
+      {"an insert answered by the error title alone", "<HTML><TITLE>ZEL.Net</TITLE>falhou</HTML>",
+       "insert into produtos (codigo) values (1)", false, {}, false, "O servidor web recusou o comando."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     onSql = [&](const httplib::Request&, httplib::Response& r) { r.set_content(c.reply, "text/html"); };
+    bool raised = false;
     try {
       run(c.sql, c.open);
       EXPECT_TRUE(c.loaded || !c.open);
     } catch (const Error& e) {
+      raised = true;
       EXPECT_FALSE(c.loaded);
-      EXPECT_EQ(e.message(), "Missing data provider or data packet");
+      EXPECT_EQ(e.message(), c.raised);
     }
+    EXPECT_EQ(raised, !c.loaded && (c.open || std::string_view(c.reply).find("ZEL.Net") != std::string_view::npos));
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(query.Active(), c.loaded);
     if (c.loaded) {
@@ -334,6 +350,58 @@ TEST_F(WebTransport, WhatAWebServerMustNeverAnswerIsRefusedWithAClearMessage) {
   } catch (const Error& e) {
     EXPECT_TRUE(e.message().contains(QString::number(web.port()))) << e.message().toStdString();
     EXPECT_FALSE(e.message().contains("s&nh@"));
+  }
+}
+
+// The process's peak resident size since the last reset, in bytes (Linux).
+int64_t peakResidentBytes() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+  return -1;
+}
+
+bool resetPeakResident() {
+  QFile refs("/proc/self/clear_refs");
+  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+TEST_F(WebTransport, ALargeFailingReplyCostsLittleMoreThanItself) {
+  constexpr int64_t kReplyBytes = 96LL * 1024 * 1024;
+  writeIni("[Mercalis]\nWebServerMaxBytes=134217728\n");
+  connect();
+  // The stand-in writes its page in blocks, so the only large copy in this process is the module's.
+  const std::string head = "<HTML><HEAD><TITLE>ZEL.Net</TITLE></HEAD><BODY>" + kMarkerStart;
+  const std::string tail = kMarkerEnd + "</BODY></HTML>";
+  onSql = [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content_provider(size_t(kReplyBytes), "text/html", [&](size_t offset, size_t length, httplib::DataSink& sink) {
+      static const std::string block(64 * 1024, 'x');
+      if (offset == 0) return sink.write(head.data(), head.size());
+      const size_t left = size_t(kReplyBytes) - offset;
+      if (left <= tail.size()) return sink.write(tail.data() + (tail.size() - left), left);
+      return sink.write(block.data(), std::min({length, block.size(), left - tail.size()}));
+    });
+  };
+  for (const QString& sql : {QStringLiteral("select codigo from produtos"), QStringLiteral("delete from produtos")}) {
+    SCOPED_TRACE(sql.toStdString());
+    if (!resetPeakResident()) GTEST_SKIP() << "the peak resident size cannot be reset here";
+    const int64_t before = peakResidentBytes();
+    QString message;
+    try {
+      run(sql, sql.startsWith("select"));
+    } catch (const Error& e) {
+      message = e.message();
+    }
+    if (sql.startsWith("select")) {
+      ASSERT_EQ(boxes.size(), 1u);
+      message = boxes[0];
+    }
+    EXPECT_TRUE(message.endsWith(QStringLiteral("[mensagem cortada: tinha %1 bytes]")
+                                     .arg(kReplyBytes - int64_t(head.size() + tail.size()))))
+        << message.right(60).toStdString();
+    const double ratio = double(peakResidentBytes() - before) / double(kReplyBytes);
+    EXPECT_LT(ratio, 1.5) << "peak growth of " << ratio << " times the reply";
   }
 }
 

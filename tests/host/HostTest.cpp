@@ -1,6 +1,7 @@
 // The reference host with the real module: in process (menus, the open-module handshake) and as
 // the program a user runs (its screenshot mode on a demo set).
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
@@ -99,6 +100,44 @@ TEST(Host, ScreenshotShowsTheListWithItsColours) {
   ASSERT_FALSE(image.isNull());
   EXPECT_GT(pixelsOf(image, qRgb(86, 125, 176)), 1000);  // styled grid titles
   EXPECT_GT(pixelsOf(image, qRgb(255, 0, 0)), 1000);     // "Não Comprar" rows and the legend
+}
+
+// The password need not stand on the command line, where ps shows it: a file, or the terminal.
+TEST(Host, TakesThePasswordFromAFileOrStandardInput) {
+  MERCALIS_SKIP_WITHOUT_TEST_SERVER();
+  QProcess help;
+  help.start(QStringLiteral(ZEL_HOST_PATH), {"--help"});
+  ASSERT_TRUE(help.waitForFinished(10000));
+  const QString helpText = QString::fromUtf8(help.readAllStandardOutput());
+  EXPECT_TRUE(helpText.contains("--password-file <file>")) << helpText.toStdString();
+  EXPECT_TRUE(helpText.contains("ps shows it")) << helpText.toStdString();
+
+  TestDatabaseSet set({.demo = true, .products = 30, .server = true, .branchesOnly = true});
+  QTemporaryDir out;
+  const QString secret = out.filePath("senha");
+  QFile file(secret);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(set.password().toUtf8() + "\n");
+  file.close();
+  for (const QString& source : {secret, QStringLiteral("-")}) {
+    SCOPED_TRACE(source.toStdString());
+    const QString picture = out.filePath("host.png");
+    QFile::remove(picture);
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZEL_INI", set.iniPath());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(ZEL_HOST_PATH), {"--modules", QStringLiteral(MERCALIS_MODULES_DIR), "--database",
+                                               set.branch(BranchId::Dorval), "--user", set.user(), "--password-file",
+                                               source, "--screenshot", picture});
+    ASSERT_TRUE(host.waitForStarted(10000));
+    host.write(set.password().toUtf8() + "\n");
+    host.closeWriteChannel();
+    ASSERT_TRUE(host.waitForFinished(60000)) << host.readAllStandardError().toStdString();
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    EXPECT_FALSE(QImage(picture).isNull());
+  }
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(StartFaults, ASettingsFileThatCannotServeIsNamedWithTheFailure) {
     // The host writes the head office as the system does; nothing maps it without the settings.
     host_.callProc("d:\\zel\\dados\\zel.fdb", "SYSDBA", "");
     ASSERT_EQ(host_.boxes.size(), 1u) << file.toStdString();
-    EXPECT_TRUE(host_.boxes[0].text.endsWith("\n\nArquivo de configuração " + file + ": " + problem + "."))
+    EXPECT_TRUE(host_.boxes[0].text.startsWith("Arquivo de configuração " + file + ": " + problem + ".\n\n"))
         << host_.boxes[0].text.toStdString();
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/QtPrinters.h"
+#include "platform/settings/ZelSettings.h"
 #include "plugin/Branch.h"
 
 namespace mercalis::test {
@@ -27,6 +28,28 @@ TEST(ConnectionString, ItsPathMapsThroughTheDatabaseRootAndItsServerStays) {
   for (const Case& c : cases)
     EXPECT_EQ(mapConnectionString(QString::fromUtf8(c.connection), QString::fromUtf8(c.root)), QString::fromUtf8(c.expected))
         << c.connection;
+}
+
+// In web mode as in direct mode: a host name without a server is a database of the settings' server.
+TEST(ConnectionString, TheHostsNameWithoutAServerTakesTheSettingsServer) {
+  struct Case {
+    const char* hostName;
+    const char* server;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"d:\\zel\\dados\\zel.fdb", "fbhost", "fbhost:/srv/zel/dados/zel.fdb"},
+      {"d:\\zel\\dados\\zel.fdb", "", "/srv/zel/dados/zel.fdb"},
+      {"outro:d:\\zel\\dados\\zel.fdb", "fbhost", "outro:/srv/zel/dados/zel.fdb"},
+      {"127.0.0.1/3051:/srv/zel/dados/zel.fdb", "fbhost", "127.0.0.1/3051:/srv/zel/dados/zel.fdb"},
+      {"", "fbhost", ""},
+  };
+  for (const Case& c : cases) {
+    ZelSettings settings;
+    settings.databaseServer = QString::fromUtf8(c.server);
+    settings.databaseRoot = QStringLiteral("/srv/zel");
+    EXPECT_EQ(mapHostDatabaseName(QString::fromUtf8(c.hostName), settings), QString::fromUtf8(c.expected)) << c.hostName;
+  }
 }
 
 }  // namespace

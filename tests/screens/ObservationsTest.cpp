@@ -139,5 +139,37 @@ TEST_F(Observations, AFailedUpdateIsShownAndTheRowStays) {
   EXPECT_EQ(screen().Qry_Produtos.FieldByName("OBS").AsString(), shown);
 }
 
+// The observations hold several lines: line breaks and tabs are kept, a pasted NUL or other
+// control character is refused before anything is written.
+TEST_F(Observations, LinesAndTabsAreKeptAndAControlCharacterIsRefused) {
+  ASSERT_TRUE(screen().Qry_Produtos.Locate("CODIGO", 50001));
+  struct Case {
+    QString text;
+    bool stored;
+  };
+  const Case cases[] = {
+      {QStringLiteral("linha 1\nlinha 2\tcoluna"), true},
+      {QStringLiteral("antes") + QChar(0) + QStringLiteral("depois"), false},
+      {QStringLiteral("sino\x07"), false},
+  };
+  for (const Case& c : cases) {
+    session_->boxes.clear();
+    const QStringList before = stored(BranchId::Dorval, 50001);
+    EXPECT_TRUE(withDialog([&] { openFromMenu(); }, [&](QDialog& dialog) {
+      dialog.findChild<QPlainTextEdit*>("MObs")->setPlainText(c.text);
+      dialog.findChild<QPushButton*>("BtOk")->click();
+    }));
+    if (c.stored) {
+      EXPECT_TRUE(session_->boxes.empty());
+      EXPECT_EQ(stored(BranchId::Dorval, 50001), QStringList(4, c.text));
+    } else {
+      ASSERT_EQ(session_->boxes.size(), 1u);
+      EXPECT_TRUE(session_->boxes.front().text.startsWith(QString::fromUtf8("O texto não pode conter")))
+          << session_->boxes.front().text.toStdString();
+      EXPECT_EQ(stored(BranchId::Dorval, 50001), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mercalis::test

@@ -42,7 +42,7 @@ class WebModeScreens : public ::testing::Test {
   void SetUp() override {
     set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 30});
     dorval_ = set_->branch(BranchId::Dorval);
-    gateway_ = std::make_unique<WebGateway>();
+    gateway_ = std::make_unique<WebGateway>(QStringList{"--allow-embedded"});  // an embedded set
     web_ = std::make_unique<EditedSettings>(set_->iniPath(), "WebServerActive=0",
                                             "WebServerActive=1\nURLBase=" + gateway_->url());
     session_ = std::make_unique<MainScreenSession>(dorval_, set_->user(), set_->password());

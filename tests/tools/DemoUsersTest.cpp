@@ -1,7 +1,6 @@
-// The demo's users: accounts where the demo's privilege editor looks, and the editor's role.
+// The demo's users: accounts where the demo's privilege editor looks; who may write the rights.
 #include <gtest/gtest.h>
 
-#include "data/PrivilegeRole.h"
 #include "data/ServerUsers.h"
 #include "dbinit/DemoUsers.h"
 #include "fixtures/QtPrinters.h"
@@ -12,7 +11,7 @@
 namespace mercalis::test {
 namespace {
 
-TEST(DemoUsers, AreAccountsOfTheSetsSecurityDatabaseAndTheEditorsHoldTheRole) {
+TEST(DemoUsers, AreAccountsOfTheSetsSecurityDatabaseAndOnlyTheEditorsWriteTheRights) {
   TestDatabaseSet set({.demo = true, .products = 30});
   const QStringList demoUsers{"CADASTRO", "ESTAGIARIO", "ESTOQUISTA", "GERENTE", "VENDEDOR"};
   EXPECT_EQ(ServerUserNames(ZelSettings::read(), set.support()), demoUsers);
@@ -22,9 +21,11 @@ TEST(DemoUsers, AreAccountsOfTheSetsSecurityDatabaseAndTheEditorsHoldTheRole) {
   EXPECT_TRUE(dbinit::demoUsersReport(options, set.result()).contains(demoUsers.join(", ")));
 
   const auto canWriteRights = [&](const QString& user) {
-    auto attachment = fb::AttachmentHandle::attach(set.support(), user, {}, privilegeRole());
+    auto attachment = fb::AttachmentHandle::attach(set.support(), user, {});
     try {
-      attachment->executeImmediate("delete from autoriza_produtos where usuario = 'NINGUEM'");
+      attachment->executeImmediate("execute procedure zel_grava_privilegios ('NINGUEM', 'DORVAL', "
+                                   "'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO', "
+                                   "'NÃO', 'NÃO', 'NÃO', 'NÃO')");
       return true;
     } catch (const Error&) {
       return false;

@@ -178,7 +178,7 @@ TEST_F(PlainSet, ARepeatedProductCodeIsRefused) {
 }
 
 // Any login of the chain reads and writes the product tables; the tables the module only reads
-// are read-only to them, and the rights are written only through the privilege editor's role.
+// are read-only to them, and the rights are written only through the procedure that checks them.
 TEST_F(PlainSet, OtherLoginsGetTheTablesTheModuleNeeds) {
   struct Case {
     QString db;
@@ -197,8 +197,11 @@ TEST_F(PlainSet, OtherLoginsGetTheTablesTheModuleNeeds) {
       {branch, "select count(*) from cds", true},
       {branch, "delete from cds", false},
       {support, "select count(*) from autoriza_produtos", true},
-      {support, "insert into autoriza_produtos (usuario, cd) values ('VENDEDOR', 'DORVAL')", false},  // the role's
+      {support, "insert into autoriza_produtos (usuario, cd) values ('VENDEDOR', 'DORVAL')", false},
       {support, "delete from autoriza_produtos", false},
+      {support, "update autoriza_produtos set tela_privilegios = 'SIM'", false},
+      {support, "execute procedure zel_grava_privilegios ('VENDEDOR', 'DORVAL', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', "
+                "'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM')", false},
       {support, "select count(*) from filiais_pf", true},
       {support, "update filiais_pf set ativo = 'SIM'", false},
       {support, "delete from config_path", false},

@@ -83,6 +83,28 @@ TEST(SetSecrets, NoOtherUserCanReadTheSettingsWhileTheyAreWritten) {
   EXPECT_FALSE(leftovers.hasNext()) << leftovers.next().toStdString();
 }
 
+// Whatever the umask, nobody but the owner can write a folder of an embedded set: nobody else
+// can put a ZEL.ini or a database in its place.
+TEST(SetSecrets, UnderAnOpenUmaskTheFoldersOfASetAreStillItsOwnersToWrite) {
+  QTemporaryDir base;
+  dbinit::Options o;
+  o.folder = base.filePath("set");
+  const mode_t previous = ::umask(0);
+  dbinit::Result set;
+  try {
+    set = dbinit::createDatabaseSet(o);
+  } catch (...) {
+    ::umask(previous);
+    throw;
+  }
+  ::umask(previous);
+  QStringList folders{set.root};
+  QDirIterator it(set.root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) folders << it.next();
+  for (const QString& f : folders) EXPECT_EQ(modeOf(f), 0755u) << f.toStdString();
+  EXPECT_EQ(modeOf(set.iniPath), 0600u);
+}
+
 TEST(SetSecrets, AnExistingSettingsFileIsNeverReplaced) {
   QTemporaryDir folder;
   const QString path = folder.filePath("ZEL.ini");

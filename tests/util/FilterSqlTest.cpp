@@ -41,6 +41,10 @@ TEST(FieldToSqlLiteral, GivesTheLiteralOfEachType) {
       {FieldType::WideString, QStringLiteral("PNEU \U0001F6B2"), {}, {}, "", true},
       {FieldType::Memo, QStringLiteral("Д"), {}, {}, "", true},
       {FieldType::String, QStringLiteral("AÇÃO €"), {}, {}, QStringLiteral("'AÇÃO €'")},
+      // A control character typed or pasted into the value never reaches the statement.
+      {FieldType::String, QStringLiteral("PNEU") + QChar(0), p, p, "", true},
+      {FieldType::WideString, QStringLiteral("A\tB"), {}, {}, "", true},
+      {FieldType::String, QStringLiteral("A\x1b[2J"), {}, {}, "", true},
       {FieldType::Date, "07/03/2024", {}, {}, "'03/07/2024'"},
       {FieldType::Date, "7/3/2024", p, p, "'%03/07/2024%'"},
       {FieldType::DateTime, "07/03/2024 15:30", {}, {}, "'03/07/2024'"},

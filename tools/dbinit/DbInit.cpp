@@ -76,11 +76,23 @@ void handToServer(const QString& path, gid_t group) {
                     .arg(path, kServerGroup, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+// A folder this run made, with its modes set whatever the umask: only its owner writes it, so
+// nobody else can put a ZEL.ini or a database of their own in the set.
+void makeOwnFolder(const QString& path, mode_t mode) {
+  if (!QDir().mkdir(path)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(path));
+  if (::chmod(QFile::encodeName(path).constData(), mode) != 0)
+    throw Error(QStringLiteral("Cannot set the modes of the folder %1.").arg(path));
+}
+
 // Creates the folder and its missing parents below the root. For a server (its group given)
 // the folders made here belong to the server's group; the root, which may be a folder of the
-// user's own, only lets the server pass.
+// user's own, only lets the server pass. The folders of an embedded set are 0755.
 void makeFolder(const QString& root, const QString& folder, const gid_t* serverGroup) {
-  if (!QDir().mkpath(root)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(root));
+  if (!QFileInfo(root).isDir()) {
+    const QString parent = QFileInfo(root).absolutePath();
+    if (!QDir().mkpath(parent)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(parent));
+    makeOwnFolder(root, serverGroup ? 0711 : 0755);
+  }
   if (serverGroup && !openPassage(root))
     throw Error(QStringLiteral("Cannot open the folder %1 to the database server.").arg(root));
   QString path = root;
@@ -89,7 +101,7 @@ void makeFolder(const QString& root, const QString& folder, const gid_t* serverG
   for (const QString& part : parts) {
     path += QLatin1Char('/') + part;
     if (QFileInfo(path).isDir()) continue;
-    if (!QDir().mkdir(path)) throw Error(QStringLiteral("Cannot create the folder %1.").arg(path));
+    makeOwnFolder(path, 0755);
     if (serverGroup) handToServer(path, *serverGroup);
   }
 }

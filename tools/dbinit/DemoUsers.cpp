@@ -3,7 +3,6 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include "data/PrivilegeRole.h"
 #include "data/firebird/FbApi.h"
 #include "dbinit/DbInit.h"
 #include "platform/dataset/DataSet.h"
@@ -22,15 +21,10 @@ QStringList queryNames(fb::AttachmentHandle& attachment, fb::TransactionHandle& 
 
 bool isFullDemo(const Options& options) { return options.demo && !options.branchesOnly; }
 
-// The users of the demo rights, and the role for those who hold Tela_Privilegios somewhere.
-QStringList grantRoleAndListUsers(const Options& options, const Result& result) {
+// The users of the demo rights.
+QStringList demoRightsUsers(const Options& options, const Result& result) {
   auto attachment = fb::AttachmentHandle::attach(result.supportDatabase, options.user, options.password);
   fb::TransactionHandle transaction(*attachment);
-  const QStringList editors = queryNames(
-      *attachment, transaction,
-      QStringLiteral("select distinct usuario from autoriza_produtos where tela_privilegios = 'SIM'"));
-  for (const QString& user : editors)
-    fb::StatementHandle(*attachment, transaction, grantPrivilegeRoleSql(user)).execute();
   const QStringList users = queryNames(
       *attachment, transaction, QStringLiteral("select distinct usuario from autoriza_produtos order by usuario"));
   transaction.commit();
@@ -41,7 +35,7 @@ QStringList grantRoleAndListUsers(const Options& options, const Result& result) 
 
 void setUpDemoUsers(const Options& options, const Result& result) {
   if (!isFullDemo(options)) return;
-  const QStringList users = grantRoleAndListUsers(options, result);
+  const QStringList users = demoRightsUsers(options, result);
   if (!options.server.isEmpty()) return;
   auto service = fb::ServiceHandle::attach({}, options.user, options.password);
   for (const QString& user : users) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
@@ -13,7 +14,7 @@ namespace {
 QStringList scriptFiles(DatabaseKind kind) {
   switch (kind) {
     case DatabaseKind::Branch: return {QStringLiteral("produtos.sql"), QStringLiteral("branch.sql")};
-    case DatabaseKind::Support: return {QStringLiteral("support.sql")};
+    case DatabaseKind::Support: return {QStringLiteral("support.sql"), QStringLiteral("support-rights.sql")};
     case DatabaseKind::DistributionCentre: return {QStringLiteral("produtos.sql"), QStringLiteral("cd.sql")};
   }
   return {};
@@ -27,10 +28,22 @@ QStringList splitStatements(const QString& script) {
     const qsizetype comment = line.indexOf(QLatin1String("--"));
     code += (comment < 0 ? line : line.left(comment)) + QLatin1Char('\n');
   }
+  // "SET TERM X Y": the statements that follow end with X (a procedure's body holds ';').
+  static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
   QStringList statements;
-  for (const QString& chunk : code.split(QLatin1Char(';'))) {
-    const QString statement = chunk.trimmed();
-    if (!statement.isEmpty()) statements << statement;
+  QString terminator = QStringLiteral(";");
+  qsizetype from = 0;
+  while (from < code.size()) {
+    qsizetype end = code.indexOf(terminator, from);
+    if (end < 0) end = code.size();
+    const QString statement = code.mid(from, end - from).trimmed();
+    from = end + terminator.size();
+    const QRegularExpressionMatch term = setTerm.match(statement);
+    if (term.hasMatch())
+      terminator = term.captured(1);
+    else if (!statement.isEmpty())
+      statements << statement;
   }
   return statements;
 }
@@ -45,14 +58,16 @@ QString defaultSchemaDir() {
   return QDir::cleanPath(programDir.filePath(QStringLiteral(MERCALIS_SCHEMA_FROM_BIN)));
 }
 
+QStringList scriptStatements(const QString& fileName, const QString& schemaDir) {
+  QFile file(schemaDir + QLatin1Char('/') + fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw Error(QStringLiteral("Cannot read the schema file %1: %2").arg(file.fileName(), file.errorString()));
+  return splitStatements(QString::fromUtf8(file.readAll()));
+}
+
 QStringList schemaStatements(DatabaseKind kind, const QString& schemaDir) {
   QStringList statements;
-  for (const QString& name : scriptFiles(kind)) {
-    QFile file(schemaDir + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::ReadOnly))
-      throw Error(QStringLiteral("Cannot read the schema file %1: %2").arg(file.fileName(), file.errorString()));
-    statements << splitStatements(QString::fromUtf8(file.readAll()));
-  }
+  for (const QString& name : scriptFiles(kind)) statements << scriptStatements(name, schemaDir);
   return statements;
 }
 

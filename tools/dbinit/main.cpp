@@ -1,5 +1,7 @@
 // zel-dbinit DIR [--demo] [--products N] [--server HOST --user U --password P]
-// Creates the chain's databases under DIR (standing for d:\zel) and DIR/ZEL.ini.
+// zel-dbinit DIR --upgrade [--server HOST --user U --password P]
+// Creates the chain's databases under DIR (standing for d:\zel) and DIR/ZEL.ini, or brings an
+// existing set up to date.
 #include <QStringList>
 #include <algorithm>
 #include <clocale>
@@ -8,14 +10,23 @@
 
 #include "dbinit/DbInit.h"
 #include "dbinit/DemoUsers.h"
+#include "dbinit/SetUpgrade.h"
 #include "platform/Error.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: zel-dbinit DIR [--demo] [--products N] [--server HOST --user U --password P]\n"
+    "       zel-dbinit DIR --upgrade [--server HOST --user U --password P]\n"
     "  Creates the head office, six branch, support and distribution-centre databases under DIR\n"
     "  (which stands for d:\\zel) and writes DIR/ZEL.ini.\n"
+    "  --upgrade       bring the existing set in DIR up to date instead, step by step (each step\n"
+    "                  changes only what is not yet so, so it may be run again): the rights of\n"
+    "                  AUTORIZA_PRODUTOS written only through ZEL_GRAVA_PRIVILEGIOS, which checks\n"
+    "                  Tela_Privilegios itself (the old role ZEL_PRIVILEGIOS and every other grant to\n"
+    "                  write the table are taken away); the set's folder writable by its owner only.\n"
+    "                  The server defaults to DatabaseServer of DIR/ZEL.ini; log in as SYSDBA or\n"
+    "                  the databases' owner\n"
     "  --demo          fill a demo catalogue, stock, orders and users\n"
     "  --products N    demo catalogue size (default 5000 rows per database)\n"
     "  --server HOST   create the databases through the Firebird server HOST (DIR must be a folder\n"
@@ -40,7 +51,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
   mercalis::dbinit::Options options;
-  bool passwordGiven = false;
+  bool passwordGiven = false, upgrade = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     auto value = [&]() -> QString {
@@ -51,6 +62,8 @@ int main(int argc, char** argv) {
       if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
         std::fputs(kUsage, stdout);
         return 0;
+      } else if (a == QLatin1String("--upgrade")) {
+        upgrade = true;
       } else if (a == QLatin1String("--demo")) {
         options.demo = true;
       } else if (a == QLatin1String("--products")) {
@@ -79,6 +92,19 @@ int main(int argc, char** argv) {
   if (options.folder.isEmpty()) return usage(QStringLiteral("no folder given"));
   // Only a server checks passwords; an embedded set keeps the environment's out of its ZEL.ini.
   if (!options.server.isEmpty() && !passwordGiven) options.password = qEnvironmentVariable("ISC_PASSWORD");
+
+  if (upgrade) {
+    if (options.demo || options.products) return usage(QStringLiteral("--upgrade takes no --demo nor --products"));
+    try {
+      const mercalis::dbinit::UpgradeOptions how{options.folder, options.server, options.user,
+                                                 passwordGiven ? options.password : qEnvironmentVariable("ISC_PASSWORD")};
+      for (const QString& line : mercalis::dbinit::upgradeDatabaseSet(how)) std::printf("%s\n", line.toLocal8Bit().constData());
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zel-dbinit: %s\n", mercalis::messageOf(e).toLocal8Bit().constData());
+      return 1;
+    }
+  }
 
   try {
     const auto result = mercalis::dbinit::createDatabaseSet(options);

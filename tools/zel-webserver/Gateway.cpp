@@ -1,6 +1,7 @@
 #include "zel-webserver/Gateway.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <chrono>
 
 #include "data/firebird/FbApi.h"
@@ -37,6 +38,15 @@ std::string errorPage(const QString& message) {
          htmlEscaped(message).toStdString() + "</font></strong></p>\r\n</BODY></HTML>\r\n";
 }
 
+QString databaseNameProblem(const QString& db, bool allowEmbedded) {
+  // "host:path", "host/port:path" or "[v6 address]:path"; a colon at 1 is a drive letter's.
+  static const QRegularExpression server(QStringLiteral("^([A-Za-z0-9._-]{2,}|\\[[0-9A-Fa-f:.]+\\])(/[A-Za-z0-9._-]+)?:.+"));
+  if (allowEmbedded || server.match(db).hasMatch()) return {};
+  return QStringLiteral("O banco de dados \"%1\" não nomeia um servidor (servidor:caminho): este gateway só abre "
+                        "bancos através de um servidor Firebird, que confere cada login.")
+      .arg(db);
+}
+
 std::string login(const QString& db, const QString& user, const QString& password) {
   try {
     fb::AttachmentHandle::attach(db, user, password);
@@ -47,15 +57,23 @@ std::string login(const QString& db, const QString& user, const QString& passwor
   }
 }
 
-std::string runStatement(const QString& db, const QString& user, const QString& password, const QString& sql) {
+std::string runStatement(const QString& db, const QString& user, const QString& password, const QString& sql,
+                         size_t maxReplyBytes) {
   auto attachment = fb::AttachmentHandle::attach(db, user, password);
   fb::TransactionHandle transaction(*attachment);
   fb::StatementHandle statement(*attachment, transaction, sql);
   if (isSelectStatement(sql)) {
-    DataSet rows;
-    statement.fetchAll({}, rows);
-    transaction.commit();
-    return rows.saveToXml().toStdString();
+    // The rows are held once and written once, each bounded by the reply's limit; they go before
+    // the packet is copied out.
+    QByteArray packet;
+    {
+      DataSet rows;
+      statement.limitHeldBytes(maxReplyBytes);
+      statement.fetchAll({}, rows);
+      transaction.commit();
+      packet = rows.saveToXml(qsizetype(maxReplyBytes));
+    }
+    return packet.toStdString();
   }
   statement.execute();
   transaction.commit();
@@ -84,57 +102,56 @@ QString statementKind(const QString& sql) {
 
 }  // namespace
 
-void installRoutes(httplib::Server& server, size_t maxRequestBytes, std::function<void(const std::string&)> log) {
-  server.set_payload_max_length(maxRequestBytes);
-  // The routes log their own requests; this logs the others (too large, unknown address).
-  server.set_logger([log](const httplib::Request& request, const httplib::Response& response) {
-    if (response.status != 200)
-      log(QStringLiteral("%1 %2 %3 refused %4")
-              .arg(now(), QString::fromStdString(request.remote_addr), QString::fromStdString(request.path))
-              .arg(response.status)
-              .toStdString());
-  });
-  struct Route {
-    const char* path;
-    bool statement;
-  };
-  for (Route route : {Route{"/izelwebserver.dll/login", false}, Route{"/izelwebserver.dll/sql", true}}) {
-    server.Post(route.path, [route, log](const httplib::Request& request, httplib::Response& response) {
-      const auto started = std::chrono::steady_clock::now();
-      const auto fields = parseFormFields(request.body);
-      QString db, user, what = route.statement ? QStringLiteral("statement") : QStringLiteral("login");
-      std::string reply;
-      bool failed = false;
-      try {
-        if (!fields) throw Error(QStringLiteral("The request is no form of UTF-8 fields."));
-        auto field = [&](const char* name) {
-          auto it = fields->find(QLatin1String(name));
-          return it == fields->end() ? QString() : it->second;
-        };
-        db = field("db");
-        user = field("u");
-        if (route.statement) {
-          const QString sql = field("q");
-          what = statementKind(sql);
-          reply = runStatement(db, user, field("p"), sql);
-        } else {
-          reply = login(db, user, field("p"));
-        }
-      } catch (const std::exception& e) {
-        failed = true;
-        reply = errorPage(messageOf(e));
-      }
-      // The module reads an error page by its title, so every reply goes with status 200.
-      response.set_content(reply, reply.starts_with("<?xml") ? "text/xml; charset=utf-8" : "text/html; charset=utf-8");
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-      log(QStringLiteral("%1 %2 %3 db=%4 u=%5 %6 %7 %8 bytes %9 ms")
-              .arg(now(), QString::fromStdString(request.remote_addr), QString::fromStdString(request.path),
-                   loggable(db), loggable(user), what, failed ? QStringLiteral("error") : QStringLiteral("ok"))
-              .arg(reply.size())
-              .arg(ms.count())
-              .toStdString());
-    });
+std::string refusalLine(const std::string& peer, const std::string& path, int status) {
+  return QStringLiteral("%1 %2 %3 refused %4")
+      .arg(now(), QString::fromStdString(peer), loggable(QString::fromStdString(path)))
+      .arg(status)
+      .toStdString();
+}
+
+FrontReply answer(const FrontRequest& request, const GatewayOptions& options,
+                  const std::function<void(const std::string&)>& log) {
+  const bool statement = request.path == "/izelwebserver.dll/sql";
+  if (request.method != "POST" || (!statement && request.path != "/izelwebserver.dll/login")) {
+    log(refusalLine(request.peer, request.path, 404));
+    return {404, "text/plain; charset=utf-8", "Endereço desconhecido.\n"};
   }
+  const auto started = std::chrono::steady_clock::now();
+  const auto fields = parseFormFields(request.body);
+  QString db, user, what = statement ? QStringLiteral("statement") : QStringLiteral("login");
+  std::string reply;
+  bool failed = false;
+  try {
+    if (!fields) throw Error(QStringLiteral("The request is no form of UTF-8 fields."));
+    auto field = [&](const char* name) {
+      auto it = fields->find(QLatin1String(name));
+      return it == fields->end() ? QString() : it->second;
+    };
+    db = field("db");
+    user = field("u");
+    if (const QString problem = databaseNameProblem(db, options.allowEmbedded); !problem.isEmpty())
+      throw Error(problem);
+    if (statement) {
+      const QString sql = field("q");
+      what = statementKind(sql);
+      reply = runStatement(db, user, field("p"), sql, options.maxReplyBytes);
+    } else {
+      reply = login(db, user, field("p"));
+    }
+  } catch (const std::exception& e) {
+    failed = true;
+    reply = errorPage(messageOf(e));
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  log(QStringLiteral("%1 %2 %3 db=%4 u=%5 %6 %7 %8 bytes %9 ms")
+          .arg(now(), QString::fromStdString(request.peer), QString::fromStdString(request.path), loggable(db),
+               loggable(user), what, failed ? QStringLiteral("error") : QStringLiteral("ok"))
+          .arg(reply.size())
+          .arg(ms.count())
+          .toStdString());
+  // The module reads an error page by its title, so every reply goes with status 200.
+  const bool packet = reply.starts_with("<?xml");
+  return {200, packet ? "text/xml; charset=utf-8" : "text/html; charset=utf-8", std::move(reply)};
 }
 
 }  // namespace mercalis::gateway

@@ -1,28 +1,44 @@
 #pragma once
 // The reference web gateway: the module's login and statement requests run on Firebird.
-#include <httplib.h>
-
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <string>
+
+#include "zel-webserver/HttpFront.h"
 
 namespace mercalis::gateway {
+
+struct GatewayOptions {
+  // A database named by a path alone is opened by the embedded engine, which checks no password:
+  // refused unless this is set (a demo on a trusted machine).
+  bool allowEmbedded = false;
+  size_t maxReplyBytes = 256ull * 1024 * 1024;  // a larger data packet is answered with the error page
+};
 
 // The error page of the web server: title "ZEL.Net" and the message between the two markers
 // that the module cuts it out by, HTML-escaped.
 std::string errorPage(const QString& message);
+
+// Empty when the gateway may open db; otherwise why it refuses to.
+QString databaseNameProblem(const QString& db, bool allowEmbedded);
 
 // "true" when the engine accepts the login to db, "false" when it refuses it; any other
 // failure raises with the engine's message.
 std::string login(const QString& db, const QString& user, const QString& password);
 
 // Runs one statement in a transaction of its own, committed: a SELECT gives the complete data
-// packet of its result, another statement a plain page. A failure raises with the engine's
-// message.
-std::string runStatement(const QString& db, const QString& user, const QString& password, const QString& sql);
+// packet of its result (refused beyond maxReplyBytes), another statement a plain page. A failure
+// raises with the engine's message.
+std::string runStatement(const QString& db, const QString& user, const QString& password, const QString& sql,
+                         size_t maxReplyBytes);
 
-// Routes "/izelwebserver.dll/login" and "/izelwebserver.dll/sql" on the server; log receives
-// one line per request, without the password.
-void installRoutes(httplib::Server& server, size_t maxRequestBytes, std::function<void(const std::string&)> log);
+// Answers "/izelwebserver.dll/login" and "/izelwebserver.dll/sql" posts, 404 to anything else;
+// log receives one line per request, without the password.
+FrontReply answer(const FrontRequest& request, const GatewayOptions& options,
+                  const std::function<void(const std::string&)>& log);
+
+// The log line of a request that the HTTP front refused itself (too slow, too large, gateway full).
+std::string refusalLine(const std::string& peer, const std::string& path, int status);
 
 }  // namespace mercalis::gateway

@@ -1,4 +1,5 @@
 // zel-webserver: the reference web gateway of the module's web-server mode.
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <mutex>
@@ -10,7 +11,8 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: zel-webserver [--listen ADDRESS] [--port PORT] [--max-request-bytes N]\n"
+    "Usage: zel-webserver [--listen ADDRESS] [--port PORT] [--max-request-bytes N] [--max-reply-bytes N]\n"
+    "                     [--read-timeout S] [--workers N] [--max-per-client N] [--allow-embedded]\n"
     "\n"
     "The reference web gateway of the Mercalis module's web-server mode ([General] WebServerActive=1,\n"
     "URLBase=http://ADDRESS:PORT). It answers the module's form posts:\n"
@@ -21,13 +23,26 @@ const char kHelp[] =
     "                            A SELECT is answered with the complete data packet of its result,\n"
     "                            another statement with a plain page.\n"
     "Any failure is answered with the error page (title ZEL.Net) that carries the engine's message.\n"
-    "The engine checks every login; the gateway keeps no credential and no transaction between\n"
-    "requests. A database named without a server (a path alone) is opened by the embedded engine,\n"
-    "which checks no password: use such names on a trusted machine only.\n"
+    "\n"
+    "What it trusts: nothing of the client. It keeps no credential and no transaction between requests,\n"
+    "and by default it opens only databases named \"server:path\" (also \"server/port:path\"), so the\n"
+    "Firebird server checks every login. A db that is a path alone is refused with the error page.\n"
     "\n"
     "  --listen ADDRESS         address to listen on (default 127.0.0.1: this machine only)\n"
     "  --port PORT              port to listen on (default 8080; 0 picks a free one)\n"
-    "  --max-request-bytes N    larger requests are refused (default 1048576)\n"
+    "  --max-request-bytes N    larger requests are refused with 413 (default 1048576)\n"
+    "  --max-reply-bytes N      a SELECT whose data packet would be larger is answered with the error page\n"
+    "                           (default 268435456, the module's own WebServerMaxBytes)\n"
+    "  --read-timeout S         seconds a client has to send a whole request, headers and body (default 10);\n"
+    "                           a slower one is answered 408 and closed\n"
+    "  --workers N              requests run at the same time (default 64); when as many more wait, the\n"
+    "                           next is answered 503 at once\n"
+    "  --max-per-client N       connections one client address may hold, waiting ones included\n"
+    "                           (default 16); beyond them it is answered 503\n"
+    "  --allow-embedded         also open a database named by a path alone, with the embedded engine.\n"
+    "                           WARNING: the embedded engine checks no password: anyone who reaches the\n"
+    "                           gateway then reads and writes every such file as any user name. For the\n"
+    "                           demo on 127.0.0.1 only.\n"
     "  --help                   this text\n"
     "\n"
     "Once listening it prints \"zel-webserver listening on http://ADDRESS:PORT\" and then logs one\n"
@@ -53,26 +68,47 @@ bool readNumber(const std::string& text, long long low, long long high, long lon
 
 int main(int argc, char** argv) {
   std::string address = "127.0.0.1";
-  long long port = 8080, maxRequestBytes = 1024 * 1024;
+  long long port = 8080, maxRequestBytes = 1024 * 1024, maxReplyBytes = 256LL * 1024 * 1024, readTimeout = 10,
+            workers = 64, maxPerClient = 16;
+  mercalis::gateway::GatewayOptions options;
+  struct Number {
+    const char* option;
+    long long low, high;
+    long long* value;
+  };
+  const Number numbers[] = {{"--port", 0, 65535, &port},
+                            {"--max-request-bytes", 1, 1LL << 32, &maxRequestBytes},
+                            {"--max-reply-bytes", 1, 1LL << 40, &maxReplyBytes},
+                            {"--read-timeout", 1, 3600, &readTimeout},
+                            {"--workers", 1, 1024, &workers},
+                            {"--max-per-client", 1, 100000, &maxPerClient}};
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       std::cout << kHelp;
       return 0;
     }
+    if (option == "--allow-embedded") {
+      options.allowEmbedded = true;
+      continue;
+    }
     if (i + 1 >= argc) return usageError("unknown option or missing value: " + option);
     const std::string value = argv[++i];
     if (option == "--listen") {
       address = value;
-    } else if (option == "--port") {
-      if (!readNumber(value, 0, 65535, port)) return usageError("--port takes a number from 0 to 65535");
-    } else if (option == "--max-request-bytes") {
-      if (!readNumber(value, 1, 1LL << 32, maxRequestBytes))
-        return usageError("--max-request-bytes takes a positive number");
-    } else {
-      return usageError("unknown option: " + option);
+      continue;
     }
+    const Number* number = std::find_if(std::begin(numbers), std::end(numbers),
+                                        [&](const Number& n) { return option == n.option; });
+    if (number == std::end(numbers)) return usageError("unknown option: " + option);
+    if (!readNumber(value, number->low, number->high, *number->value))
+      return usageError(option + " takes a number from " + std::to_string(number->low) + " to " +
+                        std::to_string(number->high));
   }
+  options.maxReplyBytes = size_t(maxReplyBytes);
+  if (options.allowEmbedded)
+    std::cerr << "zel-webserver: WARNING: --allow-embedded: a database named by a path alone is opened by the "
+                 "embedded engine, which checks no password\n";
 
   // SIGTERM and SIGINT stop the server on a thread of their own: blocked everywhere else before
   // any other thread starts, so the engine's own handlers never see them.
@@ -82,14 +118,22 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  httplib::Server server;
   std::mutex logMutex;
-  mercalis::gateway::installRoutes(server, size_t(maxRequestBytes), [&](const std::string& line) {
+  const auto log = [&](const std::string& line) {
     std::lock_guard lock(logMutex);
     std::cerr << line << std::endl;
-  });
-  const int bound =
-      port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, int(port)) ? int(port) : -1);
+  };
+  mercalis::gateway::FrontLimits limits;
+  limits.readTimeout = std::chrono::seconds(readTimeout);
+  limits.maxRequestBytes = size_t(maxRequestBytes);
+  limits.workers = int(workers);
+  limits.maxPerClient = int(maxPerClient);
+  mercalis::gateway::HttpFront server(
+      limits, [&](const mercalis::gateway::FrontRequest& request) { return mercalis::gateway::answer(request, options, log); },
+      [&](const std::string& peer, const std::string& path, int status) {
+        log(mercalis::gateway::refusalLine(peer, path, status));
+      });
+  const int bound = server.bind(address, int(port));
   if (bound < 0) {
     std::cerr << "zel-webserver: cannot listen on " << address << ":" << port << "\n";
     return 1;
@@ -100,7 +144,7 @@ int main(int argc, char** argv) {
     server.stop();
   }).detach();
   std::cout << "zel-webserver listening on http://" << address << ":" << bound << std::endl;
-  const bool served = server.listen_after_bind();
+  server.serve();
   std::cerr << "zel-webserver stopped\n";
-  return served ? 0 : 1;
+  return 0;
 }

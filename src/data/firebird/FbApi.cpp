@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "data/DatabaseAction.h"
 #include "data/firebird/BlobIo.h"
 #include "data/firebird/CallWatchdog.h"
 #include "data/firebird/FbCore.h"
@@ -108,6 +109,15 @@ QString secondsText(long long seconds) {
   return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
 }
 
+// A wait that was given up, as the user reads it: the action it happened in comes first. The
+// action then calls that server no more (DatabaseAction.h).
+QString givenUp(const QString& connectionString, const QString& text) {
+  const QString action = DatabaseAction::current();
+  const QString message = action.isEmpty() ? text : action + QStringLiteral(": ") + text.left(1).toLower() + text.mid(1);
+  DatabaseAction::noteTimeout(connectionString, message);
+  return message;
+}
+
 bool hasErrorCode(IStatus* status, const std::set<intptr_t>& codes) {
   for (const intptr_t* v = status->getErrors(); *v != isc_arg_end; v += *v == isc_arg_cstring ? 3 : 2)
     if (*v == isc_arg_gds && codes.count(v[1])) return true;
@@ -155,8 +165,8 @@ struct AttachmentHandle::Impl {
       return std::forward<F>(f)();
     } catch (const FbException& e) {
       if (watch.fired())
-        throw Error(QStringLiteral("O banco de dados %1 não respondeu em %2; a operação foi abandonada.")
-                        .arg(name, secondsText(callLimit.count())));
+        throw Error(givenUp(name, QStringLiteral("O banco de dados %1 não respondeu em %2; a operação foi abandonada.")
+                                      .arg(name, secondsText(callLimit.count()))));
       lost = lost || losesConnection(e.getStatus());
       throw Error(engineMessage(e.getStatus()));
     }
@@ -177,6 +187,9 @@ void endWatched(AttachmentHandle::Impl* owner, Interface*& object, End end) {
   if (!owner) return endQuietly(object, end);
   CallWatch watch(owner->attachment, owner->callLimit);
   endQuietly(object, end);
+  if (watch.fired())
+    givenUp(owner->name, QStringLiteral("O banco de dados %1 não respondeu em %2 ao encerrar; a operação foi abandonada.")
+                             .arg(owner->name, secondsText(owner->callLimit.count())));
   owner->lost = owner->lost || watch.fired();
 }
 
@@ -212,6 +225,8 @@ AttachmentHandle::~AttachmentHandle() = default;
 
 std::unique_ptr<AttachmentHandle> AttachmentHandle::open(const QString& connectionString, const QString& user,
                                                          const QString& password, const QString& role, bool create) {
+  // A server that did not answer earlier in the same action is not waited for again.
+  if (const QString known = DatabaseAction::timedOut(connectionString); !known.isEmpty()) throw Error(known);
   const ZelSettings settings = ZelSettings::read();
   const auto start = std::chrono::steady_clock::now();
   try {
@@ -229,8 +244,8 @@ std::unique_ptr<AttachmentHandle> AttachmentHandle::open(const QString& connecti
     // The client gives up a silent server with "connection rejected by remote interface".
     if (connectGivenUp(e.getStatus()) &&
         std::chrono::steady_clock::now() - start >= std::chrono::seconds(settings.databaseConnectTimeout))
-      throw Error(QStringLiteral("O servidor do banco de dados %1 não respondeu em %2 ao conectar.")
-                      .arg(connectionString, secondsText(settings.databaseConnectTimeout)));
+      throw Error(givenUp(connectionString, QStringLiteral("O servidor do banco de dados %1 não respondeu em %2 ao conectar.")
+                                                .arg(connectionString, secondsText(settings.databaseConnectTimeout))));
     throw Error(engineMessage(e.getStatus()));
   }
 }
@@ -329,6 +344,7 @@ struct StatementHandle::Impl {
   unsigned outputCount = 0;
   std::unique_ptr<InputMessage> input;
   std::vector<unsigned char> outputBuffer;
+  size_t heldBytesLimit = 0;
 
   explicit Impl(TransactionHandle& t) : transaction(t) {}
   ~Impl() {
@@ -420,6 +436,8 @@ std::vector<ParameterShape> StatementHandle::parameterShapes() const {
   });
 }
 
+void StatementHandle::limitHeldBytes(size_t bytes) { d_->heldBytesLimit = bytes; }
+
 void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields,
                                std::unique_ptr<DeferredTextSource> textBlobs) {
   if (!d_->hasCursor && d_->outputCount == 0) throw Error(QStringLiteral("O comando não devolve linhas."));
@@ -437,9 +455,12 @@ void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool k
       unsigned char* buffer = d_->outputBuffer.data();
       if (d_->hasCursor) {
         rows = d_->statement->openCursor(&status, t, d_->input->metadata(), d_->input->buffer(), d_->output, 0);
+        const size_t limit = d_->heldBytesLimit;
         while (rows->fetchNext(&status, buffer) == IStatus::RESULT_OK) {
           loader.appendRow(buffer);
-          answers.fetch_add(1, std::memory_order_relaxed);
+          const uint64_t fetched = answers.fetch_add(1, std::memory_order_relaxed) + 1;
+          if (limit && fetched % 4096 == 0 && into.memoryUsage() > limit)
+            throw Error(QStringLiteral("O resultado passa de %1 bytes; restrinja a consulta.").arg(limit));
         }
         rows->close(&status);
         rows = nullptr;

@@ -103,6 +103,9 @@ class StatementHandle {
   // With textBlobs, text BLOBs are loaded as ids that it reads when needed (DeferredText.h).
   void fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields = false,
                 std::unique_ptr<DeferredTextSource> textBlobs = {});
+  // A fetch that comes to hold more than this many bytes of values stops with an error
+  // (0: no bound); a server answering for others keeps one result from taking its memory.
+  void limitHeldBytes(size_t bytes);
 
   struct Impl;
 

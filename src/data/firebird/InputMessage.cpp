@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/firebird/BlobIo.h"
+#include "platform/text/TypedText.h"
 #include "platform/text/Win1252.h"
 
 namespace mercalis::fb {
@@ -77,10 +78,14 @@ InputMessage::Value InputMessage::convert(const QVariant& value, bool toBlob) {
       v.kind = Kind::Double;
       v.real = value.toDouble();
       break;
-    case QMetaType::QString:
+    case QMetaType::QString: {
+      // No statement stores a control character; a field of several lines may hold line breaks and tabs.
+      const QString text = value.toString();
+      if (const QString problem = typedTextProblem(text, true); !problem.isEmpty()) throw Error(problem);
       v.kind = toBlob ? Kind::TextBlob : Kind::Text;
-      v.bytes = win1252::fromQString(value.toString());
+      v.bytes = win1252::fromQString(text);
       break;
+    }
     case QMetaType::QByteArray:
       v.kind = toBlob ? Kind::ByteBlob : Kind::Bytes;
       v.bytes = value.toByteArray();

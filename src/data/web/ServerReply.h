@@ -13,6 +13,11 @@ bool isServerErrorPage(const QByteArray& reply);
 // cut, also for pages that lack them).
 QString ExtractServerError(const QString& reply);
 
+// The same cut made on the reply's bytes (UTF-8): only the page up to its end marker becomes
+// text, so a large reply costs little more than itself. A message beyond 64 KiB is shortened,
+// with a note of its size.
+QString ExtractServerError(const QByteArray& reply);
+
 // The statement text, without leading and trailing blanks and in small letters, starts with
 // "select " (with the blank).
 bool isSelectStatement(const QString& q);

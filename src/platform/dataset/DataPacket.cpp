@@ -105,6 +105,7 @@ class PacketWriter {
   }
   void attribute(std::string_view name, const QString& value) { attribute(name, std::string_view(value.toUtf8())); }
   QByteArray take() { return std::move(out_); }
+  qsizetype size() const { return out_.size(); }
 
  private:
   QByteArray out_;
@@ -698,7 +699,7 @@ void loadPacket(DataSet& ds, const QByteArray& packet, bool intoDefinedFields) {
 
 }  // namespace
 
-QByteArray DataSet::saveToXml() const {
+QByteArray DataSet::saveToXml(qsizetype maxBytes) const {
   std::vector<const Field*> fields;
   for (auto& f : d_->fields)
     if (f->Kind() == FieldKind::Data) fields.push_back(f.get());
@@ -729,6 +730,8 @@ QByteArray DataSet::saveToXml() const {
     for (size_t i = 0; i < fields.size(); ++i)
       if (!fields[i]->column().isNull(row)) xml.attribute(attrNames[i], packetValue(*fields[i], row, scratch));
     xml.raw("/>");
+    if (maxBytes >= 0 && xml.size() > maxBytes)
+      throw Error(QStringLiteral("O pacote de dados passa de %1 bytes; restrinja a consulta.").arg(maxBytes));
   }
   xml.raw("</ROWDATA></DATAPACKET>");
   return xml.take();

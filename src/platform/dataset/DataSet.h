@@ -230,7 +230,8 @@ class DataSet {
   void setOnCalcFields(CalcFieldsHandler handler);
 
   // The XML data packet (DATAPACKET Version="2.0").
-  QByteArray saveToXml() const;
+  // maxBytes >= 0: a packet that would be larger raises instead of growing on.
+  QByteArray saveToXml(qsizetype maxBytes = -1) const;
   // Replaces fields and rows. A bad packet raises ("Missing data provider or data packet" when
   // empty) and leaves the dataset closed, without fields.
   void loadFromXml(const QByteArray& packet);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -23,6 +24,15 @@ QString captionOr(const QString& caption) {
   return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
 }
 
+// A message box whose text is shown exactly as given: server and engine messages may hold
+// markup (even <img src=file:...>) that must never be rendered nor make Qt read a file.
+int plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+             QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, caption, text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  return box.exec();
+}
+
 }  // namespace
 
 void Dialogs::setResponder(Responder r) { responder() = std::move(r); }
@@ -34,20 +44,23 @@ Dialogs::Answer Dialogs::ask(const Request& request) {
   Answer answer;
   switch (request.kind) {
     case Kind::Information:
-      QMessageBox::information(parent, captionOr(request.caption), request.text, QMessageBox::Ok);
+      plainBox(parent, QMessageBox::Information, captionOr(request.caption), request.text, QMessageBox::Ok);
       break;
     case Kind::Error:
-      QMessageBox::critical(parent, captionOr(request.caption), request.text, QMessageBox::Ok);
+      plainBox(parent, QMessageBox::Critical, captionOr(request.caption), request.text, QMessageBox::Ok);
       break;
     case Kind::Confirmation:
-      answer.accepted = QMessageBox::question(parent, captionOr(request.caption), request.text,
-                                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+      answer.accepted = plainBox(parent, QMessageBox::Question, captionOr(request.caption), request.text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
       break;
     case Kind::Input: {
-      bool ok = false;
-      answer.value = QInputDialog::getText(parent, request.caption, request.text, QLineEdit::Normal,
-                                           request.value, &ok);
-      answer.accepted = ok;
+      QInputDialog box(parent);
+      box.setWindowTitle(request.caption);
+      box.setLabelText(request.text);
+      for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+      box.setTextValue(request.value);
+      answer.accepted = box.exec() == QDialog::Accepted;
+      answer.value = answer.accepted ? box.textValue() : QString();
       break;
     }
     case Kind::SaveFile: {

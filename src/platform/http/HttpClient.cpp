@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -12,6 +13,7 @@ namespace mercalis {
 namespace {
 
 struct Transfer {
+  CURL* handle = nullptr;
   QByteArray body;
   int64_t maxBytes = 0;
   bool tooLarge = false;
@@ -23,6 +25,14 @@ size_t receive(char* data, size_t size, size_t count, void* context) {
   if (int64_t(transfer->body.size()) + int64_t(bytes) > transfer->maxBytes) {
     transfer->tooLarge = true;
     return 0;  // ends the transfer
+  }
+  if (transfer->body.isEmpty()) {
+    // A reply of announced length is kept in one block of its size: growing by doubling would
+    // hold up to three times a large reply while it is copied.
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(transfer->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0)
+      transfer->body.reserve(qsizetype(std::min<int64_t>(announced, transfer->maxBytes)));
   }
   transfer->body.append(data, qsizetype(bytes));
   return bytes;
@@ -70,6 +80,7 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   CURL* h = curl.get();
   char errorText[CURL_ERROR_SIZE] = {};
   Transfer transfer;
+  transfer.handle = h;
   transfer.maxBytes = limits_.maxBytes;
 
   const QByteArray address = utf8(url);

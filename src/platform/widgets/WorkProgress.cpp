@@ -13,6 +13,7 @@ WorkProgress::WorkProgress(QWidget& screen) : label_(new QLabel(&screen)) {
   label_->setObjectName(QStringLiteral("WorkProgress"));
   label_->setFrameShape(QFrame::Box);
   label_->setMargin(6);
+  label_->setTextFormat(Qt::PlainText);  // database names, shown as they are
   label_->setAutoFillBackground(true);
   QPalette colours = label_->palette();
   colours.setColor(QPalette::Window, QColor(255, 255, 185));

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <algorithm>
 
+#include "data/DatabaseAction.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/CellParams.h"
@@ -52,6 +53,8 @@ void TFrmCompararFiliais::showStatus(const QString& text) {
 
 void TFrmCompararFiliais::Carregar() {
   BusyCursor busy;
+  // A branch whose server did not answer is unreachable for the rest of the read, without another wait.
+  DatabaseAction action(QStringLiteral("Comparar Filiais"));
   snapshots_.clear();
   for (BranchId id : mainScreenBranches()) {
     showStatus(QStringLiteral("Lendo %1...").arg(branchOf(id).Name));

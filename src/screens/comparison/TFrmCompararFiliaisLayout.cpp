@@ -51,6 +51,7 @@ void TFrmCompararFiliais::buildControls() {
 
   lStatus = named(new QLabel, "lStatus");
   lStatus->setWordWrap(true);
+  lStatus->setTextFormat(Qt::PlainText);  // it quotes the engine's messages
   btAtualizar = named(new QPushButton(QStringLiteral("Atualizar")), "btAtualizar");
   btPropagar = named(new QPushButton(QStringLiteral("Propagar")), "btPropagar");
   btFechar = named(new QPushButton(QStringLiteral("Fechar")), "btFechar");

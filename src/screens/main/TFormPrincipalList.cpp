@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "data/DatabaseAction.h"
 #include "data/QueryRuns.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
@@ -56,6 +57,8 @@ void TFormPrincipal::connectSelectedBranch() {
 
 void TFormPrincipal::CarregarProdutos() {
   BusyCursor busy;
+  // A server that stops answering costs this refresh one wait, not one per reconnect.
+  DatabaseAction action(QStringLiteral("Carregar a lista de produtos de %1").arg(CCDS->currentText()));
   connectSelectedBranch();
 
   if (PluginState.WebMode) {  // the web server lists nothing until a search

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/DatabaseAction.h"
 #include "data/QueryRuns.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/settings/ZelSettings.h"
@@ -100,6 +101,7 @@ void TFormPrincipal::EstoqueporCDs1Click() {
   IBCD.Params() = AIBZEL.Params();
   cs_Estoque.EmptyDataSet();
   {
+    DatabaseAction action(QStringLiteral("Estoque por CD's"));  // a silent centre is named with the wait
     WorkProgress progress(*this);
     const QString root = ZelSettings::read().databaseRoot;
     const QDate today = QDate::currentDate();

@@ -44,15 +44,10 @@ QString rightsSelectSql() {
   return QStringLiteral("Select * From Autoriza_Produtos Where Usuario = :xUsuario and CD = :xCD");
 }
 
-QString rightsDeleteSql() {
-  return QStringLiteral("Delete From Autoriza_Produtos Where Usuario = :xUsuario and CD = :xCD");
-}
-
-QString rightsInsertSql() {
+QString rightsSaveSql() {
   QStringList columns{QStringLiteral("Usuario"), QStringLiteral("Cd")};
   for (const SessionRight& right : sessionRightColumns()) columns << QLatin1String(right.column);
-  return QStringLiteral("Insert Into Autoriza_Produtos (%1) Values (:%2)")
-      .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :")));
+  return QStringLiteral("Execute Procedure Zel_Grava_Privilegios (:%1)").arg(columns.join(QStringLiteral(", :")));
 }
 
 }  // namespace mercalis

@@ -17,8 +17,9 @@ QString storedRightValue(bool granted);  // "SIM" or "NÃO"
 
 // The user and the branch code travel as the parameters :xUsuario and :xCD.
 QString rightsSelectSql();
-QString rightsDeleteSql();
-// Every column from a parameter of its own name: :Usuario, :Cd, :Cadastra_Novo...
-QString rightsInsertSql();
+// Replaces the user's row at the branch through the database's own rule (ZEL_GRAVA_PRIVILEGIOS,
+// which refuses a caller who may not write the rights); every column from a parameter of its
+// own name: :Usuario, :Cd, :Cadastra_Novo...
+QString rightsSaveSql();
 
 }  // namespace mercalis

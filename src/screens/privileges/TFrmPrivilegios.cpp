@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "data/PrivilegeRole.h"
 #include "data/ServerUsers.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
@@ -41,7 +40,7 @@ void TFrmPrivilegios::connectControls() {
 void TFrmPrivilegios::Abrir(const QStringList& dbParams) {
   IBDados.Close();
   IBDados.Params().clear();
-  IBDados.Params() << dbParams << QStringLiteral("sql_role_name=") + privilegeRole();
+  IBDados.Params() << dbParams;
   const QString supportDatabase = SupportDatabasePath();
   IBDados.setDatabaseName(supportDatabase);
   IBDados.Open();

@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "data/PrivilegeRole.h"
 #include "platform/dialogs/Dialogs.h"
 #include "plugin/Branch.h"
 #include "plugin/SessionRights.h"
@@ -42,25 +41,18 @@ void TFrmPrivilegios::Gravar() {
   const QString user = eUsuarios->currentText();
   const QString code = selectedBranchCode();
   if (user.isEmpty()) return;  // no user to grant anything to
-  QStringList otherGrantors;
   try {
-    const PrivilegeRoleState roleState = readPrivilegeRoleState(Qry_Suporte, user, code);
     Tra_Suporte.setActive(false);
     Tra_Suporte.setActive(true);
     Qry_Suporte.Close();
     Qry_Suporte.SQL().Clear();
-    Qry_Suporte.SQL().setText(rightsDeleteSql());
-    Qry_Suporte.ParamByName(QStringLiteral("xUsuario")).setAsString(user);
-    Qry_Suporte.ParamByName(QStringLiteral("xCD")).setAsString(code);
-    Qry_Suporte.ExecSQL();
-    Qry_Suporte.SQL().setText(rightsInsertSql());
+    Qry_Suporte.SQL().setText(rightsSaveSql());
     Qry_Suporte.ParamByName(QStringLiteral("Usuario")).setAsString(user);
     Qry_Suporte.ParamByName(QStringLiteral("Cd")).setAsString(code);
     for (size_t i = 0; i < eOpcao.size(); ++i)
       Qry_Suporte.ParamByName(QLatin1String(sessionRightColumns()[i].column))
           .setAsString(storedRightValue(eOpcao[i]->isChecked()));
     Qry_Suporte.ExecSQL();
-    otherGrantors = keepPrivilegeRoleInStep(Qry_Suporte, user, roleState, eOpcao[14]->isChecked());
     Tra_Suporte.Commit();
     Tra_Suporte.setActive(false);
   } catch (...) {
@@ -68,10 +60,6 @@ void TFrmPrivilegios::Gravar() {
     throw;
   }
   Dialogs::information(QStringLiteral("Dados Gravado"));
-  if (!otherGrantors.isEmpty())
-    Dialogs::information(QStringLiteral("%1 continua com o papel %2, concedido por %3: só quem o concedeu ou o SYSDBA "
-                                        "pode retirá-lo.")
-                             .arg(user, privilegeRole(), otherGrantors.join(QStringLiteral(", "))));
 }
 
 }  // namespace mercalis

@@ -3,6 +3,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/text/TypedText.h"
 #include "screens/promotions/CodeRanges.h"
 #include "screens/promotions/PromotionListSql.h"
 #include "screens/promotions/Statements.h"
@@ -34,6 +35,10 @@ void TFrmPromocoes::btNovoClick() {
     return;
   if (name.size() > kMaxListNameLength) {
     Dialogs::information(QStringLiteral("Descrição não pode ser maior que 10 caractere"));
+    return;
+  }
+  if (const QString problem = typedTextProblem(name, false); !problem.isEmpty()) {
+    Dialogs::information(problem);
     return;
   }
   runStatement(Qry_Grava, newListSql(), [&](TKestIBQuery& insert) {

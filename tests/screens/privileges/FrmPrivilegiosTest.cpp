@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "data/PrivilegeRole.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/Error.h"
@@ -43,11 +42,8 @@ class FrmPrivilegios : public ::testing::Test {
     deputy_ = uniqueUser("I11_SUBGERENTE");
     auto service = fb::ServiceHandle::attach(qEnvironmentVariable("MERCALIS_TEST_SERVER"), set_->user(), set_->password());
     for (const QString& user : {manager_, clerk_, deputy_}) service->addUser(user, passwordOf(user));
-    // The managers hold every right at DORVAL, and so the role, as zel-dbinit would give it.
-    for (const QString& user : {manager_, deputy_}) {
-      setRights(user, "DORVAL", QString(15, 'S'));
-      set_->attach(set_->support())->executeImmediate(grantPrivilegeRoleSql(user));
-    }
+    // The managers hold every right at DORVAL, as SYSDBA or zel-dbinit sets the first holders.
+    for (const QString& user : {manager_, deputy_}) setRights(user, "DORVAL", QString(15, 'S'));
   }
   static void TearDownTestSuite() {
     if (!set_) return;
@@ -62,16 +58,11 @@ class FrmPrivilegios : public ::testing::Test {
     delete set_;
     set_ = nullptr;
   }
-  // Every test starts with a clerk who holds no right and no role.
+  // Every test starts with a clerk who holds no right.
   void SetUp() override {
     MERCALIS_SKIP_WITHOUT_TEST_SERVER();
-    auto attachment = set_->attach(set_->support());
-    attachment->executeImmediate("delete from autoriza_produtos where usuario = '" + clerk_ + "'");
-    const auto grantors = set_->queryRows(set_->support(),
-                                          "select trim(rdb$grantor) from rdb$user_privileges where rdb$relation_name = "
-                                          "'ZEL_PRIVILEGIOS' and trim(rdb$user) = '" + clerk_ + "'");
-    for (const QVariantList& grantor : grantors)
-      attachment->executeImmediate(revokePrivilegeRoleSql(clerk_, grantor[0].toString()));
+    set_->attach(set_->support())->executeImmediate("delete from autoriza_produtos where usuario in ('" + clerk_ +
+                                                    "', 'INTRUSO')");
   }
 
   static void setRights(const QString& user, const QString& cd, const QString& pattern) {
@@ -91,22 +82,33 @@ class FrmPrivilegios : public ::testing::Test {
                            "select cd, cadastra_novo, altera_cadastro, tela_privilegios from autoriza_produtos "
                            "where usuario = '" + user + "' order by cd");
   }
-  static bool holdsRole(const QString& user) {
-    return set_->queryValue(set_->support(),
-                            "select count(*) from rdb$user_privileges where rdb$relation_name = 'ZEL_PRIVILEGIOS' "
-                            "and trim(rdb$user) = '" + user + "'")
-               .toInt() > 0;
-  }
-  // Whether the user's own login, under the editor's role, may write the rights table.
-  static bool canWriteRights(const QString& user) {
-    auto attachment = fb::AttachmentHandle::attach(set_->support(), user, passwordOf(user), privilegeRole());
+  static QString passwordFor(const QString& user) { return user == set_->user() ? set_->password() : passwordOf(user); }
+  // Whether the user's own login, by plain SQL, gets a row of rights written: through the
+  // procedure, or straight into the table.
+  static bool canSaveRights(const QString& user, const QString& forUser = QStringLiteral("INTRUSO")) {
+    auto attachment = fb::AttachmentHandle::attach(set_->support(), user, passwordFor(user));
     try {
-      attachment->executeImmediate("insert into autoriza_produtos (usuario, cd) values ('INTRUSO', 'DORVAL')");
-      attachment->executeImmediate("delete from autoriza_produtos where usuario = 'INTRUSO'");
+      attachment->executeImmediate("execute procedure zel_grava_privilegios ('" + forUser +
+                                   "', 'DORVAL', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', "
+                                   "'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM')");
       return true;
     } catch (const Error&) {
       return false;
     }
+  }
+  static bool canWriteTheTable(const QString& user) {
+    auto attachment = fb::AttachmentHandle::attach(set_->support(), user, passwordFor(user));
+    for (const char* sql : {"insert into autoriza_produtos (usuario, cd) values ('INTRUSO', 'DORVAL')",
+                            "update autoriza_produtos set tela_privilegios = 'SIM'",
+                            "delete from autoriza_produtos where usuario = 'NINGUEM'"}) {
+      try {
+        attachment->executeImmediate(sql);
+        return true;
+      } catch (const Error&) {
+        // Refused, as it must be: the next one is tried.
+      }
+    }
+    return false;
   }
 
   std::unique_ptr<TFrmPrivilegios> openEditor(const QString& user) {
@@ -166,14 +168,36 @@ TEST_F(FrmPrivilegios, OffersTheServersUsersAndTheFiveBranches) {
   EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(FrmPrivilegios, APlainLoginCannotWriteTheRightsButTheEditorsRoleCan) {
-  EXPECT_FALSE(canWriteRights(clerk_));
-  EXPECT_TRUE(canWriteRights(manager_));
+// What the engine itself allows, by plain SQL with the users' own logins: the rights table's rule.
+TEST_F(FrmPrivilegios, OnlyHoldersSysdbaAndTheOwnerWriteTheRightsAndNobodyWritesTheTableDirectly) {
+  struct Case {
+    QString user;
+    bool saves;
+  };
+  for (const Case& c : {Case{clerk_, false}, Case{manager_, true}, Case{set_->user(), true}}) {
+    EXPECT_EQ(canSaveRights(c.user), c.saves) << c.user.toStdString();
+    if (c.user != set_->user()) EXPECT_FALSE(canWriteTheTable(c.user)) << c.user.toStdString();
+  }
+  // A plain user cannot make himself a holder, neither through the procedure nor by a grant.
+  EXPECT_FALSE(canSaveRights(clerk_, clerk_));
+  auto own = fb::AttachmentHandle::attach(set_->support(), clerk_, passwordOf(clerk_));
+  EXPECT_THROW(own->executeImmediate("grant insert, delete on autoriza_produtos to user " + clerk_), Error);
+  EXPECT_THROW(own->executeImmediate("grant execute on procedure zel_grava_privilegios to user " + clerk_ +
+                                     " with grant option"),
+               Error);
+  EXPECT_TRUE(storedRows(clerk_).isEmpty());
+  // No account, role or PUBLIC holds a grant to write the table that could outlive a withdrawal.
+  EXPECT_EQ(set_->queryValue(set_->support(),
+                             "select count(*) from rdb$user_privileges where rdb$relation_name = 'AUTORIZA_PRODUTOS' "
+                             "and rdb$privilege in ('I', 'U', 'D') and rdb$user_type <> 5 and rdb$user is distinct "
+                             "from (select rdb$owner_name from rdb$relations where rdb$relation_name = "
+                             "'AUTORIZA_PRODUTOS')")
+                .toInt(),
+            0);
   // The gate's read stays open to every login.
-  auto attachment = fb::AttachmentHandle::attach(set_->support(), clerk_, passwordOf(clerk_));
-  fb::TransactionHandle transaction(*attachment);
+  fb::TransactionHandle transaction(*own);
   DataSet rows;
-  fb::StatementHandle(*attachment, transaction, "select * from autoriza_produtos").fetchAll({}, rows);
+  fb::StatementHandle(*own, transaction, "select * from autoriza_produtos").fetchAll({}, rows);
   EXPECT_GT(rows.RecordCount(), 0);
 }
 
@@ -235,7 +259,7 @@ TEST_F(FrmPrivilegios, TicksChangeOnlyTheScreenUntilSaved) {
   EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(FrmPrivilegios, TelaPrivilegiosGivesTheRoleAndItsLastWithdrawalTakesItAway) {
+TEST_F(FrmPrivilegios, TelaPrivilegiosLetsWriteTheRightsAndItsLastWithdrawalEndsThatAtOnce) {
   auto editor = openEditor(manager_);
   choose(editor->eUsuarios, clerk_);
   choose(editor->eLoja, "QUIRAMÇA");
@@ -244,51 +268,43 @@ TEST_F(FrmPrivilegios, TelaPrivilegiosGivesTheRoleAndItsLastWithdrawalTakesItAwa
   choose(editor->eLoja, "DORVAL");
   tick(*editor, "S.............S");
   QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
-  EXPECT_TRUE(holdsRole(clerk_));
-  EXPECT_TRUE(canWriteRights(clerk_));
+  EXPECT_TRUE(canSaveRights(clerk_));
 
   tick(*editor, "S..............");  // still "SIM" at QUIRAMÇA
   QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
-  EXPECT_TRUE(canWriteRights(clerk_));
+  EXPECT_TRUE(canSaveRights(clerk_));
 
   choose(editor->eLoja, "QUIRAMÇA");
   tick(*editor, "...............");  // the last one
   QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
-  EXPECT_FALSE(holdsRole(clerk_));
-  EXPECT_FALSE(canWriteRights(clerk_));
+  EXPECT_FALSE(canSaveRights(clerk_));
+  EXPECT_FALSE(canWriteTheTable(clerk_));
   for (const Dialogs::Request& box : boxes_) EXPECT_EQ(box.text, "Dados Gravado");
 }
 
-TEST_F(FrmPrivilegios, AnotherManagersGrantStaysUntilItsGrantorOrSysdbaWithdrawsIt) {
-  const auto withdrawAs = [&](const QString& editorUser) {
-    auto editor = openEditor(editorUser);
-    choose(editor->eUsuarios, clerk_);
-    tick(*editor, "S..............");
-    QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
-  };
+// A holder who gave himself more by SQL keeps nothing once another holder withdraws his right.
+TEST_F(FrmPrivilegios, AWithdrawnHolderWritesNothingMoreWhoeverWithdrewIt) {
   {
     auto editor = openEditor(manager_);
     choose(editor->eUsuarios, clerk_);
-    tick(*editor, "S.............S");
+    tick(*editor, "..............S");
     QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
   }
-  ASSERT_TRUE(holdsRole(clerk_));
-
-  withdrawAs(deputy_);  // Firebird lets only the grantor or SYSDBA take a role grant back
-  ASSERT_EQ(boxes_.size(), 3u);
+  ASSERT_TRUE(canSaveRights(clerk_, clerk_)) << "as a holder he may write his own row, every right included";
+  {
+    auto editor = openEditor(deputy_);  // another holder than the one who gave it
+    choose(editor->eUsuarios, clerk_);
+    tick(*editor, "S..............");
+    QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+  }
+  ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[1].text, "Dados Gravado");
-  EXPECT_EQ(boxes_[2].text, clerk_ + " continua com o papel ZEL_PRIVILEGIOS, concedido por " + manager_ +
-                                ": só quem o concedeu ou o SYSDBA pode retirá-lo.");
-  EXPECT_TRUE(holdsRole(clerk_));
-
-  withdrawAs(set_->user());
-  EXPECT_EQ(boxes_.size(), 4u);
-  EXPECT_FALSE(holdsRole(clerk_));
-  EXPECT_FALSE(canWriteRights(clerk_));
+  EXPECT_FALSE(canSaveRights(clerk_, clerk_));
+  EXPECT_FALSE(canWriteTheTable(clerk_));
   EXPECT_EQ(storedRows(clerk_), QList<QVariantList>({{"DORVAL", "SIM", "NÃO", "NÃO"}}));
 }
 
-TEST_F(FrmPrivilegios, ASaveWithoutTheRoleFailsAndStoresNothing) {
+TEST_F(FrmPrivilegios, ASaveByAUserWithoutTheRightFailsAndStoresNothing) {
   setRights(clerk_, "DORVAL", "S..............");
   auto editor = openEditor(clerk_);  // the editor opens only for privileged users; its database holds the line too
   choose(editor->eUsuarios, clerk_);
@@ -296,7 +312,7 @@ TEST_F(FrmPrivilegios, ASaveWithoutTheRoleFailsAndStoresNothing) {
   QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(boxes_[0].text.contains("no permission")) << boxes_[0].text.toStdString();
+  EXPECT_TRUE(boxes_[0].text.contains("altera os privilégios")) << boxes_[0].text.toStdString();
   EXPECT_EQ(set_->queryValue(set_->support(), "select cadastra_novo || altera_cadastro from autoriza_produtos "
                                               "where cd = 'DORVAL' and usuario = '" + clerk_ + "'"),
             QVariant("SIMNÃO"));

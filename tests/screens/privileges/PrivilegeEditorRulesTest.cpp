@@ -1,7 +1,6 @@
 // What the privilege editor offers and the statements it builds.
 #include <gtest/gtest.h>
 
-#include "data/PrivilegeRole.h"
 #include "fixtures/QtPrinters.h"
 #include "screens/privileges/PrivilegeEditorRules.h"
 
@@ -25,25 +24,11 @@ TEST(PrivilegeEditorRules, CaptionsFollowTheRightColumns) {
 
 TEST(PrivilegeEditorRules, StatementsTakeUserAndBranchAsParameters) {
   EXPECT_EQ(rightsSelectSql(), "Select * From Autoriza_Produtos Where Usuario = :xUsuario and CD = :xCD");
-  EXPECT_EQ(rightsDeleteSql(), "Delete From Autoriza_Produtos Where Usuario = :xUsuario and CD = :xCD");
-  EXPECT_EQ(rightsInsertSql(),
-            "Insert Into Autoriza_Produtos (Usuario, Cd, Cadastra_Novo, Altera_Cadastro, Altera_Estoque, "
-            "Altera_Fiscal, Altera_Localizacao, Visualiza_Promocoes, Visualiza_EstoqueCds, Tabelas_Novo, "
-            "Tabelas_InserirItem, Tabelas_ExcluirItem, Tabelas_Excluir, Tabelas_Promocoes, "
-            "Tabelas_Relatorios_Vendas, Tabelas_Relatorios_Estoque, Tela_Privilegios) Values (:Usuario, :Cd, "
-            ":Cadastra_Novo, :Altera_Cadastro, :Altera_Estoque, :Altera_Fiscal, :Altera_Localizacao, "
-            ":Visualiza_Promocoes, :Visualiza_EstoqueCds, :Tabelas_Novo, :Tabelas_InserirItem, "
-            ":Tabelas_ExcluirItem, :Tabelas_Excluir, :Tabelas_Promocoes, :Tabelas_Relatorios_Vendas, "
-            ":Tabelas_Relatorios_Estoque, :Tela_Privilegios)");
-}
-
-TEST(PrivilegeEditorRules, RoleStatementsQuoteTheUserName) {
-  EXPECT_EQ(quotedIdentifier("GERENTE"), "\"GERENTE\"");
-  EXPECT_EQ(quotedIdentifier("A\"; drop table x; --"), "\"A\"\"; drop table x; --\"");
-  EXPECT_EQ(grantPrivilegeRoleSql("GERENTE"), "Grant ZEL_PRIVILEGIOS To User \"GERENTE\" With Admin Option");
-  EXPECT_EQ(revokePrivilegeRoleSql("VENDEDOR"), "Revoke ZEL_PRIVILEGIOS From User \"VENDEDOR\"");
-  EXPECT_EQ(revokePrivilegeRoleSql("VENDEDOR", "GERENTE"),
-            "Revoke ZEL_PRIVILEGIOS From User \"VENDEDOR\" Granted By \"GERENTE\"");
+  EXPECT_EQ(rightsSaveSql(),
+            "Execute Procedure Zel_Grava_Privilegios (:Usuario, :Cd, :Cadastra_Novo, :Altera_Cadastro, "
+            ":Altera_Estoque, :Altera_Fiscal, :Altera_Localizacao, :Visualiza_Promocoes, :Visualiza_EstoqueCds, "
+            ":Tabelas_Novo, :Tabelas_InserirItem, :Tabelas_ExcluirItem, :Tabelas_Excluir, :Tabelas_Promocoes, "
+            ":Tabelas_Relatorios_Vendas, :Tabelas_Relatorios_Estoque, :Tela_Privilegios)");
 }
 
 }  // namespace

@@ -133,6 +133,13 @@ TEST_F(PromotionLists, NovoLimparAndExcluirTabela) {
   screen_->btNovo->click();
   EXPECT_EQ(script.texts().last(), QString::fromUtf8("Descrição não pode ser maior que 10 caractere"));
   script.boxes.clear();
+  for (const QString& refused : {QStringLiteral("VER") + QChar(0) + QStringLiteral("AO"), QStringLiteral("VER\tAO")}) {
+    script.answer(true, refused);
+    screen_->btNovo->click();
+    EXPECT_TRUE(script.texts().last().startsWith(QString::fromUtf8("O texto não pode conter"))) << script.texts().last().toStdString();
+    script.boxes.clear();
+  }
+  EXPECT_EQ(rows("Select Count(*) From Tabela Where Promocao Starting With 'VER'"), (QList<QVariantList>{{0}}));
   script.answer(true, "verao");
   screen_->btNovo->click();
   EXPECT_EQ(script.boxes[0].caption, QString::fromUtf8("Descrição da Tabela"));

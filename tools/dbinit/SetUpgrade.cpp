@@ -1,0 +1,135 @@
+#include "dbinit/SetUpgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "data/firebird/FbApi.h"
+#include "dbinit/SchemaScript.h"
+#include "platform/Error.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/settings/IniFile.h"
+
+namespace mercalis::dbinit {
+
+namespace {
+
+QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+// Every row of a query, each column as text.
+QList<QStringList> rowsOf(fb::AttachmentHandle& attachment, const QString& sql) {
+  fb::TransactionHandle transaction(attachment);
+  fb::StatementHandle statement(attachment, transaction, sql);
+  DataSet rows;
+  statement.fetchAll({}, rows);
+  transaction.commit();
+  QList<QStringList> texts;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    QStringList row;
+    for (int i = 0; i < rows.fieldCount(); ++i) row << rows.fieldAt(i).AsString().trimmed();
+    texts << row;
+  }
+  return texts;
+}
+
+// The rights table is written through ZEL_GRAVA_PRIVILEGIOS alone: the procedure and its grants,
+// the old editor's role dropped, and every grant to write the table that a user, a role or PUBLIC
+// held taken back.
+QStringList rightsThroughTheProcedure(const UpgradeTarget& target) {
+  const DatabaseFile& support = target.database(DatabaseKind::Support);
+  auto attachment = fb::AttachmentHandle::attach(support.connection, target.options.user, target.options.password);
+  QStringList changed;
+  const bool hadProcedure = !rowsOf(*attachment, QStringLiteral("select 1 from rdb$procedures where "
+                                                                "rdb$procedure_name = 'ZEL_GRAVA_PRIVILEGIOS'"))
+                                  .isEmpty();
+  for (const QString& statement : scriptStatements(QStringLiteral("support-rights.sql"))) attachment->executeImmediate(statement);
+  if (!hadProcedure) changed << QStringLiteral("ZEL_GRAVA_PRIVILEGIOS criada");
+
+  if (!rowsOf(*attachment, QStringLiteral("select 1 from rdb$roles where rdb$role_name = 'ZEL_PRIVILEGIOS'")).isEmpty()) {
+    attachment->executeImmediate(QStringLiteral("drop role ZEL_PRIVILEGIOS"));  // its grants go with it
+    changed << QStringLiteral("papel ZEL_PRIVILEGIOS removido");
+  }
+
+  const QList<QStringList> grants = rowsOf(
+      *attachment,
+      QStringLiteral("select p.rdb$user, p.rdb$user_type, p.rdb$privilege, p.rdb$grantor from rdb$user_privileges p where p.rdb$relation_name = "
+                     "'AUTORIZA_PRODUTOS' and p.rdb$privilege in ('I', 'U', 'D', 'R') and p.rdb$user_type in (8, 13) "
+                     "and p.rdb$user is distinct from (select r.rdb$owner_name from rdb$relations r "
+                     "where r.rdb$relation_name = 'AUTORIZA_PRODUTOS')"));
+  static const std::map<QString, QString> privileges = {{QStringLiteral("I"), QStringLiteral("insert")},
+                                                        {QStringLiteral("U"), QStringLiteral("update")},
+                                                        {QStringLiteral("D"), QStringLiteral("delete")},
+                                                        {QStringLiteral("R"), QStringLiteral("references")}};
+  for (const QStringList& grant : grants) {  // holder, its kind, privilege, grantor
+    const QString& holder = grant[0];
+    const QString privilege = privileges.at(grant[2]);
+    const QString from = holder == QLatin1String("PUBLIC") ? QStringLiteral("public")
+                         : grant[1] == QLatin1String("13") ? QStringLiteral("role ") + quotedName(holder)
+                                                           : QStringLiteral("user ") + quotedName(holder);
+    attachment->executeImmediate(QStringLiteral("revoke %1 on autoriza_produtos from %2 granted by %3")
+                                     .arg(privilege, from, quotedName(grant[3])));
+    changed << QStringLiteral("%1 retirado de %2").arg(privilege, holder);
+  }
+  return changed;
+}
+
+// Nobody but the set's owner may write its folder (else another account could put a ZEL.ini of
+// its own in place), and the settings file is the owner's alone.
+QStringList ownerOnlyFolder(const UpgradeTarget& target) {
+  QStringList changed;
+  const auto tighten = [&](const QString& path, mode_t forbidden) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0 || (info.st_mode & forbidden) == 0) return;
+    if (::chmod(name.constData(), info.st_mode & 07777 & ~forbidden) != 0)
+      throw Error(QStringLiteral("Cannot change the modes of %1.").arg(path));
+    changed << QStringLiteral("%1: modo %2").arg(path).arg(info.st_mode & 07777 & ~forbidden, 4, 8, QLatin1Char('0'));
+  };
+  tighten(target.root, S_IWGRP | S_IWOTH);
+  tighten(target.root + QStringLiteral("/ZEL.ini"), S_IRWXG | S_IRWXO);
+  return changed;
+}
+
+}  // namespace
+
+const DatabaseFile& UpgradeTarget::database(DatabaseKind kind) const {
+  for (const DatabaseFile& f : layout)
+    if (f.kind == kind) return f;
+  throw Error(QStringLiteral("The set has no database of this kind."));
+}
+
+const std::vector<UpgradeStep>& upgradeSteps() {
+  static const std::vector<UpgradeStep> steps = {
+      {QStringLiteral("direitos gravados só pelo procedimento"), rightsThroughTheProcedure},
+      {QStringLiteral("pasta do conjunto só do dono"), ownerOnlyFolder},
+  };
+  return steps;
+}
+
+QStringList upgradeDatabaseSet(const UpgradeOptions& options) {
+  const QString root = QDir::cleanPath(QDir(options.folder).absolutePath());
+  const QString iniPath = root + QStringLiteral("/ZEL.ini");
+  if (!QFileInfo(iniPath).isFile())
+    throw Error(QStringLiteral("%1 holds no database set (%2 is missing).").arg(root, iniPath));
+  const QString server = options.server.isEmpty()
+                             ? IniFile::load(iniPath).text(QStringLiteral("Mercalis"), QStringLiteral("DatabaseServer"))
+                             : options.server;
+  const UpgradeTarget target{options, root, setLayout(root, server)};
+  QStringList report;
+  for (const UpgradeStep& step : upgradeSteps()) {
+    QStringList changed;
+    try {
+      changed = step.apply(target);
+    } catch (const Error& e) {
+      throw Error(QStringLiteral("%1: %2").arg(step.name, e.message()));
+    }
+    report << step.name + QStringLiteral(": ") +
+                  (changed.isEmpty() ? QStringLiteral("em dia") : changed.join(QStringLiteral("; ")));
+  }
+  return report;
+}
+
+}  // namespace mercalis::dbinit
