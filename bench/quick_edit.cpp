@@ -1,7 +1,9 @@
 // One quick edit of a product's name propagated by the main screen to the seven databases of a
 // demo set (embedded engine, offscreen): GravarCelula from the support database's branch list to
-// the main connection back on its database, against the bare sequence on the same databases in
-// the same run (attach, prepare, execute, commit, detach per database).
+// the last database written, against the plain Firebird API doing the same work in the same run
+// (the branch list read from the support database, then per database: attach, the update
+// prepared once, executed, one commit, detach), the two alternating which goes first; the median
+// of the per-round ratios is printed with their spread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,7 +12,10 @@
 #include <chrono>
 #include <memory>
 
+#include "RoundRatios.h"
 #include "ScreenBench.h"
+#include "data/SqlParams.h"
+#include "platform/dataset/DataSet.h"
 #include "data/firebird/FbApi.h"
 #include "platform/grid/DataGrid.h"
 #include "screens/main/QuickEdit.h"
@@ -53,27 +58,54 @@ struct Session : bench::ScreenSession {
   }
 };
 
+// The floor: the active branches read from the support database, then the update in each.
+void bareQuickEdit(const dbinit::Result& set, const QString& name) {
+  QStringList databases;
+  {
+    auto support = fb::AttachmentHandle::attach(set.supportDatabase, QStringLiteral("SYSDBA"), QString());
+    fb::TransactionHandle transaction(*support);
+    DataSet rows;
+    fb::StatementHandle(*support, transaction, activeBranchesSql()).fetchAll({}, rows);
+    transaction.commit();
+    for (rows.First(); !rows.Eof(); rows.Next()) databases << rows.fieldAt(1).AsString();
+  }
+  const PositionalSql update = toPositionalSql(quickEditSql(QStringLiteral("NOME")));
+  for (const QString& database : databases) {
+    auto attachment = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), QString());
+    fb::TransactionHandle transaction(*attachment);
+    fb::StatementHandle(*attachment, transaction, update.text).execute({name, kReference});
+    transaction.commit();
+  }
+}
+
 void BM_PropagatedQuickEdit(benchmark::State& state) {
   Session s;
   if (!s.screen || !s.screen->Edit2->isVisible()) return state.SkipWithError("the quick edit did not open");
-  double screenTotal = 0, bareTotal = 0;
+  double bareTotal = 0;
+  bench::RoundRatios ratios;
   int round = 0;
   for (auto _ : state) {
-    const QString name = QStringLiteral("RAIO INOX ARO %1").arg(++round);
-    const QString sql = quickEditSql(QStringLiteral("NOME"), name, kReference);
-    auto start = Clock::now();
-    for (const QString& database : s.set.branchDatabases) execute(database, sql);
-    auto middle = Clock::now();
-    s.screen->Edit2->setText(name);
-    s.screen->GravarCelula();
-    auto end = Clock::now();
-    bareTotal += seconds(middle - start);
-    screenTotal += seconds(end - middle);
-    state.SetIterationTime(seconds(end - middle));
+    const bool screenFirst = ratios.measuredFirst();
+    double screenTime = 0, bareTime = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      const QString name = QStringLiteral("RAIO INOX ARO %1").arg(++round);
+      const auto start = Clock::now();
+      if ((pass == 0) == screenFirst) {
+        s.screen->Edit2->setText(name);
+        s.screen->GravarCelula();
+        screenTime = seconds(Clock::now() - start);
+      } else {
+        bareQuickEdit(s.set, name);
+        bareTime = seconds(Clock::now() - start);
+      }
+    }
+    bareTotal += bareTime;
+    ratios.add(screenTime, bareTime);
+    state.SetIterationTime(screenTime);
   }
   state.counters["databases"] = double(s.set.branchDatabases.size());
   state.counters["bare_s"] = bareTotal / double(state.iterations());
-  state.counters["edit_over_bare"] = screenTotal / bareTotal;  // target <= 1.3
+  ratios.report(state, "edit_over_bare");  // target <= 1.2
 }
 
 BENCHMARK(BM_PropagatedQuickEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

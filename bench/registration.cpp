@@ -1,7 +1,9 @@
 // Product registration over the seven databases of a set (offscreen): one new-product save
-// (7 databases x 6 codes x 3 statements) against the bare sequence of the same statements in the
-// same run (attach, prepared execute and commit per statement, detach), and the code allocation
-// against seven bare attach-query-detach cycles. Argument 0 runs on the embedded engine, 1 on
+// (7 databases x 6 codes x 3 statements) against the plain Firebird API doing the same work in
+// the same run (per database: attach, one transaction, each statement prepared once and executed
+// for the six codes, one commit, detach), the two alternating which goes first; and the code
+// allocation against seven bare attach-query-detach cycles. Each prints the median of the
+// per-round ratios with their spread. Argument 0 runs on the embedded engine, 1 on
 // the server of MERCALIS_TEST_SERVER (password in MERCALIS_TEST_SYSDBA_PASSWORD) over TCP.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "RoundRatios.h"
 #include "data/SqlParams.h"
 #include "data/firebird/FbApi.h"
 #include "dbinit/DbInit.h"
@@ -95,11 +98,14 @@ void typeProduct(TFrmNovo& screen, const std::array<int, 6>& codes) {
 
 
 void bareSave(const Session& s, const std::array<int, 6>& codes) {
-  const PositionalSql product = toPositionalSql(newProductInsertSql());
-  const PositionalSql cost = toPositionalSql(newProductCostRecordSql());
-  const PositionalSql commission = toPositionalSql(newProductCommissionSql());
+  const PositionalSql texts[] = {toPositionalSql(newProductInsertSql()), toPositionalSql(newProductCostRecordSql()),
+                                 toPositionalSql(newProductCommissionSql())};
   for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
     auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);
+    fb::TransactionHandle transaction(*attachment);
+    std::vector<std::unique_ptr<fb::StatementHandle>> prepared;
+    for (const PositionalSql& text : texts)
+      prepared.push_back(std::make_unique<fb::StatementHandle>(*attachment, transaction, text.text));
     for (int code : codes) {
       const QHash<QString, QVariant> named = {
           {"codigo", code}, {"nome", "CORRENTE 428H"}, {"tipo", "CG 125"}, {"fabricante", "VOLSPAR"},
@@ -108,15 +114,14 @@ void bareSave(const Session& s, const std::array<int, 6>& codes) {
           {"data", QDate::currentDate()}, {"dt_entrada", QDate::currentDate()}, {"lancado", "SIM"},
           {"xcodigo", code}, {"xcomissao", 6.0}, {"cor", ""}, {"cest", ""}, {"cst_pis", ""},
           {"cst_cofins", ""}, {"cst_ipi", ""}, {"cst_icms", ""}, {"cat", 0}};
-      for (const PositionalSql* statement : {&product, &cost, &commission}) {
-        fb::TransactionHandle transaction(*attachment);
-        fb::StatementHandle prepared(*attachment, transaction, statement->text);
+      for (size_t i = 0; i < prepared.size(); ++i) {
         QVariantList values;
-        for (const QString& name : statement->names) values << named.value(name.toLower(), 0.0);
-        prepared.execute(values);
-        transaction.commit();
+        for (const QString& name : texts[i].names) values << named.value(name.toLower(), 0.0);
+        prepared[i]->execute(values);
       }
     }
+    prepared.clear();
+    transaction.commit();
   }
 }
 
@@ -125,21 +130,31 @@ void BM_NewProductSave(benchmark::State& state) {
   if (!session) return;
   Session& s = *session;
   int block = 0;
-  double screenTotal = 0, bareTotal = 0;
+  double bareTotal = 0;
+  bench::RoundRatios ratios;
   for (auto _ : state) {
-    typeProduct(*s.screen, codesOf(++block));
-    auto start = Clock::now();
-    s.screen->btGravarClick();
-    auto middle = Clock::now();
-    bareSave(s, codesOf(++block));
-    auto end = Clock::now();
-    screenTotal += seconds(middle - start);
-    bareTotal += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
+    const bool screenFirst = ratios.measuredFirst();
+    double screenTime = 0, bareTime = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool screen = (pass == 0) == screenFirst;
+      auto start = Clock::now();
+      if (screen) {
+        typeProduct(*s.screen, codesOf(++block));
+        start = Clock::now();
+        s.screen->btGravarClick();
+        screenTime = seconds(Clock::now() - start);
+      } else {
+        bareSave(s, codesOf(++block));
+        bareTime = seconds(Clock::now() - start);
+      }
+    }
+    bareTotal += bareTime;
+    ratios.add(screenTime, bareTime);
+    state.SetIterationTime(screenTime);
   }
   state.counters["statements"] = 126;
   state.counters["bare_s"] = bareTotal / double(state.iterations());
-  state.counters["screen_over_bare"] = screenTotal / bareTotal;  // target <= 1.3
+  ratios.report(state, "screen_over_bare");  // target <= 1.2
 }
 
 void bareAllocation(const Session& s) {
@@ -158,20 +173,28 @@ void BM_LocalizarCodigos(benchmark::State& state) {
   Session* session = theSession(state);
   if (!session) return;
   Session& s = *session;
-  double screenTotal = 0, bareTotal = 0;
+  double bareTotal = 0;
+  bench::RoundRatios ratios;
   for (auto _ : state) {
-    s.screen->eCodigo->setValue(0);
-    auto start = Clock::now();
-    s.screen->LocalizarCodigos();
-    auto middle = Clock::now();
-    bareAllocation(s);
-    auto end = Clock::now();
-    screenTotal += seconds(middle - start);
-    bareTotal += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
+    const bool screenFirst = ratios.measuredFirst();
+    double screenTime = 0, bareTime = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      s.screen->eCodigo->setValue(0);
+      const auto start = Clock::now();
+      if ((pass == 0) == screenFirst) {
+        s.screen->LocalizarCodigos();
+        screenTime = seconds(Clock::now() - start);
+      } else {
+        bareAllocation(s);
+        bareTime = seconds(Clock::now() - start);
+      }
+    }
+    bareTotal += bareTime;
+    ratios.add(screenTime, bareTime);
+    state.SetIterationTime(screenTime);
   }
   state.counters["bare_s"] = bareTotal / double(state.iterations());
-  state.counters["screen_over_bare"] = screenTotal / bareTotal;  // target <= 1.3
+  ratios.report(state, "screen_over_bare");  // target <= 1.3
 }
 
 BENCHMARK(BM_NewProductSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

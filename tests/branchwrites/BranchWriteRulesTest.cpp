@@ -100,6 +100,8 @@ TEST(BranchWriteRules, AValueIsCheckedAgainstWhatItsColumnTakes) {
       {{K::Text, 30}, text("CORRENTE 428H"), ""},
       {{K::Text, 3}, text("AZUL"), "O valor de NOME tem 4 caracteres; o banco de dados guarda até 3."},
       {{K::Text, 30}, text("жук"), "NOME: "},
+      {{K::Text, 30}, text("PNEU\x01"), "NOME: "},
+      {{K::Text, 30}, text("DUAS\nLINHAS"), "NOME: "},
       {{K::Integer}, text("12"), ""},
       {{K::Integer}, text("abc"), "O valor de NOME não é um número."},
       {{K::Integer}, text(""), "O valor de NOME não é um número."},

@@ -38,7 +38,7 @@ TEST(SetUpgrade, TakesAwayEveryGrantToWriteTheRightsAndIsIdempotent) {
                             "grant select, insert, delete on autoriza_produtos to role ZEL_PRIVILEGIOS",
                             "grant ZEL_PRIVILEGIOS to user GERENTE with admin option",
                             "grant insert, update on autoriza_produtos to user VENDEDOR",
-                            "grant delete on autoriza_produtos to public"})
+                            "grant delete on autoriza_produtos to public", "drop table pendencias_filiais"})
       sysdba->executeImmediate(QString::fromLatin1(sql));
   }
   ASSERT_TRUE(runs(set, "VENDEDOR", "update autoriza_produtos set tela_privilegios = 'SIM' where usuario = 'NINGUEM'"));
@@ -47,7 +47,8 @@ TEST(SetUpgrade, TakesAwayEveryGrantToWriteTheRightsAndIsIdempotent) {
   const ProgramRun first = runDbInit({set.root(), "--upgrade"});
   ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
   for (const char* done : {"ZEL_GRAVA_PRIVILEGIOS criada", "papel ZEL_PRIVILEGIOS removido", "insert retirado de VENDEDOR",
-                           "update retirado de VENDEDOR", "delete retirado de PUBLIC", ": modo 0755"})
+                           "update retirado de VENDEDOR", "delete retirado de PUBLIC", ": modo 0755",
+                           "PENDENCIAS_FILIAIS criada"})
     EXPECT_TRUE(first.output.contains(QString::fromUtf8(done))) << done << "\n" << first.output.toStdString();
 
   for (const char* sql : {"update autoriza_produtos set tela_privilegios = 'SIM'", "delete from autoriza_produtos",
@@ -63,7 +64,9 @@ TEST(SetUpgrade, TakesAwayEveryGrantToWriteTheRightsAndIsIdempotent) {
 
   const ProgramRun second = runDbInit({set.root(), "--upgrade"});
   ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
-  EXPECT_EQ(second.output.count("em dia"), 2) << second.output.toStdString();
+  EXPECT_EQ(second.output.count("em dia"), 3) << second.output.toStdString();
+  EXPECT_TRUE(runs(set, "VENDEDOR", "insert into pendencias_filiais (operacao_id, posicao) values ('x', 0)"))
+      << "every user records the changes he leaves pending";
 }
 
 TEST(SetUpgrade, IsOfferedByHelpAndRefusesAFolderWithoutASet) {

@@ -14,7 +14,8 @@ namespace {
 QStringList scriptFiles(DatabaseKind kind) {
   switch (kind) {
     case DatabaseKind::Branch: return {QStringLiteral("produtos.sql"), QStringLiteral("branch.sql")};
-    case DatabaseKind::Support: return {QStringLiteral("support.sql"), QStringLiteral("support-rights.sql")};
+    case DatabaseKind::Support:
+      return {QStringLiteral("support.sql"), QStringLiteral("support-rights.sql"), QStringLiteral("support-pending.sql")};
     case DatabaseKind::DistributionCentre: return {QStringLiteral("produtos.sql"), QStringLiteral("cd.sql")};
   }
   return {};

@@ -93,6 +93,18 @@ QStringList ownerOnlyFolder(const UpgradeTarget& target) {
   return changed;
 }
 
+// The changes to several branch databases that were not written everywhere are kept in the
+// support database (PENDENCIAS_FILIAIS), for "Pendências entre Filiais".
+QStringList pendingChangesTable(const UpgradeTarget& target) {
+  const DatabaseFile& support = target.database(DatabaseKind::Support);
+  auto attachment = fb::AttachmentHandle::attach(support.connection, target.options.user, target.options.password);
+  if (!rowsOf(*attachment, QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'PENDENCIAS_FILIAIS'"))
+           .isEmpty())
+    return {};
+  for (const QString& statement : scriptStatements(QStringLiteral("support-pending.sql"))) attachment->executeImmediate(statement);
+  return {QStringLiteral("PENDENCIAS_FILIAIS criada")};
+}
+
 }  // namespace
 
 const DatabaseFile& UpgradeTarget::database(DatabaseKind kind) const {
@@ -105,6 +117,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
   static const std::vector<UpgradeStep> steps = {
       {QStringLiteral("direitos gravados só pelo procedimento"), rightsThroughTheProcedure},
       {QStringLiteral("pasta do conjunto só do dono"), ownerOnlyFolder},
+      {QStringLiteral("tabela de pendências entre filiais"), pendingChangesTable},
   };
   return steps;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/Error.h"
+#include "platform/text/TypedText.h"
 #include "platform/text/Win1252.h"
 
 namespace mercalis {
@@ -53,6 +54,9 @@ QString valueProblem(const fb::ParameterShape& shape, const TParam& p) {
         return fieldName(p) + QStringLiteral(": ") + messageOf(e);
       }
     }
+    // The values of a change are one-line fields: no control character, no line break.
+    if (const QString problem = typedTextProblem(text, false); !problem.isEmpty())
+      return fieldName(p) + QStringLiteral(": ") + problem;
     if (shape.kind == fb::ParameterShape::Kind::Text && unsigned(text.size()) > shape.length)
       return QStringLiteral("O valor de %1 tem %2 caracteres; o banco de dados guarda até %3.")
           .arg(fieldName(p))

@@ -1,6 +1,7 @@
 // The quick edit of the main grid: F2 opens Edit2 over the focused cell, Up, Down and Enter
 // save it to the branches, Esc and a click on the grid close it unsaved.
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "data/QueryRuns.h"
@@ -92,17 +93,19 @@ bool TFormPrincipal::GravarCelula() {
                                                 : referencia.AsLargeInt();
   std::vector<QuickEditTarget> targets;
   if (propagar_) {
-    const QString root = ZelSettings::read().databaseRoot;
-    for (const auto& [nome, db] : activeBranches()) targets.emplace_back(nome, mapConnectionString(db, root));
+    // A row without a server still names the server's database, never a local file.
+    const ZelSettings settings = ZelSettings::read();
+    for (const auto& [nome, db] : activeBranches()) targets.emplace_back(nome, mapHostDatabaseName(db, settings));
   } else {
     targets.emplace_back(listedBranchName(), AIBZEL.DatabaseName());
   }
   if (!quickEdits_) quickEdits_ = std::make_unique<BranchChange>(*this, AIBZEL.Params());
+  const bool countShown = lPendencias && lPendencias->isVisible();
   const bool finished = quickEdits_->run(quickEditPlan(fieldName, value, reference, targets), {});
   const auto& outcomes = quickEdits_->outcomes();
   if (std::any_of(outcomes.begin(), outcomes.end(), [](const DatabaseOutcome& o) { return o.state == WriteState::Written; }))
     showInCurrentRow(fieldName, value);
-  showPendingCount();
+  if (!finished || countShown) showPendingCount();  // a change written everywhere at once adds none
   return finished;
 }
 
