@@ -1,5 +1,6 @@
 #include "data/branchwrite/BranchWriter.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -15,11 +16,22 @@ namespace {
 
 using Shapes = std::vector<fb::ParameterShape>;
 
+// The parameter at a position of the statement's text. The parameters were built from that same
+// text, in its order; a repeated name is set through its first occurrence.
+const TParam* parameterAt(const PlannedStatement& s, const QStringList& names, qsizetype i) {
+  const std::vector<TParam>& items = s.params.items();
+  if (items.size() == size_t(names.size())) {
+    const TParam& own = items[size_t(i)];
+    if (own.DataType() != FieldType::Unknown || !own.IsNull()) return &own;
+  }
+  return const_cast<TParams&>(s.params).FindParam(names[i]);
+}
+
 QVariantList positionalValues(const PlannedStatement& s, const QStringList& names) {
   QVariantList values;
   values.reserve(names.size());
-  for (const QString& name : names) {
-    const TParam* p = const_cast<TParams&>(s.params).FindParam(name);
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const TParam* p = parameterAt(s, names, i);
     values << (!p || p->IsNull() ? QVariant() : p->Value());
   }
   return values;
@@ -31,14 +43,17 @@ QString noRows(const PlannedStatement& s) {
 
 // The first value of the plan that its parameter cannot take; shapeOf gives what the engine
 // described for a text (nothing over the web server, which describes nothing).
-QString firstProblem(const WritePlan& plan, const std::function<const Shapes*(const QString& sql)>& shapeOf) {
+// The rewrite forms count only when some database may take them (it holds an earlier write).
+QString firstProblem(const WritePlan& plan, bool withRewrites,
+                     const std::function<const Shapes*(const QString& sql)>& shapeOf) {
   for (const DatabasePlan& database : plan.databases) {
     for (const auto* list : {&database.statements, &database.rewrite}) {
+      if (list == &database.rewrite && !withRewrites) continue;
       for (const PlannedStatement& s : *list) {
         const QStringList names = toPositionalSql(s.sql).names;
         const Shapes* shapes = shapeOf(s.sql);
         for (qsizetype i = 0; i < names.size(); ++i) {
-          const TParam* p = const_cast<TParams&>(s.params).FindParam(names[i]);
+          const TParam* p = parameterAt(s, names, i);
           if (!p) continue;
           const fb::ParameterShape shape = shapes && size_t(i) < shapes->size() ? (*shapes)[size_t(i)] : fb::ParameterShape{};
           const QString problem = valueProblem(shape, *p);
@@ -79,8 +94,8 @@ class DirectRun {
 
   // Every text of the plan described in this transaction (the ones this database runs stay
   // prepared for it); the first value that does not fit.
-  QString check(const WritePlan& plan) {
-    return firstProblem(plan, [this](const QString& sql) { return &prepare(sql).shapes; });
+  QString check(const WritePlan& plan, bool withRewrites) {
+    return firstProblem(plan, withRewrites, [this](const QString& sql) { return &prepare(sql).shapes; });
   }
 
   // Raises the engine's message; a commit whose answer was lost is reported apart.
@@ -137,18 +152,22 @@ std::vector<DatabaseOutcome> BranchWriter::write(const WritePlan& plan, const st
                                                  bool rewriteWritten) const {
   std::vector<DatabaseOutcome> outcomes;
   bool checked = false;
+  const bool withRewrites = std::any_of(earlier.begin(), earlier.end(), [](const DatabaseOutcome& o) {
+    return o.state == WriteState::Written || o.state == WriteState::Unconfirmed;
+  });
   for (size_t i = 0; i < plan.databases.size(); ++i) {
     const WriteState before = i < earlier.size() ? earlier[i].state : WriteState::Pending;
     if (before == WriteState::Written && !rewriteWritten) {
       outcomes.push_back(earlier[i]);
       continue;
     }
-    outcomes.push_back(writeOne(plan, i, before, checked));
+    outcomes.push_back(writeOne(plan, i, before, withRewrites, checked));
   }
   return outcomes;
 }
 
-DatabaseOutcome BranchWriter::writeOne(const WritePlan& whole, size_t index, WriteState earlier, bool& checked) const {
+DatabaseOutcome BranchWriter::writeOne(const WritePlan& whole, size_t index, WriteState earlier, bool withRewrites,
+                                       bool& checked) const {
   const DatabasePlan& plan = whole.databases[index];
   DatabaseOutcome outcome{plan.target, WriteState::NotReached, {}};
   if (progress_) progress_(plan.target);
@@ -164,7 +183,7 @@ DatabaseOutcome BranchWriter::writeOne(const WritePlan& whole, size_t index, Wri
   try {
     if (target.database.webMode()) {
       if (!checked) {
-        const QString problem = firstProblem(whole, [](const QString&) { return nullptr; });
+        const QString problem = firstProblem(whole, withRewrites, [](const QString&) { return nullptr; });
         if (!problem.isEmpty()) throw Refused(problem);
         checked = true;
       }
@@ -191,7 +210,7 @@ DatabaseOutcome BranchWriter::writeOne(const WritePlan& whole, size_t index, Wri
     if (earlier == WriteState::Unconfirmed) holds = !plan.readBack || run.holdsChange(*plan.readBack);
     run.begin();
     if (!checked) {
-      const QString problem = run.check(whole);
+      const QString problem = run.check(whole, withRewrites);
       if (!problem.isEmpty()) throw Refused(problem);
       checked = true;
     }

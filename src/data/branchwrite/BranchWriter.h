@@ -35,7 +35,8 @@ class BranchWriter {
                                      bool rewriteWritten = false) const;
 
  private:
-  DatabaseOutcome writeOne(const WritePlan& plan, size_t index, WriteState earlier, bool& checked) const;
+  DatabaseOutcome writeOne(const WritePlan& plan, size_t index, WriteState earlier, bool withRewrites,
+                           bool& checked) const;
   QStringList login_;
   Progress progress_;
 };
