@@ -12,6 +12,7 @@
 #include "HostWindow.h"
 #include "LoginDialog.h"
 #include "platform/ProgramFolder.h"
+#include "platform/text/QtTranslations.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("ZEL");
+  mercalis::installQtTranslations();  // the login and every Qt box in Portuguese
 
   std::vector<std::unique_ptr<ModuleLibrary>> loaded;
   for (const QString& path : modulePaths(parser.positionalArguments(), parser.value(modules))) {
