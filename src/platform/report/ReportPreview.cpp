@@ -132,6 +132,8 @@ void ReportPreview::reportChanged() {
     ePagina->setRange(pages > 0 ? 1 : 0, pages);
   }
   lPaginas->setText(QStringLiteral(" de %1 ").arg(pages));
+  setWindowTitle(report_->title().isEmpty() ? QStringLiteral("Visualização")
+                                            : QStringLiteral("Visualização - ") + report_->title());
   actConfigurar->setEnabled(layout_ != nullptr);
   fillOutline();
   page_ = -1;
@@ -193,6 +195,8 @@ void ReportPreview::withProgress(const QString& caption, Output output) {
 }
 
 void ReportPreview::printTo(QPrinter& printer) {
+  // The print system names the job, and a PDF printer its file, after the report.
+  printer.setDocName(report_->title().isEmpty() ? QStringLiteral("Relatório") : report_->title());
   int first = 0, last = report_->pageCount() - 1;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     first = std::clamp(printer.fromPage() - 1, 0, last);
