@@ -111,6 +111,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(this) {
           [this](const QModelIndex& index) { emit cellClicked(index.column(), model_.column(index.column()).fieldName); });
   connect(&model_, &DataSetModel::cursorMoved, this, &DataGrid::followCursor);
   connect(&model_, &QAbstractItemModel::modelReset, this, &DataGrid::followCursor);
+  connect(&model_, &QAbstractItemModel::modelReset, this, &DataGrid::showSortMark);
   // Remembered here because a hidden section reports no size.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
     if (size <= 0) return;
@@ -189,8 +190,37 @@ int DataGrid::titleTextWidth(int index) const {
   const QVariant font = model_.headerData(index, Qt::Horizontal, Qt::FontRole);
   const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : horizontalHeader()->font());
   // A styled title is drawn by the grid's header, a plain one by the style, with its own margins.
+  const auto* header = static_cast<const GridHeader*>(horizontalHeader());
+  const int mark = header->sortMarkSection() == index ? header->sortMarkWidth() : 0;
   return std::max(metrics.horizontalAdvance(columnTitle(index)) + 2 * GridHeader::kTextMargin + 1,
-                  horizontalHeader()->sectionSizeHint(index));
+                  horizontalHeader()->sectionSizeHint(index)) + mark;
+}
+
+int DataGrid::sortedColumn() const { return static_cast<const GridHeader*>(horizontalHeader())->sortMarkSection(); }
+
+Qt::SortOrder DataGrid::sortOrder() const { return static_cast<const GridHeader*>(horizontalHeader())->sortMarkOrder(); }
+
+void DataGrid::showSortMark() {
+  QString fields;
+  bool descending = false;
+  if (DataSet* ds = dataSet(); ds && ds->Active()) {
+    if (!ds->IndexName().isEmpty()) {
+      for (const IndexDef& def : ds->IndexDefs())
+        if (def.name.compare(ds->IndexName(), Qt::CaseInsensitive) == 0) {
+          fields = def.fields;
+          descending = def.descending;
+        }
+    } else {
+      fields = ds->IndexFieldNames();
+    }
+  }
+  const int column = fields.isEmpty() || fields.contains(QLatin1Char(';')) ? -1 : findColumn(fields.trimmed());
+  auto* header = static_cast<GridHeader*>(horizontalHeader());
+  const int before = header->sortMarkSection();
+  header->setSortMark(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  if (!fitting_) return;
+  for (int changed : {before, column})  // room for the arrow, on the column that has it
+    if (changed >= 0 && changed < columnCount()) fitColumn(changed);
 }
 
 int DataGrid::widestValue(int index) const {

@@ -50,7 +50,12 @@ class DataGrid : public QTableView {
   void fitColumnsToContents();
   static constexpr int kFittedWidthCap = 320;
   int cellTextWidth(const QString& text) const;    // what a cell needs for the text, margins included
-  int titleTextWidth(int index) const;             // what the column's title needs
+  int titleTextWidth(int index) const;             // what the column's title needs, its sort arrow included
+
+  // The column whose field orders the rows (the dataset's index on that one field), and how;
+  // -1 when the rows are in another order. Its title carries the arrow.
+  int sortedColumn() const;
+  Qt::SortOrder sortOrder() const;
 
   // The columns as the user sees them, left to right.
   int columnAtPosition(int visualPosition) const;  // -1 outside
@@ -83,6 +88,7 @@ class DataGrid : public QTableView {
   void followCursor();
   int cursorColumn() const;  // the column a cursor without one lands in
   void updateRow(int record);
+  void showSortMark();  // the dataset's order on the titles
   void fitColumn(int index);
   int widestValue(int index) const;
 
