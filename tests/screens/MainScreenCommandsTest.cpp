@@ -133,13 +133,13 @@ TEST_F(MainScreenCommands, EveryCommandHasItsScreen) {
                           screen().AlterarProdutoSelecionado1, screen().AlterarObservaes1, screen().EstoqueporCDs1})
     EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
   // The promotion commands have their screens.
-  EXPECT_EQ(screen().btProm->text(), "Tabelas");
+  EXPECT_EQ(screen().btProm->text(), "&Tabelas");
   EXPECT_EQ(screen().abelasPromocionais1->text(), "Visualizar Promoções");
   EXPECT_TRUE(screen().abelasPromocionais1->isEnabled());
-  EXPECT_EQ(screen().btNovo->text(), "Cadastro");
-  EXPECT_EQ(screen().AdvGlowButton1->text(), "Exibir");
-  EXPECT_EQ(screen().btFiltro->text(), "Filtrar");
-  EXPECT_EQ(screen().AdvGlowButton4->text(), "Campos");
+  EXPECT_EQ(screen().btNovo->text(), "&Cadastro");
+  EXPECT_EQ(screen().AdvGlowButton1->text(), "&Exibir");
+  EXPECT_EQ(screen().btFiltro->text(), "&Filtrar");
+  EXPECT_EQ(screen().AdvGlowButton4->text(), "C&ampos");
   EXPECT_TRUE(screen().btFiltro->isEnabled());
   EXPECT_TRUE(screen().AdvGlowButton4->isEnabled());
 

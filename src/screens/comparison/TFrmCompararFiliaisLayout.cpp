@@ -51,9 +51,9 @@ void TFrmCompararFiliais::buildControls() {
 
   lStatus = named(new QLabel, "lStatus");
   lStatus->setWordWrap(true);
-  btAtualizar = named(new QPushButton(QStringLiteral("Atualizar")), "btAtualizar");
-  btPropagar = named(new QPushButton(QStringLiteral("Propagar")), "btPropagar");
-  btFechar = named(new QPushButton(QStringLiteral("Fechar")), "btFechar");
+  btAtualizar = named(new QPushButton(QStringLiteral("&Atualizar")), "btAtualizar");
+  btPropagar = named(new QPushButton(QStringLiteral("&Propagar")), "btPropagar");
+  btFechar = named(new QPushButton(QStringLiteral("&Fechar")), "btFechar");
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(lStatus, 1);
   bottom->addWidget(btAtualizar);

@@ -231,9 +231,9 @@ void TFrmNovo::buildBottomPanel() {
     b->setAutoDefault(false);
     return b;
   };
-  AdvGlowButton2 = button("AdvGlowButton2", QStringLiteral("Novo"));
-  AdvGlowButton1 = button("AdvGlowButton1", QStringLiteral("Importar"));
-  btGravar = button("btGravar", QStringLiteral("Gravar (F5)"));
+  AdvGlowButton2 = button("AdvGlowButton2", QStringLiteral("&Novo"));
+  AdvGlowButton1 = button("AdvGlowButton1", QStringLiteral("&Importar"));
+  btGravar = button("btGravar", QStringLiteral("&Gravar (F5)"));
   btGravar->setEnabled(false);
   panel->addWidget(Label1, 1);
   panel->addWidget(AdvGlowButton2);
