@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,44 @@ TEST_F(MainScreenCommands, CamposHidesTheUntickedColumns) {
   EXPECT_FALSE(grid->isColumnHidden(grid->findColumn("TIPO")));
   QSettings record(QStringLiteral("ZEL"), QStringLiteral("Config"));
   EXPECT_EQ(record.value("Grids/ShowGridColumns.FormPrincipal.Grade/NOME").toString(), "0");
+}
+
+// The filter's field list speaks the grid's language; the statement still names the column.
+TEST_F(MainScreenCommands, TheFilterListsTheFieldsByTheNamesAClerkReads) {
+  const QRegularExpression raw(QStringLiteral("^[A-Z0-9_]+$|_"));
+  const QStringList acronyms = {"CAT", "IPI", "PIS", "COFINS", "NCM", "CEST"};
+  withDialog([&] { screen().btFiltro->click(); }, [&](QDialog& dialog) {
+    auto* campos = dialog.findChild<QComboBox*>("CCampos");
+    ASSERT_EQ(campos->count(), 68);
+    for (int i = 0; i < campos->count(); ++i)
+      EXPECT_TRUE(acronyms.contains(campos->itemText(i)) || !raw.match(campos->itemText(i)).hasMatch())
+          << campos->itemText(i).toStdString();
+    const struct {
+      const char* field;
+      const char* shown;
+    } names[] = {{"CODIGO", "Código"},
+                 {"Preco_Site", "Vlr. Site"},
+                 {"ALTERADO_POR", "Alterado Por..."},
+                 {"PRECO_FABRICA", "Preço de Fábrica"},
+                 {"CFOP_DENTRO_UF", "CFOP dentro do estado"},
+                 {"CST_COFINS", "CST Cofins"},
+                 {"FABRICANTE", "Fabricante"},
+                 {"GALPAO1", "Galpão 1"},
+                 {"LOCAL3", "Seção 3"},
+                 {"NOVIDADES", "Tab. Novidade"},
+                 {"OBS", "Observações"}};
+    for (const auto& n : names)
+      EXPECT_EQ(campos->itemText(campos->findData(QLatin1String(n.field))), QString::fromUtf8(n.shown)) << n.field;
+    campos->setCurrentIndex(campos->findText(QStringLiteral("Galpão 1")));
+    dialog.findChild<QComboBox*>("CCondicoes")->setCurrentIndex(1);  // CONTENHA
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("EValor1"), "G");
+    dialog.findChild<QPushButton*>("BtOk")->click();
+  });
+  EXPECT_EQ(screen().Qry_Produtos.Tag, 1);
+  EXPECT_TRUE(screen().Qry_Produtos.SQL().Text().contains(QRegularExpression("\\bGALPAO1 like '%G%'", QRegularExpression::CaseInsensitiveOption)))
+      << screen().Qry_Produtos.SQL().Text().toStdString();
+  screen().btFiltro->click();
+  EXPECT_EQ(screen().Qry_Produtos.Tag, 0);
 }
 
 TEST_F(MainScreenCommands, EveryCommandHasItsScreen) {
