@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/dataset/Column.h"
+#include "platform/grid/ColumnShare.h"
 #include "platform/grid/GridCellDelegate.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridHeader.h"
@@ -158,7 +159,7 @@ void DataGrid::setColumnTitle(int index, const QString& title) {
   GridColumn c = model_.column(index);
   c.title = title;
   model_.setColumn(index, std::move(c));
-  if (fitting_) fitColumn(index);
+  refitColumn(index);
 }
 
 void DataGrid::setColumnTitleStyle(int index, const QColor& background, const QColor& fontColor, const QFont& font) {
@@ -167,7 +168,7 @@ void DataGrid::setColumnTitleStyle(int index, const QColor& background, const QC
   c.titleFontColor = fontColor;
   c.titleFont = font;
   model_.setColumn(index, std::move(c));
-  if (fitting_) fitColumn(index);
+  refitColumn(index);
   horizontalHeader()->viewport()->update();
 }
 
@@ -218,9 +219,8 @@ void DataGrid::showSortMark() {
   auto* header = static_cast<GridHeader*>(horizontalHeader());
   const int before = header->sortMarkSection();
   header->setSortMark(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-  if (!fitting_) return;
   for (int changed : {before, column})  // room for the arrow, on the column that has it
-    if (changed >= 0 && changed < columnCount()) fitColumn(changed);
+    if (changed >= 0 && changed < columnCount()) refitColumn(changed);
 }
 
 int DataGrid::widestValue(int index) const {
@@ -249,12 +249,50 @@ void DataGrid::fitColumnsToContents() {
     contentWidths_[size_t(i)] = widthDeclared_[size_t(i)] ? 0 : widestValue(i);
     fitColumn(i);
   }
+  if (withinWidth_) shareTheWidth();
+}
+
+void DataGrid::fitColumnsWithinWidth() {
+  withinWidth_ = true;
+  connect(&model_, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumnsToContents, Qt::UniqueConnection);
+  fitColumnsToContents();
+}
+
+int DataGrid::fittedWidth(int index) const {
+  return std::min(std::max(contentWidths_[size_t(index)], titleTextWidth(index)), kFittedWidthCap);
 }
 
 void DataGrid::fitColumn(int index) {
   if (widthDeclared_[size_t(index)] || sizedByUser_[size_t(index)]) return;  // the screen's or the user's
-  const int width = std::max(contentWidths_[size_t(index)], titleTextWidth(index));
-  QTableView::setColumnWidth(index, std::min(width, kFittedWidthCap));
+  QTableView::setColumnWidth(index, fittedWidth(index));
+}
+
+void DataGrid::refitColumn(int index) {
+  if (!fitting_) return;
+  fitColumn(index);
+  if (withinWidth_) shareTheWidth();
+}
+
+void DataGrid::shareTheWidth() {
+  // The screen's and the user's widths stay; the fitted columns share what is left.
+  int room = viewport()->width();
+  std::vector<int> fitted, wanted;
+  for (int i = 0; i < columnCount(); ++i) {
+    if (isColumnHidden(i)) continue;
+    if (widthDeclared_[size_t(i)] || sizedByUser_[size_t(i)]) {
+      room -= columnWidth(i);
+      continue;
+    }
+    fitted.push_back(i);
+    wanted.push_back(fittedWidth(i));
+  }
+  const std::vector<int> widths = shareWidths(wanted, std::max(0, room));
+  for (size_t k = 0; k < fitted.size(); ++k) QTableView::setColumnWidth(fitted[k], widths[k]);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  if (withinWidth_ && fitting_) shareTheWidth();
 }
 
 int DataGrid::columnAtPosition(int visualPosition) const {

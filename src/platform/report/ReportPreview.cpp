@@ -22,6 +22,7 @@
 #include "platform/report/PageView.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/CentreOnScreen.h"
 #include "platform/widgets/Named.h"
 
 namespace mercalis::report {
@@ -53,6 +54,7 @@ ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::buildControls() {
   resize(1000, 760);
+  fitOnScreen(*this);  // a page and the outline on a wide screen; all the tools on 1024x768
   auto* bar = new QToolBar(this);
   actAbrir = action(bar, "actAbrir", QStringLiteral("Abrir"));
   actSalvar = action(bar, "actSalvar", QStringLiteral("Salvar"));

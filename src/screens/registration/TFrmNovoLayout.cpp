@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/WrappingRadioButton.h"
 #include "screens/registration/FormControls.h"
 #include "screens/registration/TFrmNovo.h"
 
@@ -128,7 +128,7 @@ void TFrmNovo::buildOriginPage() {
   auto* items = new QVBoxLayout(eOrigemProduto);
   int index = 0;
   for (const char* text : kOrigins) {
-    auto* item = new QRadioButton(QString::fromUtf8(text), eOrigemProduto);
+    auto* item = new WrappingRadioButton(QString::fromUtf8(text), eOrigemProduto);  // item 4 is two lines long
     item->setObjectName(QStringLiteral("eOrigemProduto%1").arg(index));
     origemItems->addButton(item, index++);
     items->addWidget(item);
