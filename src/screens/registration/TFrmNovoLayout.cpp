@@ -145,6 +145,7 @@ void TFrmNovo::buildFiscalPage() {
   page->setObjectName(QStringLiteral("Fiscal"));
   Pages2 = new QTabWidget(page);
   Pages2->setObjectName(QStringLiteral("Pages2"));
+  Pages2->setUsesScrollButtons(false);  // all eight sub-pages in sight: the window widens a little
   (new QVBoxLayout(page))->addWidget(Pages2);
 
   struct SubPage {
