@@ -190,9 +190,9 @@ int DataGrid::cellTextWidth(const QString& text) const {
 int DataGrid::titleTextWidth(int index) const {
   const QVariant font = model_.headerData(index, Qt::Horizontal, Qt::FontRole);
   const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : horizontalHeader()->font());
-  // A styled title is drawn by the grid's header, a plain one by the style, with its own margins.
   const auto* header = static_cast<const GridHeader*>(horizontalHeader());
   const int mark = header->sortMarkSection() == index ? header->sortMarkWidth() : 0;
+  // A styled title is drawn by the grid's header, a plain one by the style, with its own margins.
   return std::max(metrics.horizontalAdvance(columnTitle(index)) + 2 * GridHeader::kTextMargin + 1,
                   horizontalHeader()->sectionSizeHint(index)) + mark;
 }
