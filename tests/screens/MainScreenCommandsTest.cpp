@@ -165,6 +165,34 @@ TEST_F(MainScreenCommands, TheFilterListsTheFieldsByTheNamesAClerkReads) {
   EXPECT_EQ(screen().Qry_Produtos.Tag, 0);
 }
 
+// The bar's Alt+letters run their commands from anywhere on the screen.
+TEST_F(MainScreenCommands, AltAndTheUnderlinedLetterRunsTheCommand) {
+  const struct {
+    Qt::Key key;
+    const char* window;
+  } keys[] = {{Qt::Key_M, "FormSaida"}, {Qt::Key_T, "FrmPromocoes"}, {Qt::Key_F, "FormFiltro"}, {Qt::Key_A, "FormCampos"}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.window);
+    session_->host.activateWindow();  // shortcuts go to the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&session_->host));
+    screen().eValor->setFocus();
+    // A mnemonic presses its button the way a click does, a moment later.
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened = dialog->objectName();
+        dialog->reject();
+      }
+    });
+    poll.start(5);
+    QTest::keyClick(screen().eValor, k.key, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 3000));
+    poll.stop();
+    EXPECT_EQ(opened, QLatin1String(k.window));
+  }
+}
+
 TEST_F(MainScreenCommands, EveryCommandHasItsScreen) {
   for (QToolButton* button : {screen().btProm, screen().btMontagem, screen().BtImprimir, screen().btPrivilegios})
     EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString() << ": SYSDBA holds every right";
