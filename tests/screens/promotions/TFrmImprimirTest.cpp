@@ -192,7 +192,7 @@ TEST_F(PriceTablePrinting, EveryFigurePrintsWholeAndApartFromItsNeighbours) {
   EXPECT_FALSE(page.contains("381.674,90"));
 }
 
-// The print system names each job after its report, as a PDF printer names its document.
+// The print system names each job after its report, as the PDF and the HTML name their document.
 TEST_F(PriceTablePrinting, EachPrintJobCarriesTheReportsTitle) {
   DialogScript script;
   const struct {
@@ -219,6 +219,11 @@ TEST_F(PriceTablePrinting, EachPrintJobCarriesTheReportsTitle) {
       preview.printTo(printer);
       job = printer.docName();
       EXPECT_TRUE(preview.windowTitle().endsWith(QLatin1String(c.job)));
+      const QString html = folder_.filePath(QStringLiteral("impresso.html"));
+      preview.exportHtmlTo(html);
+      QFile page(html);
+      ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains("<title>" + QLatin1String(c.job) + "</title>"));
     });
     EXPECT_EQ(job, QLatin1String(c.job));
     QProcess info;
