@@ -14,7 +14,7 @@ BUILD=${MERCALIS_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(g++ cmake ninja-build firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server
           qt6-base-dev libgl-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev pkgconf libxlsxwriter-dev xlsx2csv
-          libgtest-dev libbenchmark-dev poppler-utils fonts-liberation)
+          libgtest-dev libbenchmark-dev poppler-utils fonts-liberation qt6-translations-l10n)
 
 # dpkg-shlibdeps finds the package's dependencies from the libraries it links.
 PACKAGE_TOOLS=(dpkg-dev file)

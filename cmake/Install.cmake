@@ -32,7 +32,7 @@ configure_file(cmake/mercalis.pc.in ${CMAKE_BINARY_DIR}/mercalis.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/mercalis.pc DESTINATION ${pkgconfig_dir})
 
 # The Debian package: its dependencies come from the libraries it links, plus the embedded engine
-# and what the screens need to show on any display.
+# what the screens need to show on any display, and Qt's own texts in Portuguese.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mercalis)
 set(CPACK_PACKAGE_VENDOR "ZEL")
@@ -41,6 +41,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ZEL product-register module (libmercalis)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 include(CPack)

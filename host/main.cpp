@@ -13,6 +13,7 @@
 #include "PasswordSource.h"
 #include "PlainWarning.h"
 #include "platform/ProgramFolder.h"
+#include "platform/text/QtTranslations.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("ZEL");
+  mercalis::installQtTranslations();  // the login and every Qt box in Portuguese
 
   std::vector<std::unique_ptr<ModuleLibrary>> loaded;
   for (const QString& path : modulePaths(parser.positionalArguments(), parser.value(modules))) {

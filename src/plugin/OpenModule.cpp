@@ -10,6 +10,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/settings/ZelSettings.h"
+#include "platform/text/QtTranslations.h"
 #include "plugin/Branch.h"
 #include "plugin/HostCalls.h"
 #include "plugin/PluginState.h"
@@ -51,6 +52,7 @@ void connectHeadOffice(TFormPrincipal& screen, const ModuleCall& call) {
 }  // namespace
 
 void openModule(const ModuleCall& call) {
+  installQtTranslations();  // the host's application: Qt's boxes and file dialogs speak Portuguese
   TFormPrincipal* screen = nullptr;
   try {
     screen = new TFormPrincipal(call.parentWindow);

@@ -24,11 +24,14 @@ void openUnfiltered(TKestIBQuery& query, const QString& sql) {
 
 }  // namespace
 
-void ApplyFilter(TKestIBQuery& query, QWidget* parent) {
+void ApplyFilter(TKestIBQuery& query, QWidget* parent, const std::function<QString(const QString&)>& fieldTitle) {
   TFormFiltro form(parent);
   form.EValor1()->clear();
   form.EValor2()->clear();
   FillFieldList(query, *form.CCampos(), false);
+  for (int i = 0; fieldTitle && i < form.CCampos()->count(); ++i)
+    if (const QString title = fieldTitle(form.CCampos()->itemData(i).toString()); !title.isEmpty())
+      form.CCampos()->setItemText(i, title);
   form.CCampos()->setCurrentIndex(form.CCampos()->count() > 0 ? 0 : -1);
 
   if (query.Tag != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -18,6 +19,9 @@ extern QString SavedFilterSql;
 // any statement (not a number for a number field, a text that Windows-1252 cannot hold), which
 // then says why in an information box. A value that cannot be read as a date or time raises the
 // conversion error, with the query closed and its statement unchanged.
-void ApplyFilter(TKestIBQuery& query, QWidget* parent = nullptr);
+// fieldTitle names the fields in the dialog as a clerk reads them (an empty name keeps the
+// field's label); the condition always names the field's column.
+void ApplyFilter(TKestIBQuery& query, QWidget* parent = nullptr,
+                 const std::function<QString(const QString& fieldName)>& fieldTitle = {});
 
 }  // namespace mercalis

@@ -40,8 +40,8 @@ TFormFiltro::TFormFiltro(QWidget* parent)
       valor1_(named(new QLineEdit(this), "EValor1")),
       valor2Label_(boldLabel(QStringLiteral("Valor 2"), this, "LValor2")),
       valor2_(named(new QLineEdit(this), "EValor2")),
-      ok_(named(new QPushButton(QStringLiteral("OK"), this), "BtOk")),
-      cancelar_(named(new QPushButton(QStringLiteral("Cancelar"), this), "BtCancelar")) {
+      ok_(named(new QPushButton(QStringLiteral("&OK"), this), "BtOk")),
+      cancelar_(named(new QPushButton(QStringLiteral("&Cancelar"), this), "BtCancelar")) {
   setObjectName(QStringLiteral("FormFiltro"));
   setWindowTitle(QStringLiteral("Filtro"));
   setAutoFillBackground(true);

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTranslator>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -148,6 +153,53 @@ TEST_F(Host, CallProcOpensTheScreenInTheHostWindow) {
   EXPECT_TRUE(PluginState.DbParams->isEmpty()) << "no list outlives its connection";
   NewPosition();
   EXPECT_TRUE(boxes_.empty());
+}
+
+// A host's own translator: it answers for its own texts only.
+class HostTranslator : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    return QLatin1String(context) == QLatin1String("ZelHost") ? QStringLiteral("Sair do ZEL") + QLatin1String(source) : QString();
+  }
+};
+
+// Counts the language changes the application is told of (one per translator installed).
+class LanguageChanges : public QObject {
+ public:
+  int count = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == qApp && event->type() == QEvent::LanguageChange) ++count;
+    return false;
+  }
+};
+
+TEST_F(Host, QtsOwnTextsArePortugueseAndTheHostsTranslatorStays) {
+  HostTranslator hosts;
+  ASSERT_TRUE(QCoreApplication::installTranslator(&hosts));
+  ASSERT_NE(callProc(dorval()), nullptr);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirma"), QStringLiteral("Excluir?"),
+                  QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sim"));
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Não"));
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.setAcceptMode(QFileDialog::AcceptSave);
+  const auto label = [&files](const char* name) { return files.findChild<QLabel*>(QLatin1String(name))->text().remove(QLatin1Char('&')); };
+  EXPECT_EQ(label("lookInLabel"), QStringLiteral("Procurar em:"));
+  EXPECT_EQ(label("fileNameLabel"), QStringLiteral("Nome do arquivo:"));
+  EXPECT_EQ(QCoreApplication::translate("ZelHost", "?"), QStringLiteral("Sair do ZEL?")) << "the host's translator is still there";
+
+  // A second opening adds no second catalogue.
+  closeScreen(PluginState.MainWindow);
+  QCoreApplication::sendPostedEvents(qApp, QEvent::LanguageChange);
+  LanguageChanges changes;
+  qApp->installEventFilter(&changes);
+  ASSERT_NE(callProc(dorval()), nullptr);
+  QCoreApplication::sendPostedEvents(qApp, QEvent::LanguageChange);
+  qApp->removeEventFilter(&changes);
+  EXPECT_EQ(changes.count, 0);
+  QCoreApplication::removeTranslator(&hosts);
 }
 
 TEST_F(Host, TextsArriveInWindows1252) {

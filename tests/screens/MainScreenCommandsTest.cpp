@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +127,72 @@ TEST_F(MainScreenCommands, CamposHidesTheUntickedColumns) {
   EXPECT_EQ(record.value("Grids/ShowGridColumns.FormPrincipal.Grade/NOME").toString(), "0");
 }
 
+// The filter's field list speaks the grid's language; the statement still names the column.
+TEST_F(MainScreenCommands, TheFilterListsTheFieldsByTheNamesAClerkReads) {
+  const QRegularExpression raw(QStringLiteral("^[A-Z0-9_]+$|_"));
+  const QStringList acronyms = {"CAT", "IPI", "PIS", "COFINS", "NCM", "CEST"};
+  withDialog([&] { screen().btFiltro->click(); }, [&](QDialog& dialog) {
+    auto* campos = dialog.findChild<QComboBox*>("CCampos");
+    ASSERT_EQ(campos->count(), 68);
+    for (int i = 0; i < campos->count(); ++i)
+      EXPECT_TRUE(acronyms.contains(campos->itemText(i)) || !raw.match(campos->itemText(i)).hasMatch())
+          << campos->itemText(i).toStdString();
+    const struct {
+      const char* field;
+      const char* shown;
+    } names[] = {{"CODIGO", "Código"},
+                 {"Preco_Site", "Vlr. Site"},
+                 {"ALTERADO_POR", "Alterado Por..."},
+                 {"PRECO_FABRICA", "Preço de Fábrica"},
+                 {"CFOP_DENTRO_UF", "CFOP dentro do estado"},
+                 {"CST_COFINS", "CST Cofins"},
+                 {"FABRICANTE", "Fabricante"},
+                 {"GALPAO1", "Galpão 1"},
+                 {"LOCAL3", "Seção 3"},
+                 {"NOVIDADES", "Tab. Novidade"},
+                 {"OBS", "Observações"}};
+    for (const auto& n : names)
+      EXPECT_EQ(campos->itemText(campos->findData(QLatin1String(n.field))), QString::fromUtf8(n.shown)) << n.field;
+    campos->setCurrentIndex(campos->findText(QStringLiteral("Galpão 1")));
+    dialog.findChild<QComboBox*>("CCondicoes")->setCurrentIndex(1);  // CONTENHA
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("EValor1"), "G");
+    dialog.findChild<QPushButton*>("BtOk")->click();
+  });
+  EXPECT_EQ(screen().Qry_Produtos.Tag, 1);
+  EXPECT_TRUE(screen().Qry_Produtos.SQL().Text().contains(QRegularExpression("\\bGALPAO1 like '%G%'", QRegularExpression::CaseInsensitiveOption)))
+      << screen().Qry_Produtos.SQL().Text().toStdString();
+  screen().btFiltro->click();
+  EXPECT_EQ(screen().Qry_Produtos.Tag, 0);
+}
+
+// The bar's Alt+letters run their commands from anywhere on the screen.
+TEST_F(MainScreenCommands, AltAndTheUnderlinedLetterRunsTheCommand) {
+  const struct {
+    Qt::Key key;
+    const char* window;
+  } keys[] = {{Qt::Key_M, "FormSaida"}, {Qt::Key_T, "FrmPromocoes"}, {Qt::Key_F, "FormFiltro"}, {Qt::Key_A, "FormCampos"}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.window);
+    session_->host.activateWindow();  // shortcuts go to the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&session_->host));
+    screen().eValor->setFocus();
+    // A mnemonic presses its button the way a click does, a moment later.
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened = dialog->objectName();
+        dialog->reject();
+      }
+    });
+    poll.start(5);
+    QTest::keyClick(screen().eValor, k.key, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 3000));
+    poll.stop();
+    EXPECT_EQ(opened, QLatin1String(k.window));
+  }
+}
+
 TEST_F(MainScreenCommands, EveryCommandHasItsScreen) {
   for (QToolButton* button : {screen().btProm, screen().btMontagem, screen().BtImprimir, screen().btPrivilegios})
     EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString() << ": SYSDBA holds every right";
@@ -133,13 +200,13 @@ TEST_F(MainScreenCommands, EveryCommandHasItsScreen) {
                           screen().AlterarProdutoSelecionado1, screen().AlterarObservaes1, screen().EstoqueporCDs1})
     EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
   // The promotion commands have their screens.
-  EXPECT_EQ(screen().btProm->text(), "Tabelas");
+  EXPECT_EQ(screen().btProm->text(), "&Tabelas");
   EXPECT_EQ(screen().abelasPromocionais1->text(), "Visualizar Promoções");
   EXPECT_TRUE(screen().abelasPromocionais1->isEnabled());
-  EXPECT_EQ(screen().btNovo->text(), "Cadastro");
-  EXPECT_EQ(screen().AdvGlowButton1->text(), "Exibir");
-  EXPECT_EQ(screen().btFiltro->text(), "Filtrar");
-  EXPECT_EQ(screen().AdvGlowButton4->text(), "Campos");
+  EXPECT_EQ(screen().btNovo->text(), "&Cadastro");
+  EXPECT_EQ(screen().AdvGlowButton1->text(), "&Exibir");
+  EXPECT_EQ(screen().btFiltro->text(), "&Filtrar");
+  EXPECT_EQ(screen().AdvGlowButton4->text(), "C&ampos");
   EXPECT_TRUE(screen().btFiltro->isEnabled());
   EXPECT_TRUE(screen().AdvGlowButton4->isEnabled());
 

@@ -70,8 +70,8 @@ TEST_F(Observations, TheDialogShowsTheProductsObservations) {
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->toPlainText(), current);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(dialog.findChild<QPushButton*>("BtOk")->text(), "OK");
-    EXPECT_EQ(dialog.findChild<QPushButton*>("BtCancelar")->text(), "Cacnelar");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("BtOk")->text(), "&OK");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("BtCancelar")->text(), "&Cacnelar");
     dialog.reject();
   }));
 }

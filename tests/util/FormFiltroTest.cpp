@@ -38,8 +38,8 @@ TEST_F(FormFiltroTest, HasTheControlsOfTheFilter) {
   EXPECT_EQ(form.CCondicoes()->currentIndex(), 0);
   for (const char* name : {"CCampos", "CCondicoes", "LValor1", "EValor1", "LValor2", "EValor2", "BtOk", "BtCancelar"})
     EXPECT_NE(form.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
-  EXPECT_EQ(control<QPushButton>("BtOk")->text(), QStringLiteral("OK"));
-  EXPECT_EQ(control<QPushButton>("BtCancelar")->text(), QStringLiteral("Cancelar"));
+  EXPECT_EQ(control<QPushButton>("BtOk")->text(), QStringLiteral("&OK"));
+  EXPECT_EQ(control<QPushButton>("BtCancelar")->text(), QStringLiteral("&Cancelar"));
   EXPECT_TRUE(control<QLabel>("LValor1")->font().bold());
   EXPECT_EQ(control<QLabel>("LValor1")->text(), QStringLiteral("Valor"));
   EXPECT_EQ(control<QLineEdit>("EValor1")->width(), 330);

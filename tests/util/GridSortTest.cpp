@@ -7,7 +7,9 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridTestData.h"
+#include "platform/grid/GridHeader.h"
 #include "util/GridSort.h"
+#include "util/GridTitles.h"
 
 using namespace mercalis;
 
@@ -31,6 +33,14 @@ struct SortableGrid {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
   }
+  // The right end of the field's title, where the sort arrow goes.
+  QImage titleEnd(const QString& field) const {
+    auto* header = static_cast<GridHeader*>(grid.horizontalHeader());
+    const int column = grid.findColumn(field);
+    const int width = header->sortMarkWidth();
+    return header->viewport()->grab().toImage().copy(
+        header->sectionViewportPosition(column) + header->sectionSize(column) - width, 0, width, header->height());
+  }
   QStringList column(const QString& field) const {
     QStringList values;
     for (int record = 0; record < grid.model()->rowCount(); ++record)
@@ -52,12 +62,33 @@ class GridSortTest : public ::testing::Test {
 };
 
 TEST_F(GridSortTest, ThreeClicksOnOneTitleSortAscendingDescendingAscending) {
-  SortableGrid products(test::productTable(test::threeProducts()));
-  const std::vector<QStringList> expected = {kNamesAscending, kNamesDescending, kNamesAscending};
-  for (const QStringList& names : expected) {
-    products.clickTitle(QStringLiteral("NOME"));
-    EXPECT_EQ(products.column(QStringLiteral("NOME")), names);
-    EXPECT_EQ(products.ds->RecNo(), 1) << "each sort goes to the first row";
+  // Plain titles, and titles in the module's style: the arrow shows its direction on both.
+  for (const bool styled : {false, true}) {
+    SCOPED_TRACE(styled ? "styled titles" : "plain titles");
+    LastSortColumn.clear();
+    SortableGrid products(test::productTable(test::threeProducts()));
+    if (styled) StyleGridTitles(products.grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&products.grid));
+    EXPECT_EQ(products.grid.sortedColumn(), -1) << "the loaded order: no arrow";
+    const QImage unmarked = products.titleEnd(QStringLiteral("NOME"));
+    const struct {
+      QStringList names;
+      Qt::SortOrder order;
+    } clicks[] = {{kNamesAscending, Qt::AscendingOrder}, {kNamesDescending, Qt::DescendingOrder}, {kNamesAscending, Qt::AscendingOrder}};
+    std::vector<QImage> arrows;
+    for (const auto& click : clicks) {
+      products.clickTitle(QStringLiteral("NOME"));
+      EXPECT_EQ(products.column(QStringLiteral("NOME")), click.names);
+      EXPECT_EQ(products.ds->RecNo(), 1) << "each sort goes to the first row";
+      EXPECT_EQ(products.grid.sortedColumn(), products.grid.findColumn(QStringLiteral("NOME")));
+      EXPECT_EQ(products.grid.sortOrder(), click.order);
+      arrows.push_back(products.titleEnd(QStringLiteral("NOME")));
+    }
+    EXPECT_NE(arrows[0], unmarked) << "an arrow is drawn";
+    EXPECT_NE(arrows[0], arrows[1]) << "up and down differ";
+    EXPECT_EQ(arrows[0], arrows[2]);
+    products.clickTitle(QStringLiteral("CODIGO"));
+    EXPECT_EQ(products.grid.sortedColumn(), products.grid.findColumn(QStringLiteral("CODIGO"))) << "the arrow moves";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/dataset/Column.h"
+#include "platform/grid/ColumnShare.h"
 #include "platform/grid/GridCellDelegate.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridHeader.h"
@@ -111,6 +112,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(this) {
           [this](const QModelIndex& index) { emit cellClicked(index.column(), model_.column(index.column()).fieldName); });
   connect(&model_, &DataSetModel::cursorMoved, this, &DataGrid::followCursor);
   connect(&model_, &QAbstractItemModel::modelReset, this, &DataGrid::followCursor);
+  connect(&model_, &QAbstractItemModel::modelReset, this, &DataGrid::showSortMark);
   // Remembered here because a hidden section reports no size.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
     if (size <= 0) return;
@@ -157,7 +159,7 @@ void DataGrid::setColumnTitle(int index, const QString& title) {
   GridColumn c = model_.column(index);
   c.title = title;
   model_.setColumn(index, std::move(c));
-  if (fitting_) fitColumn(index);
+  refitColumn(index);
 }
 
 void DataGrid::setColumnTitleStyle(int index, const QColor& background, const QColor& fontColor, const QFont& font) {
@@ -166,7 +168,7 @@ void DataGrid::setColumnTitleStyle(int index, const QColor& background, const QC
   c.titleFontColor = fontColor;
   c.titleFont = font;
   model_.setColumn(index, std::move(c));
-  if (fitting_) fitColumn(index);
+  refitColumn(index);
   horizontalHeader()->viewport()->update();
 }
 
@@ -188,9 +190,37 @@ int DataGrid::cellTextWidth(const QString& text) const {
 int DataGrid::titleTextWidth(int index) const {
   const QVariant font = model_.headerData(index, Qt::Horizontal, Qt::FontRole);
   const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : horizontalHeader()->font());
+  const auto* header = static_cast<const GridHeader*>(horizontalHeader());
+  const int mark = header->sortMarkSection() == index ? header->sortMarkWidth() : 0;
   // A styled title is drawn by the grid's header, a plain one by the style, with its own margins.
   return std::max(metrics.horizontalAdvance(columnTitle(index)) + 2 * GridHeader::kTextMargin + 1,
-                  horizontalHeader()->sectionSizeHint(index));
+                  horizontalHeader()->sectionSizeHint(index)) + mark;
+}
+
+int DataGrid::sortedColumn() const { return static_cast<const GridHeader*>(horizontalHeader())->sortMarkSection(); }
+
+Qt::SortOrder DataGrid::sortOrder() const { return static_cast<const GridHeader*>(horizontalHeader())->sortMarkOrder(); }
+
+void DataGrid::showSortMark() {
+  QString fields;
+  bool descending = false;
+  if (DataSet* ds = dataSet(); ds && ds->Active()) {
+    if (!ds->IndexName().isEmpty()) {
+      for (const IndexDef& def : ds->IndexDefs())
+        if (def.name.compare(ds->IndexName(), Qt::CaseInsensitive) == 0) {
+          fields = def.fields;
+          descending = def.descending;
+        }
+    } else {
+      fields = ds->IndexFieldNames();
+    }
+  }
+  const int column = fields.isEmpty() || fields.contains(QLatin1Char(';')) ? -1 : findColumn(fields.trimmed());
+  auto* header = static_cast<GridHeader*>(horizontalHeader());
+  const int before = header->sortMarkSection();
+  header->setSortMark(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  for (int changed : {before, column})  // room for the arrow, on the column that has it
+    if (changed >= 0 && changed < columnCount()) refitColumn(changed);
 }
 
 int DataGrid::widestValue(int index) const {
@@ -219,12 +249,50 @@ void DataGrid::fitColumnsToContents() {
     contentWidths_[size_t(i)] = widthDeclared_[size_t(i)] ? 0 : widestValue(i);
     fitColumn(i);
   }
+  if (withinWidth_) shareTheWidth();
+}
+
+void DataGrid::fitColumnsWithinWidth() {
+  withinWidth_ = true;
+  connect(&model_, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumnsToContents, Qt::UniqueConnection);
+  fitColumnsToContents();
+}
+
+int DataGrid::fittedWidth(int index) const {
+  return std::min(std::max(contentWidths_[size_t(index)], titleTextWidth(index)), kFittedWidthCap);
 }
 
 void DataGrid::fitColumn(int index) {
   if (widthDeclared_[size_t(index)] || sizedByUser_[size_t(index)]) return;  // the screen's or the user's
-  const int width = std::max(contentWidths_[size_t(index)], titleTextWidth(index));
-  QTableView::setColumnWidth(index, std::min(width, kFittedWidthCap));
+  QTableView::setColumnWidth(index, fittedWidth(index));
+}
+
+void DataGrid::refitColumn(int index) {
+  if (!fitting_) return;
+  fitColumn(index);
+  if (withinWidth_) shareTheWidth();
+}
+
+void DataGrid::shareTheWidth() {
+  // The screen's and the user's widths stay; the fitted columns share what is left.
+  int room = viewport()->width();
+  std::vector<int> fitted, wanted;
+  for (int i = 0; i < columnCount(); ++i) {
+    if (isColumnHidden(i)) continue;
+    if (widthDeclared_[size_t(i)] || sizedByUser_[size_t(i)]) {
+      room -= columnWidth(i);
+      continue;
+    }
+    fitted.push_back(i);
+    wanted.push_back(fittedWidth(i));
+  }
+  const std::vector<int> widths = shareWidths(wanted, std::max(0, room));
+  for (size_t k = 0; k < fitted.size(); ++k) QTableView::setColumnWidth(fitted[k], widths[k]);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  if (withinWidth_ && fitting_) shareTheWidth();
 }
 
 int DataGrid::columnAtPosition(int visualPosition) const {

@@ -49,8 +49,16 @@ class DataGrid : public QTableView {
   // hand stays. Titles restyled later widen their column to fit.
   void fitColumnsToContents();
   static constexpr int kFittedWidthCap = 320;
+  // From now on the columns are fitted at every load and every resize, and within the grid's
+  // width: when they do not all fit, the widest give way first (shareWidths).
+  void fitColumnsWithinWidth();
   int cellTextWidth(const QString& text) const;    // what a cell needs for the text, margins included
-  int titleTextWidth(int index) const;             // what the column's title needs
+  int titleTextWidth(int index) const;             // what the column's title needs, its sort arrow included
+
+  // The column whose field orders the rows (the dataset's index on that one field), and how;
+  // -1 when the rows are in another order. Its title carries the arrow.
+  int sortedColumn() const;
+  Qt::SortOrder sortOrder() const;
 
   // The columns as the user sees them, left to right.
   int columnAtPosition(int visualPosition) const;  // -1 outside
@@ -76,6 +84,7 @@ class DataGrid : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyboardSearch(const QString&) override {}
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -83,7 +92,11 @@ class DataGrid : public QTableView {
   void followCursor();
   int cursorColumn() const;  // the column a cursor without one lands in
   void updateRow(int record);
+  void showSortMark();  // the dataset's order on the titles
   void fitColumn(int index);
+  int fittedWidth(int index) const;  // what the column's contents and title need, up to the cap
+  void shareTheWidth();              // the fitted columns within the viewport
+  void refitColumn(int index);       // after its title changed, when the columns follow their contents
   int widestValue(int index) const;
 
   DataSetModel model_;
@@ -91,6 +104,7 @@ class DataGrid : public QTableView {
   int lastColumn_ = -1;   // the current cell's column, kept across list changes
   int startColumn_ = -1;
   bool fitting_ = false;  // columns follow their contents (fitColumnsToContents was called)
+  bool withinWidth_ = false;  // ... at every load and resize, inside the viewport
   std::vector<int> contentWidths_;  // per column, measured at the last fit
   std::vector<bool> widthDeclared_;  // per column: the screen set its width
   std::vector<bool> sizedByUser_;

@@ -21,4 +21,19 @@ QString csvValue(const QString& text) {
   return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+QString csvTextCell(const QString& text) {
+  if (text.isEmpty()) return text;
+  switch (text.front().unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return QLatin1Char('\'') + text;
+    default:
+      return text;
+  }
+}
+
 }  // namespace mercalis

@@ -1,9 +1,7 @@
-#include <QFile>
-
-#include "platform/Error.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
+#include "platform/grid/GridExportFile.h"
 
 namespace mercalis {
 
@@ -11,21 +9,13 @@ namespace {
 
 constexpr qsizetype kFlushAt = 1 << 20;  // bytes gathered before a write
 
-void writeOut(QFile& file, QByteArray& buffer) {
-  if (file.write(buffer) != buffer.size())
-    throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(file.fileName(), file.errorString()));
-  buffer.clear();
-}
-
 }  // namespace
 
 bool exportCsv(const DataGrid& grid, const QString& path, const ExportProgress& progress) {
   const std::vector<ExportColumn> columns = exportColumns(grid);
   const DataSet* data = grid.dataSet();
   const int total = data ? data->RecordCount() : 0;
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(path, file.errorString()));
+  ExportFile file(path);
 
   QByteArray buffer("\xEF\xBB\xBF");
   QString line;
@@ -41,15 +31,21 @@ bool exportCsv(const DataGrid& grid, const QString& path, const ExportProgress& 
   appendLine([](const ExportColumn& column) { return column.title; });
   for (int record = 0; record < total; ++record) {
     const int row = data->rowAt(record);
-    appendLine([row](const ExportColumn& column) { return column.field->displayTextAt(row); });
-    if (buffer.size() >= kFlushAt) writeOut(file, buffer);
+    appendLine([row](const ExportColumn& column) {
+      const QString text = column.field->displayTextAt(row);
+      return column.field->isText() ? csvTextCell(text) : text;
+    });
+    if (buffer.size() >= kFlushAt) {
+      file.write(buffer);
+      buffer.clear();
+    }
     if (progress && (record + 1) % kExportProgressEvery == 0 && !progress(record + 1, total)) {
       file.remove();
       return false;
     }
   }
-  writeOut(file, buffer);
-  if (!file.flush()) throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+  file.write(buffer);
+  file.close();
   return true;
 }
 

@@ -1,12 +1,14 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
+#include <cerrno>
 #include <map>
 
 #include "platform/Error.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
+#include "platform/grid/GridExportFile.h"
 
 namespace mercalis {
 
@@ -14,14 +16,32 @@ namespace {
 
 constexpr int kMaxCellCharacters = 32767;  // what a spreadsheet cell holds
 
+// The library's failure in the user's words; the system's error number tells a full disk.
+QString failureText(const QString& path, lxw_error status, int error) {
+  switch (status) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+      return writeFailureText(path, error);
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return QStringLiteral("Não foi possível gravar o arquivo %1: faltou memória.").arg(path);
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+      return QStringLiteral("Não foi possível gravar o arquivo %1: a pasta temporária não aceitou os dados da planilha.").arg(path);
+    default:
+      if (error == ENOSPC || error == EDQUOT || error == EIO || error == EROFS) return writeFailureText(path, error);
+      return QStringLiteral("Não foi possível gravar o arquivo %1: erro ao compactar a planilha (código %2).").arg(path).arg(int(status));
+  }
+}
+
 // The workbook and the number formats of its cells, made once per format text.
 class Workbook {
  public:
   explicit Workbook(const QString& path) : path_(path.toUtf8()) {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    ExportFile::checkWritable(path);  // the library opens the file only at the end
+    errno = 0;
     book_ = workbook_new_opt(path_.constData(), &options);
-    if (!book_) throw Error(QStringLiteral("Não foi possível criar %1").arg(path));
+    if (!book_) throw Error(failureText(path, LXW_ERROR_MEMORY_MALLOC_FAILED, errno));
     sheet_ = workbook_add_worksheet(book_, "Lista");
     bold_ = workbook_add_format(book_);
     format_set_bold(bold_);
@@ -30,10 +50,11 @@ class Workbook {
     if (book_) workbook_close(book_);
   }
   void close() {
+    errno = 0;
     const lxw_error status = workbook_close(book_);
+    const int error = errno;
     book_ = nullptr;
-    if (status != LXW_NO_ERROR)
-      throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(QString::fromUtf8(path_), QString::fromUtf8(lxw_strerror(status))));
+    if (status != LXW_NO_ERROR) throw Error(failureText(QString::fromUtf8(path_), status, error));
   }
   lxw_worksheet* sheet() const { return sheet_; }
   lxw_format* bold() const { return bold_; }
@@ -129,8 +150,7 @@ bool exportXlsx(const DataGrid& grid, const QString& path, const ExportProgress&
     const int row = data->rowAt(record);
     for (lxw_col_t c = 0; c < cells.size(); ++c) {
       const lxw_error status = writeCell(book.sheet(), lxw_row_t(record + 1), c, cells[c], row);
-      if (status != LXW_NO_ERROR)
-        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, QString::fromUtf8(lxw_strerror(status))));
+      if (status != LXW_NO_ERROR) throw Error(failureText(path, status, errno));
     }
     if (progress && (record + 1) % kExportProgressEvery == 0 && !progress(record + 1, total)) {
       book.close();

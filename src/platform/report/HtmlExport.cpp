@@ -71,7 +71,7 @@ void exportHtml(const PreparedReport& report, const QString& path, const PagePro
   xml.writeStartElement(QStringLiteral("head"));
   xml.writeEmptyElement(QStringLiteral("meta"));
   xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
-  xml.writeTextElement(QStringLiteral("title"), QStringLiteral("Relatório"));
+  xml.writeTextElement(QStringLiteral("title"), report.title().isEmpty() ? QStringLiteral("Relatório") : report.title());
   const QSizeF paper = report.paperMm();
   xml.writeTextElement(QStringLiteral("style"),
                        "body{margin:0;}\n.page{position:relative;overflow:hidden;margin:0 0 5mm 0;width:" +

@@ -23,6 +23,7 @@ class BandReport : public PreparedReport {
   BandReport(const ReportTemplate& layout, const DataSet& data)
       : layout_(layout), data_(data), printedAt_(QDateTime::currentDateTime()) {
     paperMm_ = layout.page.paperMm;
+    title_ = layout.title;
     bands_ = {&layout.pageHeader, &layout.groupHeader, &layout.masterData, &layout.summary, &layout.pageFooter};
     for (size_t b = 0; b < bands_.size(); ++b)
       for (const TextItem& item : bands_[b]->texts) {

@@ -24,6 +24,8 @@ class PreparedReport {
 
   virtual int pageCount() const = 0;
   QSizeF paperMm() const { return paperMm_; }
+  // The template's title; a report loaded from a file takes the file's name.
+  const QString& title() const { return title_; }
   const std::vector<QFont>& fonts() const { return fonts_; }
   const std::vector<OutlineEntry>& outline() const { return outline_; }
   virtual PageContent page(int index) const = 0;
@@ -37,6 +39,7 @@ class PreparedReport {
  protected:
   PreparedReport() = default;
   QSizeF paperMm_;
+  QString title_;
   std::vector<QFont> fonts_;
   std::vector<OutlineEntry> outline_;
 };

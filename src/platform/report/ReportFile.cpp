@@ -3,6 +3,7 @@
 // page it draws.
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "platform/Error.h"
@@ -36,6 +37,7 @@ class FileReport : public PreparedReport {
  public:
   explicit FileReport(const QString& path) : file_(path) {
     if (!file_.open(QIODevice::ReadOnly)) throw Error("Não foi possível abrir o relatório " + path);
+    title_ = QFileInfo(path).completeBaseName();
     QDataStream in(&file_);
     in.setVersion(kStreamVersion);
     quint32 magic = 0, version = 0;

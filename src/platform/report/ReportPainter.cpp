@@ -1,5 +1,6 @@
 #include "platform/report/ReportPainter.h"
 
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +17,27 @@ constexpr int kPdfResolution = 600;
 
 QRectF toDots(const QRectF& mm, double dotsPerMm) {
   return {mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm};
+}
+
+// A one-line text wider than its place is drawn in a font shrunk to fit it, so a figure prints
+// whole and never runs into its neighbour (a price beside a stock figure).
+void drawFitted(QPainter& painter, const QRectF& place, int flags, const QString& text) {
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const double width = metrics.horizontalAdvance(text);
+  if (width <= place.width() || width <= 0) {
+    painter.drawText(place, flags, text);
+    return;
+  }
+  const QFont font = painter.font();
+  QFont shrunk = font;
+  double size = font.pointSizeF() * place.width() / width;
+  shrunk.setPointSizeF(size);
+  // Hinting rounds the glyphs: shrink a little more until the text is inside.
+  for (int step = 0; step < 4 && QFontMetricsF(shrunk, painter.device()).horizontalAdvance(text) > place.width(); ++step)
+    shrunk.setPointSizeF(size *= 0.97);
+  painter.setFont(shrunk);
+  painter.drawText(place, flags, text);
+  painter.setFont(font);
 }
 
 void paintFrame(QPainter& painter, const QRectF& r, uint8_t frame) {
@@ -49,9 +71,12 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PageConten
       currentFont = e.font;
     }
     painter.setPen(Qt::black);
-    // Texts never wrap, and one wider than its place still shows whole.
-    const int lines = e.text.contains(QLatin1Char('\n')) ? 0 : Qt::TextSingleLine;
-    painter.drawText(r.adjusted(padding, 0, -padding, 0), e.alignment | lines | Qt::TextDontClip, e.text);
+    // Texts never wrap, and one wider than its place still shows whole, in its place.
+    const QRectF place = r.adjusted(padding, 0, -padding, 0);
+    if (e.text.contains(QLatin1Char('\n')))
+      painter.drawText(place, e.alignment | Qt::TextDontClip, e.text);
+    else
+      drawFitted(painter, place, e.alignment | Qt::TextSingleLine | Qt::TextDontClip, e.text);
   }
 }
 
@@ -78,6 +103,7 @@ void exportPdf(const PreparedReport& report, const QString& path, const PageProg
     QPdfWriter writer(&file);
     writer.setResolution(kPdfResolution);
     writer.setCreator(QStringLiteral("Mercalis"));
+    writer.setTitle(report.title());
     if (!paintPages(writer, report, 0, report.pageCount() - 1, progress)) {
       file.cancelWriting();
       return;

@@ -22,6 +22,7 @@
 #include "platform/report/PageView.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/CentreOnScreen.h"
 #include "platform/widgets/Named.h"
 
 namespace mercalis::report {
@@ -53,6 +54,7 @@ ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::buildControls() {
   resize(1000, 760);
+  fitOnScreen(*this);  // a page and the outline on a wide screen; all the tools on 1024x768
   auto* bar = new QToolBar(this);
   actAbrir = action(bar, "actAbrir", QStringLiteral("Abrir"));
   actSalvar = action(bar, "actSalvar", QStringLiteral("Salvar"));
@@ -132,6 +134,8 @@ void ReportPreview::reportChanged() {
     ePagina->setRange(pages > 0 ? 1 : 0, pages);
   }
   lPaginas->setText(QStringLiteral(" de %1 ").arg(pages));
+  setWindowTitle(report_->title().isEmpty() ? QStringLiteral("Visualização")
+                                            : QStringLiteral("Visualização - ") + report_->title());
   actConfigurar->setEnabled(layout_ != nullptr);
   fillOutline();
   page_ = -1;
@@ -193,6 +197,8 @@ void ReportPreview::withProgress(const QString& caption, Output output) {
 }
 
 void ReportPreview::printTo(QPrinter& printer) {
+  // The print system names the job, and a PDF printer its file, after the report.
+  printer.setDocName(report_->title().isEmpty() ? QStringLiteral("Relatório") : report_->title());
   int first = 0, last = report_->pageCount() - 1;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     first = std::clamp(printer.fromPage() - 1, 0, last);

@@ -62,6 +62,7 @@ struct PageSetup {
 };
 
 struct ReportTemplate {
+  QString title;  // names the report where it goes: its print job, its PDF, its preview
   PageSetup page;
   Band pageHeader;
   Band groupHeader;

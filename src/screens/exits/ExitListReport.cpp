@@ -50,6 +50,7 @@ void addTotalsRow(Band& band, double top, const QString& line, const QString& ti
 
 ReportTemplate exitListLayout(const ExitTotals& totals, const QString& lancado, const QString& data) {
   ReportTemplate t;
+  t.title = QStringLiteral("Montagem");
   t.page.paperMm = {297, 210};
   const QFont font = rowFont(), bold = boldFont();
 

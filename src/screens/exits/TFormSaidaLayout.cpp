@@ -109,10 +109,10 @@ void TFormSaida::buildTotalsPanel() {
   LPercFrete = figure(this, "LPercFrete");
   LPercICME = figure(this, "LPercICME");
   LQtdItens = control<QLabel>("LQtdItens", itemCountText(0), this);
-  btExcluir = control<QPushButton>("btExcluir", QStringLiteral("Excluir"), this);
-  btLimpar = control<QPushButton>("btLimpar", QStringLiteral("Limpar"), this);
-  btBaixar = control<QPushButton>("btBaixar", QStringLiteral("Baixar Saidas"), this);
-  btImprimir = control<QPushButton>("btImprimir", QStringLiteral("Imprimir"), this);
+  btExcluir = control<QPushButton>("btExcluir", QStringLiteral("&Excluir"), this);
+  btLimpar = control<QPushButton>("btLimpar", QStringLiteral("&Limpar"), this);
+  btBaixar = control<QPushButton>("btBaixar", QStringLiteral("&Baixar Saidas"), this);
+  btImprimir = control<QPushButton>("btImprimir", QStringLiteral("&Imprimir"), this);
   // Writes no stock off: shown disabled, so nobody believes it did.
   btBaixar->setEnabled(false);
   for (QPushButton* button : {btExcluir, btLimpar, btBaixar, btImprimir}) button->setAutoDefault(false);

@@ -79,4 +79,27 @@ std::vector<GridColumn> productGridColumns() {
   return columns;
 }
 
+QString productFieldTitle(const QString& fieldName) {
+  // The fields the grid does not show, and OBS, whose title there is only a mark.
+  static const std::pair<const char*, QString> written[] = {
+      {"OBS", QStringLiteral("Observações")},   {"Preco_Site", QStringLiteral("Vlr. Site")},
+      {"VALOR_BALCAO", QStringLiteral("Valor do Balcão")},
+      {"GALPAO1", QStringLiteral("Galpão 1")},  {"GALPAO2", QStringLiteral("Galpão 2")},
+      {"GALPAO3", QStringLiteral("Galpão 3")},  {"RUA1", QStringLiteral("Rua 1")},
+      {"RUA2", QStringLiteral("Rua 2")},        {"RUA3", QStringLiteral("Rua 3")},
+      {"COLUNA1", QStringLiteral("Coluna 1")},  {"COLUNA2", QStringLiteral("Coluna 2")},
+      {"COLUNA3", QStringLiteral("Coluna 3")},  {"LOCAL1", QStringLiteral("Seção 1")},
+      {"LOCAL2", QStringLiteral("Seção 2")},    {"LOCAL3", QStringLiteral("Seção 3")},
+      {"UNIDADEPESO", QStringLiteral("Unidade do Peso")}, {"LOCALIZACAO", QStringLiteral("Localização")},
+      {"EAN", QStringLiteral("Código de Barras (EAN)")},
+  };
+  for (const auto& [name, title] : written)
+    if (fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return title;
+  static const std::vector<GridColumn> columns = productGridColumns();
+  for (const GridColumn& column : columns)
+    if (column.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return column.title;
+  if (const ProductField* field = fieldOf(fieldName)) return field->label;
+  return {};
+}
+
 }  // namespace mercalis

@@ -15,9 +15,9 @@ TFormObs::TFormObs(QWidget* parent) : QDialog(parent) {
   MObs = new QPlainTextEdit(this);
   MObs->setObjectName(QStringLiteral("MObs"));
   MObs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  BtOk = new QPushButton(QStringLiteral("OK"), this);
+  BtOk = new QPushButton(QStringLiteral("&OK"), this);
   BtOk->setObjectName(QStringLiteral("BtOk"));
-  BtCancelar = new QPushButton(QStringLiteral("Cacnelar"), this);
+  BtCancelar = new QPushButton(QStringLiteral("&Cacnelar"), this);
   BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
   connect(BtOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -21,6 +21,7 @@
 #include "plugin/HostCalls.h"
 #include "plugin/PluginState.h"
 #include "screens/main/ProductFields.h"
+#include "screens/main/ProductGridColumns.h"
 #include "util/ApplyFilter.h"
 #include "util/BranchChange.h"
 #include "util/GridColumnChooser.h"
@@ -155,7 +156,7 @@ void TFormPrincipal::btFiltroClick() {
   std::optional<BusyCursor> busy;
   if (Qry_Produtos.Tag != 0) busy.emplace();  // a restore asks nothing: it only reloads
   try {
-    ApplyFilter(Qry_Produtos, this);
+    ApplyFilter(Qry_Produtos, this, productFieldTitle);  // the fields by the names the grid shows
   } catch (const std::exception&) {
     showFilterState();
     throw;

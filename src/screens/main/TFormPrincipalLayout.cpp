@@ -32,6 +32,7 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, b
   return box;
 }
 
+// Captions carry their Alt+letter (the "&"), one letter per button of the bar.
 QToolButton* commandButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = named(new QToolButton(parent), name);
   button->setText(caption);
@@ -151,7 +152,7 @@ void TFormPrincipal::buildTopPanel() {
   CCDS = named(new QComboBox(AdvPanel1), "CCDS");
   CCDS->addItems(mainScreenBranchNames());
   CCDS->setCurrentIndex(0);
-  Button1 = named(new QPushButton(QStringLiteral("ok"), AdvPanel1), "Button1");
+  Button1 = named(new QPushButton(QStringLiteral("&ok"), AdvPanel1), "Button1");
   Button1->setFixedWidth(40);
   auto* branch = new QVBoxLayout;
   QHBoxLayout* choice = labelledRow({{QStringLiteral("CD"), CCDS, 1}});
@@ -212,7 +213,7 @@ void TFormPrincipal::buildBottomBar() {
   bar->addWidget(cCampos);
   bar->addWidget(eValor);
 
-  btNovo = commandButton(eBarra, "btNovo", QStringLiteral("Cadastro"));
+  btNovo = commandButton(eBarra, "btNovo", QStringLiteral("&Cadastro"));
   MenuCadastro = named(new QMenu(btNovo), "MenuCadastro");
   QMenu* novo = named(MenuCadastro->addMenu(QStringLiteral("Cadastrar Novo Produto")), "MenuCadastrarNovoProduto");
   CadastrarNovoProduto1 = novo->menuAction();
@@ -228,20 +229,20 @@ void TFormPrincipal::buildBottomBar() {
   // The style draws this menu's arrow inside the face: room for it beside the caption.
   btNovo->setMinimumWidth(btNovo->sizeHint().width() + btNovo->style()->pixelMetric(QStyle::PM_MenuButtonIndicator));
 
-  AdvGlowButton1 = commandButton(eBarra, "AdvGlowButton1", QStringLiteral("Exibir"));
+  AdvGlowButton1 = commandButton(eBarra, "AdvGlowButton1", QStringLiteral("&Exibir"));
   MenuExibir = named(new QMenu(AdvGlowButton1), "MenuExibir");
   abelasPromocionais1 = menuEntry(MenuExibir, "abelasPromocionais1", QStringLiteral("Visualizar Promoções"));
   EstoqueporCDs1 = menuEntry(MenuExibir, "EstoqueporCDs1", QStringLiteral("Estoque por CD's"));
   AdvGlowButton1->setMenu(MenuExibir);
   AdvGlowButton1->setPopupMode(QToolButton::MenuButtonPopup);
 
-  btProm = commandButton(eBarra, "btProm", QStringLiteral("Tabelas"));
-  btMontagem = commandButton(eBarra, "btMontagem", QStringLiteral("Montag."));
-  BtImprimir = commandButton(eBarra, "BtImprimir", QStringLiteral("Imagem"));
-  btPrivilegios = commandButton(eBarra, "btPrivilegios", QStringLiteral("Privilégios"));
-  btFiltro = commandButton(eBarra, "btFiltro", QStringLiteral("Filtrar"));
+  btProm = commandButton(eBarra, "btProm", QStringLiteral("&Tabelas"));
+  btMontagem = commandButton(eBarra, "btMontagem", QStringLiteral("&Montag."));
+  BtImprimir = commandButton(eBarra, "BtImprimir", QStringLiteral("&Imagem"));
+  btPrivilegios = commandButton(eBarra, "btPrivilegios", QStringLiteral("&Privilégios"));
+  btFiltro = commandButton(eBarra, "btFiltro", QStringLiteral("&Filtrar"));
   btFiltro->setCheckable(true);  // pressed while a filter is on
-  AdvGlowButton4 = commandButton(eBarra, "AdvGlowButton4", QStringLiteral("Campos"));
+  AdvGlowButton4 = commandButton(eBarra, "AdvGlowButton4", QStringLiteral("C&ampos"));
   for (QToolButton* button : {btNovo, AdvGlowButton1, btProm, btMontagem, BtImprimir, btPrivilegios, btFiltro,
                               AdvGlowButton4})
     bar->addWidget(button);

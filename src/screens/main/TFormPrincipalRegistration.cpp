@@ -1,8 +1,13 @@
 // The main screen's registration commands: the new product, the copy between branches and the
 // product editor, with what the main screen hands each screen and does when it closes.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <memory>
+
+#include "platform/grid/DataGrid.h"
+#include "platform/widgets/KeyFilter.h"
+#include "platform/widgets/Keys.h"
 
 #include "plugin/SessionRights.h"
 #include "screens/main/ProductFields.h"
@@ -51,6 +56,20 @@ void TFormPrincipal::installRegistrationCommands() {
     Qry_Produtos.Open();
     applyProductFieldLabels(Qry_Produtos);
     Qry_Produtos.Locate(QStringLiteral("CODIGO"), code);
+  });
+
+  // Enter or a double click on a product opens it in the editor, as the menu entry does (and
+  // only while it is enabled). A click on the OBS mark already opens the observations.
+  const auto openEditor = [this] {
+    if (AlterarProdutoSelecionado1->isEnabled()) AlterarProdutoSelecionado1->trigger();
+  };
+  onKeyPress(*Grade, [openEditor](QKeyEvent& key) {
+    if (!isEnter(key.key()) || key.modifiers() & ~Qt::KeypadModifier) return false;
+    openEditor();
+    return true;
+  });
+  connect(Grade, &QAbstractItemView::doubleClicked, this, [this, openEditor](const QModelIndex& index) {
+    if (Grade->column(index.column()).fieldName.compare(QLatin1String("OBS"), Qt::CaseInsensitive) != 0) openEditor();
   });
 }
 

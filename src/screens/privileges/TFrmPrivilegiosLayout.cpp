@@ -26,9 +26,9 @@ void TFrmPrivilegios::buildControls() {
     b->setAutoDefault(false);
     return b;
   };
-  AdvGlowButton3 = button("AdvGlowButton3", QStringLiteral("Inverter Seleção"));
-  AdvGlowButton2 = button("AdvGlowButton2", QStringLiteral("Todos"));
-  AdvGlowButton1 = button("AdvGlowButton1", QStringLiteral("Aplicar Privilégios"));
+  AdvGlowButton3 = button("AdvGlowButton3", QStringLiteral("&Inverter Seleção"));
+  AdvGlowButton2 = button("AdvGlowButton2", QStringLiteral("&Todos"));
+  AdvGlowButton1 = button("AdvGlowButton1", QStringLiteral("&Aplicar Privilégios"));
   for (size_t i = 0; i < eOpcao.size(); ++i) {
     eOpcao[i] = new QCheckBox(rightCaptions()[i], this);
     eOpcao[i]->setObjectName(QStringLiteral("eOpcao%1").arg(i + 1));

@@ -52,6 +52,7 @@ const QString kValueNames[] = {QStringLiteral("A"), QStringLiteral("B"), QString
 
 ReportTemplate normalLayout() {
   ReportTemplate t;
+  t.title = QStringLiteral("TABELAS");
   t.page.paperMm = {220, 290};
   const double width = t.page.printableMm().width();  // 200
   const QFont font = rowFont(), bold = headingFont();
@@ -92,7 +93,7 @@ ReportTemplate normalLayout() {
 }
 
 void applyPriceTableSetup(ReportTemplate& t, const PriceTableSetup& setup) {
-  if (setup.title) t.text(QStringLiteral("Titulo")).text = *setup.title;
+  if (setup.title) t.text(QStringLiteral("Titulo")).text = t.title = *setup.title;
   TextItem& note = t.text(QStringLiteral("Nota"));
   const double width = t.page.printableMm().width();
   note.text = setup.note;
@@ -110,6 +111,7 @@ void applyPriceTableSetup(ReportTemplate& t, const PriceTableSetup& setup) {
 
 ReportTemplate fairLayout() {
   ReportTemplate t;
+  t.title = QStringLiteral("TABELAS");  // the printing gives it the table's own
   t.page.paperMm = {215.9, 279.4};
   const double width = t.page.printableMm().width();
   const QFont font = rowFont(), bold = headingFont();
@@ -137,6 +139,7 @@ ReportTemplate fairLayout() {
 
 ReportTemplate stockLayout(const QString& title) {
   ReportTemplate t;
+  t.title = title;
   t.page.paperMm = {210, 297};
   const double width = t.page.printableMm().width();  // 190
   const QFont font = rowFont(), bold = headingFont();

@@ -37,6 +37,16 @@ std::optional<int> parseProductCode(const QString& text) {
   return ok ? std::optional<int>(code) : std::nullopt;
 }
 
+QString newListNameProblem(const QString& name, const QStringList& existing) {
+  const QString wanted = name.trimmed();
+  if (wanted.isEmpty()) return QStringLiteral("A descrição da tabela não pode ficar em branco");
+  if (name.size() > kMaxListNameLength) return QStringLiteral("Descrição não pode ser maior que 10 caractere");
+  for (const QString& list : existing)
+    if (list.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+      return QStringLiteral("Já existe uma tabela com a descrição %1").arg(list.trimmed());
+  return {};
+}
+
 bool needsQuantities(int code, int quant1) { return code >= 5000000 && code <= 8999999 && quant1 <= 0; }
 
 QString listNamesSql() { return QStringLiteral("Select Distinct(Promocao) as Titulo From Tabela  Order by Promocao "); }

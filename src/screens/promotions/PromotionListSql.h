@@ -14,6 +14,10 @@ inline constexpr int kMaxListNameLength = 10;
 
 // A typed product code: an integer, blanks around it allowed; nothing otherwise.
 std::optional<int> parseProductCode(const QString& text);
+// Why a new list cannot take this name, or nothing: an empty name (blanks only), one over 10
+// characters, or one that a list already has (case and outer blanks ignored, as the list
+// drop-down matches names).
+QString newListNameProblem(const QString& name, const QStringList& existing);
 // A copy of ranges 5 to 8 joins its fixed list only with a first quantity above zero.
 bool needsQuantities(int code, int quant1);
 

@@ -22,7 +22,7 @@ void TFrmImprimir::buildControls() {
                               {"Modelo 1 - Normal", "Modelo 2 - Feiras"}, this);
   eTabelas = named(new QComboBox(this), "eTabelas");
   eTabelas->setMinimumWidth(160);
-  AdvGlowButton1 = named(new QPushButton(QStringLiteral("Ok"), this), "AdvGlowButton1");
+  AdvGlowButton1 = named(new QPushButton(QStringLiteral("&Ok"), this), "AdvGlowButton1");
   AdvGlowButton1->setAutoDefault(false);
   Label1 = named(new QLabel(this), "Label1");
   pb = named(new QProgressBar(this), "pb");

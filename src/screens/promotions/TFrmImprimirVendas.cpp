@@ -27,6 +27,7 @@ void TFrmImprimir::printSalesTable() {
     setup.title = title;
   }
   applyPriceTableSetup(frTabela1, setup);
+  frTabela2.title = frTabela1.title;  // layout 2 prints no title, but its job is named after the table
   report::ReportPreview preview(eImpressao->itemIndex() == 1 ? frTabela2 : frTabela1, Qry_Itens, this);
   preview.exec();
 }

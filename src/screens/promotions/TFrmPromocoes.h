@@ -67,6 +67,7 @@ class TFrmPromocoes : public QDialog {
   void GradeGetCellParams(CellParams& cell) const;
   void setButtonsEnabled();
   QString currentList() const;
+  QStringList listNamesInDatabase();     // Qry_Tabelas anew, in its order
   void chooseList(const QString& name);  // case ignored
   bool readProduct(int code);           // Qry_Geral on the product; false when there is none
   std::array<QCheckBox*, 5> rangeBoxes() const { return {e50, e60, e70, e80, e90}; }

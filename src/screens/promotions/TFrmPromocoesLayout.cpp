@@ -63,13 +63,13 @@ void TFrmPromocoes::buildControls() {
 
   cCampos = named(new QComboBox(this), "cCampos");
   eValor = named(new QLineEdit(this), "eValor");
-  btNovo = button(this, "btNovo", QStringLiteral("Novo"));
-  btInserir = button(this, "btInserir", QStringLiteral("Inserir Item"));
-  AdvGlowButton3 = button(this, "AdvGlowButton3", QStringLiteral("Excluir Item"));
-  btExcluir = button(this, "btExcluir", QStringLiteral("Excluir Tabela"));
-  btLimpar = button(this, "btLimpar", QStringLiteral("Limpar Tabela"));
-  btPromocoes = button(this, "btPromocoes", QStringLiteral("Promoções"));
-  AdvGlowButton1 = button(this, "AdvGlowButton1", QStringLiteral("Relatórios"));
+  btNovo = button(this, "btNovo", QStringLiteral("&Novo"));
+  btInserir = button(this, "btInserir", QStringLiteral("&Inserir Item"));
+  AdvGlowButton3 = button(this, "AdvGlowButton3", QStringLiteral("E&xcluir Item"));
+  btExcluir = button(this, "btExcluir", QStringLiteral("Excluir &Tabela"));
+  btLimpar = button(this, "btLimpar", QStringLiteral("&Limpar Tabela"));
+  btPromocoes = button(this, "btPromocoes", QStringLiteral("&Promoções"));
+  AdvGlowButton1 = button(this, "AdvGlowButton1", QStringLiteral("&Relatórios"));
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(cCampos);

@@ -12,12 +12,17 @@
 
 namespace mercalis {
 
-void TFrmPromocoes::CarregarTabelas() {
+QStringList TFrmPromocoes::listNamesInDatabase() {
   openQuery(Qry_Tabelas, listNamesSql());
-  eTabelas->clear();
+  QStringList names;
   const Field& titulo = Qry_Tabelas.FieldByName(QStringLiteral("Titulo"));
-  for (int record = 0; record < Qry_Tabelas.RecordCount(); ++record)
-    eTabelas->addItem(titulo.stringAt(Qry_Tabelas.rowAt(record)));
+  for (int record = 0; record < Qry_Tabelas.RecordCount(); ++record) names << titulo.stringAt(Qry_Tabelas.rowAt(record));
+  return names;
+}
+
+void TFrmPromocoes::CarregarTabelas() {
+  eTabelas->clear();
+  eTabelas->addItems(listNamesInDatabase());
   if (eTabelas->count() > 0) eTabelas->setCurrentIndex(0);
   CarregarItens();
 }
@@ -33,8 +38,9 @@ void TFrmPromocoes::btNovoClick() {
   if (!Dialogs::input(QStringLiteral("Descrição da Tabela"),
                       QStringLiteral("Digite a Descrição da Tabela.  (Máximo 10 Caractere)"), name))
     return;
-  if (name.size() > kMaxListNameLength) {
-    Dialogs::information(QStringLiteral("Descrição não pode ser maior que 10 caractere"));
+  // Against the names the database holds now: another user may have created one meanwhile.
+  if (const QString problem = newListNameProblem(name, listNamesInDatabase()); !problem.isEmpty()) {
+    Dialogs::information(problem);
     return;
   }
   if (const QString problem = typedTextProblem(name, false); !problem.isEmpty()) {

@@ -44,8 +44,8 @@ void TFrmTabelas::buildControls() {
   eQuant->hide();
 
   lStatus = named(new QLabel(this), "lStatus");
-  btCriar = named(new QPushButton(QStringLiteral("Criar"), this), "btCriar");
-  btGravar = named(new QPushButton(QStringLiteral("Gravar"), this), "btGravar");
+  btCriar = named(new QPushButton(QStringLiteral("&Criar"), this), "btCriar");
+  btGravar = named(new QPushButton(QStringLiteral("&Gravar"), this), "btGravar");
   for (QPushButton* button : {btCriar, btGravar}) button->setAutoDefault(false);
 
   auto* bottom = new QHBoxLayout;

@@ -34,7 +34,7 @@ void TFrmCadastroAvulso::buildControls() {
   Label4->setPalette(red);
   Label4->setMinimumHeight(Label4->fontMetrics().height() * 2);
   eDestino = branchList(this, "eDestino");
-  Button1 = new QPushButton(QStringLiteral("Gravar"), this);
+  Button1 = new QPushButton(QStringLiteral("&Gravar"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
   Label5 = new QLabel(this);

@@ -68,7 +68,7 @@ void TFrmEditar::buildRegistrationPage() {
   eCor = textEdit(page, "eCor", 3);
   eClasse = textEdit(page, "eClasse", 40);
   eFilo = textEdit(page, "eFilo", 1);
-  eFabricante = textEdit(page, "eFabricante", 40);
+  eFabricante = textEdit(page, "eFabricante", 30);  // what FABRICANTE holds, as on the new-product form
   eUnidade = textEdit(page, "eUnidade", 2);
   eEAN = NumberEdit::wholeNumber(page, "eEAN", 13);
   eEAN->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

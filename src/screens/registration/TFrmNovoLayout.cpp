@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "platform/widgets/NumberEdit.h"
+#include "platform/widgets/WrappingRadioButton.h"
 #include "screens/registration/FormControls.h"
 #include "screens/registration/TFrmNovo.h"
 
@@ -128,7 +128,7 @@ void TFrmNovo::buildOriginPage() {
   auto* items = new QVBoxLayout(eOrigemProduto);
   int index = 0;
   for (const char* text : kOrigins) {
-    auto* item = new QRadioButton(QString::fromUtf8(text), eOrigemProduto);
+    auto* item = new WrappingRadioButton(QString::fromUtf8(text), eOrigemProduto);  // item 4 is two lines long
     item->setObjectName(QStringLiteral("eOrigemProduto%1").arg(index));
     origemItems->addButton(item, index++);
     items->addWidget(item);
@@ -145,6 +145,7 @@ void TFrmNovo::buildFiscalPage() {
   page->setObjectName(QStringLiteral("Fiscal"));
   Pages2 = new QTabWidget(page);
   Pages2->setObjectName(QStringLiteral("Pages2"));
+  Pages2->setUsesScrollButtons(false);  // all eight sub-pages in sight: the window widens a little
   (new QVBoxLayout(page))->addWidget(Pages2);
 
   struct SubPage {
@@ -231,9 +232,9 @@ void TFrmNovo::buildBottomPanel() {
     b->setAutoDefault(false);
     return b;
   };
-  AdvGlowButton2 = button("AdvGlowButton2", QStringLiteral("Novo"));
-  AdvGlowButton1 = button("AdvGlowButton1", QStringLiteral("Importar"));
-  btGravar = button("btGravar", QStringLiteral("Gravar (F5)"));
+  AdvGlowButton2 = button("AdvGlowButton2", QStringLiteral("&Novo"));
+  AdvGlowButton1 = button("AdvGlowButton1", QStringLiteral("&Importar"));
+  btGravar = button("btGravar", QStringLiteral("&Gravar (F5)"));
   btGravar->setEnabled(false);
   panel->addWidget(Label1, 1);
   panel->addWidget(AdvGlowButton2);

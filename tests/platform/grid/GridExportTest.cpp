@@ -1,13 +1,16 @@
 // Export of a grid as the user sees it: visible columns in their order and titles, rows in the
 // current (sorted, filtered) order; CSV read back with a parser, the spreadsheet with xlsx2csv.
 #include <QHeaderView>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "fixtures/QtPrinters.h"
+#include "platform/Error.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
@@ -42,6 +45,33 @@ Table parseCsv(QString text) {
   }
   if (rows.back().isEmpty() && value.isEmpty()) rows.pop_back();
   return rows;
+}
+
+// The cells of an .xlsx as xlsx2csv reads them, dates as dd/mm/yyyy; the control characters
+// that the file writes as _xHHHH_ (a carriage return is _x000D_) read as themselves, as a
+// spreadsheet reads them.
+Table readSpreadsheet(const QString& path) {
+  QProcess reader;
+  reader.start(QStringLiteral("xlsx2csv"), {QStringLiteral("-d"), QStringLiteral(";"), QStringLiteral("-f"),
+                                            QStringLiteral("%d/%m/%Y"), path});
+  EXPECT_TRUE(reader.waitForFinished(30000));
+  EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  QString text = QString::fromUtf8(reader.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Table table = parseCsv(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+  static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+  for (QStringList& row : table)
+    for (QString& cell : row)
+      for (auto match = escaped.match(cell); match.hasMatch(); match = escaped.match(cell))
+        cell.replace(match.capturedStart(), match.capturedLength(), QChar(match.captured(1).toUShort(nullptr, 16)));
+  return table;
+}
+
+Table readCsv(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  return parseCsv(QString::fromUtf8(bytes.mid(3)));
 }
 
 class GridExportTest : public ::testing::Test {
@@ -122,14 +152,8 @@ TEST_F(GridExportTest, CsvHoldsWhatTheGridShowsInItsOrder) {
 TEST_F(GridExportTest, SpreadsheetHoldsTypedNumbersAndDatesInTheSameOrder) {
   const QString path = folder.filePath(QStringLiteral("lista.xlsx"));
   ASSERT_TRUE(exportXlsx(grid, path));
-  QProcess reader;
-  reader.start(QStringLiteral("xlsx2csv"), {QStringLiteral("-d"), QStringLiteral(";"), QStringLiteral("-f"),
-                                            QStringLiteral("%d/%m/%Y"), path});
-  ASSERT_TRUE(reader.waitForFinished(30000));
-  ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-  QString text = QString::fromUtf8(reader.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const Table table = parseCsv(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-  ASSERT_EQ(table.size(), 4u) << text.toStdString();
+  const Table table = readSpreadsheet(path);
+  ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[0], shown()[0]);
   // Rows: PNEU, CORRENTE, AMORTECEDOR (name descending), ARRUELA filtered out.
   EXPECT_EQ(table[1], QStringList({QStringLiteral("10"), QStringLiteral("PNEU 60/100-17; DIANT."), QStringLiteral("120.5"), QStringLiteral("30/03/2026")}));
@@ -167,6 +191,97 @@ TEST(CsvValue, QuotesOnlyWhatNeedsIt) {
   const struct { const char* in; const char* out; } cases[] = {
       {"PNEU", "PNEU"}, {"", ""}, {"A;B", "\"A;B\""}, {"12\" ARO", "\"12\"\" ARO\""}, {"L1\nL2", "\"L1\nL2\""}, {"1.234,50", "1.234,50"}};
   for (const auto& c : cases) EXPECT_EQ(csvValue(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// Texts a clerk typed that a spreadsheet would run as formulas, beside a negative price.
+TEST(CsvExport, TextsThatLookLikeFormulasOpenAsTexts) {
+  const struct {
+    const char* typed;
+    const char* csv;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\";\"ok\")", "'=HYPERLINK(\"http://x\";\"ok\")"},
+      {"=1+1;X", "'=1+1;X"},
+      {"+55 11 5555-0000", "'+55 11 5555-0000"},
+      {"-10% NA CAIXA", "'-10% NA CAIXA"},
+      {"@SOMA(A1)", "'@SOMA(A1)"},
+      {"\tTAB", "'\tTAB"},
+      {"\rRETORNO", "'\rRETORNO"},
+      {"PNEU 2=1", "PNEU 2=1"},
+      {"'JA ESCAPADO", "'JA ESCAPADO"},
+      {"01", "01"},
+      {"", ""},
+  };
+  DataSet ds(QStringLiteral("Textos"));
+  ds.addField(QStringLiteral("NOME"), FieldType::String, 60);
+  ds.addField(QStringLiteral("PRECO"), FieldType::Float).setDisplayFormat(QStringLiteral("#,##0.00"));
+  ds.beginLoad();
+  for (const auto& c : cases) {
+    ds.fieldAt(0).appendText(QString::fromUtf8(c.typed));
+    ds.fieldAt(1).appendFloat(-5);
+  }
+  ds.endLoad();
+  DataGrid grid;
+  grid.setColumns({GridColumn(QStringLiteral("NOME"), QStringLiteral("Nome")), GridColumn(QStringLiteral("PRECO"))});
+  grid.setDataSet(&ds);
+  QTemporaryDir folder;
+
+  const QString csv = folder.filePath(QStringLiteral("textos.csv"));
+  ASSERT_TRUE(exportCsv(grid, csv));
+  const Table fromCsv = readCsv(csv);
+  ASSERT_EQ(fromCsv.size(), std::size(cases) + 1);
+  const QString xlsx = folder.filePath(QStringLiteral("textos.xlsx"));
+  ASSERT_TRUE(exportXlsx(grid, xlsx));
+  const Table fromXlsx = readSpreadsheet(xlsx);
+  ASSERT_EQ(fromXlsx.size(), std::size(cases) + 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].typed);
+    EXPECT_EQ(fromCsv[i + 1], QStringList({QString::fromUtf8(cases[i].csv), QStringLiteral("-5,00")}))
+        << "a number keeps its sign";
+    EXPECT_EQ(fromXlsx[i + 1].value(0), QString::fromUtf8(cases[i].typed)) << "the .xlsx keeps the exact text";
+  }
+  grid.setDataSet(nullptr);
+}
+
+// A file that cannot be written: which file, and why, in Portuguese; nothing is left behind.
+TEST(CsvExport, AFileThatCannotBeWrittenSaysWhichAndWhy) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pasta.csv")));
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pasta.xlsx")));
+  QFile plain(folder.filePath(QStringLiteral("arquivo.txt")));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  const QString missing = folder.filePath(QStringLiteral("nao-existe"));
+  const struct {
+    QString path;
+    QString reason;
+  } cases[] = {
+      {missing + QStringLiteral("/lista"), QStringLiteral("a pasta %1 não existe").arg(missing)},
+      {folder.filePath(QStringLiteral("pasta")), QStringLiteral("já existe uma pasta com esse nome")},
+      {folder.filePath(QStringLiteral("arquivo.txt/lista")), QStringLiteral("uma parte do caminho não é uma pasta")},
+      {QStringLiteral("/dev/full"), QStringLiteral("não há espaço livre no disco")},
+  };
+  DataSet ds(QStringLiteral("Lista"));
+  ds.addField(QStringLiteral("NOME"), FieldType::String, 20);
+  ds.beginLoad();
+  ds.fieldAt(0).appendText(QStringLiteral("PNEU"));
+  ds.endLoad();
+  DataGrid grid;
+  grid.setColumns({GridColumn(QStringLiteral("NOME"))});
+  grid.setDataSet(&ds);
+  for (const auto& c : cases) {
+    for (const QString& suffix : {QStringLiteral(".csv"), QStringLiteral(".xlsx")}) {
+      const QString path = c.path == QLatin1String("/dev/full") ? c.path : c.path + suffix;
+      SCOPED_TRACE(path.toStdString());
+      QString message;
+      try {
+        suffix == QLatin1String(".csv") ? exportCsv(grid, path) : exportXlsx(grid, path);
+      } catch (const Error& e) {
+        message = e.message();
+      }
+      EXPECT_EQ(message, QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, c.reason));
+    }
+  }
+  grid.setDataSet(nullptr);
 }
 
 }  // namespace

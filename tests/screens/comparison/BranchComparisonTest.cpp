@@ -112,6 +112,34 @@ TEST_F(BranchComparisonScreen, ShowsEveryDatabaseAndMarksWhatDiffersFromTheSourc
   EXPECT_FALSE(dialog.btPropagar->isEnabled()) << "without Altera_Cadastro";
 }
 
+// Whole names where the window has room (1366 pixels); within the window where it has not, the
+// field names whole and the databases sharing the rest.
+TEST_F(BranchComparisonScreen, TheColumnsFitTheirContentsWithinTheWindow) {
+  TFrmCompararFiliais dialog(reference, name, BranchId::Dorval, login);
+  dialog.resize(1340, 560);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.Carregar();
+  DataGrid& grid = *dialog.Grade;
+  const auto widths = [&] {
+    int sum = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) sum += grid.columnWidth(c);
+    return sum;
+  };
+  for (int c = 0; c < grid.columnCount(); ++c)
+    for (int r = 0; r < grid.model()->rowCount(); ++r) {
+      const QString text = grid.model()->index(r, c).data().toString();
+      EXPECT_LE(grid.cellTextWidth(text), grid.columnWidth(c)) << text.toStdString();
+    }
+  EXPECT_LE(widths(), grid.viewport()->width());
+
+  dialog.resize(1000, 560);
+  QApplication::processEvents();
+  EXPECT_LE(widths(), grid.viewport()->width()) << "no column out of sight";
+  for (int r = 0; r < grid.model()->rowCount(); ++r)
+    EXPECT_LE(grid.cellTextWidth(grid.model()->index(r, 0).data().toString()), grid.columnWidth(0));
+}
+
 TEST_F(BranchComparisonScreen, PropagarWritesTheBranchesThatDifferAndReportsTheOneThatFails) {
   SessionRights.Altera_Cadastro = true;
   set.attach(set.branch(BranchId::Termiola))->executeImmediate(QStringLiteral("update PRODUTOS set NOME = 'TERCEIRO' where CODIGO = %1").arg(reference));

@@ -161,7 +161,7 @@ TEST_F(FrmPrivilegios, OffersTheServersUsersAndTheFiveBranches) {
   EXPECT_EQ(editor->eUsuarios->currentIndex(), 0);
   EXPECT_EQ(editor->eLoja->currentIndex(), 0);
   EXPECT_EQ(editor->eOpcao[14]->text(), "Privilégios");
-  EXPECT_EQ(editor->AdvGlowButton1->text(), "Aplicar Privilégios");
+  EXPECT_EQ(editor->AdvGlowButton1->text(), "&Aplicar Privilégios");
 
   QTest::keyClick(editor->eLoja, Qt::Key_Escape);
   EXPECT_FALSE(editor->isVisible()) << "Esc closes the editor from any control";

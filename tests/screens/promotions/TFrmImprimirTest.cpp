@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPrinter>
+#include <QProcess>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -157,7 +159,7 @@ TEST_F(PriceTablePrinting, NormalTableListsTheStockedOrdinaryProductsOfTheFamily
   const QString& page = pages[0];
   EXPECT_TRUE(page.contains(QRegularExpression("^\\s*Moto\\s*$", QRegularExpression::MultilineOption))) << page.toStdString();
   EXPECT_TRUE(page.contains(QRegularExpression(QString::fromUtf8("Código\\s+Produto\\s+Un.\\s+Fabricante\\s+Tipo\\s+Cor\\s+Emb.\\s+Estoque\\s+Valor\\s+30dd\\s+30/60"))));
-  EXPECT_TRUE(page.contains(QRegularExpression("1000\\s+AMORTECEDOR\\s+PC\\s+FAB\\s+TIPO\\s+AZ\\s+6\\s+5\\s*1.234,50\\s+1.300,00\\s+1.400,00")));
+  EXPECT_TRUE(page.contains(QRegularExpression("1000\\s+AMORTECEDOR\\s+PC\\s+FAB\\s+TIPO\\s+AZ\\s+6\\s+5\\s+1.234,50\\s+1.300,00\\s+1.400,00")));
   EXPECT_LT(page.indexOf("ACESSORIOS"), page.indexOf("BAGAGEIRO"));
   EXPECT_LT(page.indexOf("BAGAGEIRO"), page.indexOf("SUSPENSAO"));
   EXPECT_LT(page.indexOf("SUSPENSAO"), page.indexOf("AMORTECEDOR"));
@@ -166,6 +168,69 @@ TEST_F(PriceTablePrinting, NormalTableListsTheStockedOrdinaryProductsOfTheFamily
   EXPECT_TRUE(page.contains(QDate::currentDate().toString("dd/MM/yyyy")));
   EXPECT_TRUE(underlined) << "Novidades 100";
   EXPECT_TRUE(plain) << "Novidades 99";
+}
+
+// Four-digit prices beside a two-digit stock, and a price too long for its column: every figure
+// prints whole and apart from the one beside it.
+TEST_F(PriceTablePrinting, EveryFigurePrintsWholeAndApartFromItsNeighbours) {
+  ProductRow quadro = product(1010, "QUADRO ARO 29", "QUADROS", "B", 38);
+  quadro.dorval = {1674.90, 1750, 1820, 1900};
+  ProductRow bicicleta = product(1011, "BICICLETA ELETRICA", "QUADROS", "B", 12345);
+  bicicleta.dorval = {123456.78, 98765.4, 99999.99, 1};
+  insertProduct(*set_, BranchId::Dorval, quadro);
+  insertProduct(*set_, BranchId::Dorval, bicicleta);
+  const QStringList pages = printed();
+  execute(*set_, BranchId::Dorval, "Delete From Produtos Where Codigo In (1010, 1011)");
+  ASSERT_EQ(pages.size(), 1);
+  const QString& page = pages[0];
+  EXPECT_TRUE(page.contains(QRegularExpression("1010\\s+QUADRO ARO 29\\s.*\\s38\\s+1.674,90\\s+1.750,00\\s+1.820,00\\s*$",
+                                               QRegularExpression::MultilineOption)))
+      << page.toStdString();
+  EXPECT_TRUE(page.contains(QRegularExpression("\\s12.345\\s+123.456,78\\s+98.765,40\\s+99.999,99\\s*$",
+                                               QRegularExpression::MultilineOption)))
+      << page.toStdString();
+  EXPECT_FALSE(page.contains("381.674,90"));
+}
+
+// The print system names each job after its report, as the PDF and the HTML name their document.
+TEST_F(PriceTablePrinting, EachPrintJobCarriesTheReportsTitle) {
+  DialogScript script;
+  const struct {
+    const char* entry;
+    int layout, kind;
+    const char* title;  // typed at the prompt, when asked
+    const char* job;
+  } cases[] = {{"NORMAL", 0, 0, nullptr, "Bicicleta"},
+               {"OFERTAS", 0, 0, "MINHA TABELA", "MINHA TABELA"},
+               {"OFERTAS", 1, 0, "FEIRA DE MAIO", "FEIRA DE MAIO"},
+               {"NORMAL", 0, 1, nullptr, "Estoque de Bicicleta"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.job);
+    click(dialog_->eTipoTabela, c.kind);
+    click(dialog_->eImpressao, c.layout);
+    choose(QLatin1String(c.entry));
+    if (c.title) script.answer(true, QLatin1String(c.title));
+    const QString pdf = folder_.filePath(QStringLiteral("impresso.pdf"));
+    QString job;
+    printed([&](ReportPreview& preview) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      preview.printTo(printer);
+      job = printer.docName();
+      EXPECT_TRUE(preview.windowTitle().endsWith(QLatin1String(c.job)));
+      const QString html = folder_.filePath(QStringLiteral("impresso.html"));
+      preview.exportHtmlTo(html);
+      QFile page(html);
+      ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains("<title>" + QLatin1String(c.job) + "</title>"));
+    });
+    EXPECT_EQ(job, QLatin1String(c.job));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("^Title:\\s+" + QLatin1String(c.job) + "$", QRegularExpression::MultilineOption)));
+  }
 }
 
 TEST_F(PriceTablePrinting, AFixedListPrintsOnlyItsStoresRowsOfTheFamilyWithItsColumns) {

@@ -149,6 +149,27 @@ TEST_F(PromotionLists, NovoLimparAndExcluirTabela) {
   EXPECT_EQ(rows("Select Loja, Codigo From Tabela Where Promocao = 'verao'"),
             (QList<QVariantList>{{"VENTOSA", 1001000}}));
 
+  // A name that is empty, blank or already a list's (in any case) is refused, and nothing is written.
+  const QList<QVariantList> before = rows("Select Promocao, Codigo From Tabela Order By Promocao, Codigo");
+  const struct {
+    const char* typed;
+    const char* answer;
+  } refusals[] = {{"", "A descrição da tabela não pode ficar em branco"},
+                  {"   ", "A descrição da tabela não pode ficar em branco"},
+                  {"VERAO", "Já existe uma tabela com a descrição verao"},
+                  {" Ofertas ", "Já existe uma tabela com a descrição OFERTAS"}};
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.typed);
+    script.boxes.clear();
+    script.answer(true, QString::fromUtf8(r.typed));
+    screen_->btNovo->click();
+    ASSERT_EQ(script.boxes.size(), 2u);
+    EXPECT_EQ(script.boxes[1].kind, Dialogs::Kind::Information);
+    EXPECT_EQ(script.boxes[1].text, QString::fromUtf8(r.answer));
+  }
+  EXPECT_EQ(rows("Select Promocao, Codigo From Tabela Order By Promocao, Codigo"), before);
+  EXPECT_EQ(listNames(), (QStringList{"50000", "OFERTAS", "VAZIA", "verao"}));
+
   // Limpar leaves a title row with the name upper-cased.
   script.boxes.clear();
   screen_->btLimpar->click();

@@ -180,6 +180,31 @@ TEST_F(ProductEditor, RegistrationGoesToSixDatabasesAndLeavesVeloPontoAlone) {
   EXPECT_EQ(QApplication::focusWidget(), editor->eCodigo);
 }
 
+TEST_F(ProductEditor, TextFieldsTakeNoMoreThanTheirColumnsHold) {
+  const struct {
+    QLineEdit* edit;
+    const char* column;
+  } fields[] = {{editor->eNome, "NOME"},         {editor->eTipo, "TIPO"},         {editor->eCor, "COR"},
+                {editor->eClasse, "CLASSE"},     {editor->eFilo, "FILO"},         {editor->eFabricante, "FABRICANTE"},
+                {editor->eUnidade, "UNIDADE"},   {editor->eCSTPIS, "CST_PIS"},    {editor->eCSTCOFINS, "CST_COFINS"},
+                {editor->eCSTIPI, "CST_IPI"},    {editor->eCSTICMS, "CST_ICMS"},  {editor->eNCM, "NCM"},
+                {editor->eCest, "CEST"}};
+  for (const auto& f : fields) {
+    const int held = value(B::Dorval, QStringLiteral("select f.rdb$character_length from rdb$relation_fields r "
+                                                     "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                                     "where r.rdb$relation_name = 'PRODUTOS' and r.rdb$field_name = '%1'")
+                                          .arg(QLatin1String(f.column)))
+                         .toInt();
+    EXPECT_EQ(f.edit->maxLength(), held) << f.column;
+  }
+
+  // Forty characters typed into Fabricante: thirty are kept, and the save goes through.
+  typeInto(editor->eFabricante, QString(40, QLatin1Char('F')));
+  QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+  EXPECT_EQ(boxes.texts(), QStringList{"Dados gravado"});
+  EXPECT_EQ(value(B::Dorval, "select fabricante from produtos where codigo = 1200000").toString(), QString(30, QLatin1Char('F')));
+}
+
 TEST_F(ProductEditor, AWrongBarCodeCheckDigitAsksBeforeSaving) {
   const QString question = "O dígito verificador do código de barras não confere. Gravar assim mesmo?";
   typeInto(editor->eEAN, "7891234567890");  // the check digit is 5

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/widgets/NumberEdit.h"
 #include "screens/promotions/CodeRanges.h"
 #include "screens/MainScreenSession.h"
@@ -112,6 +114,69 @@ TEST_F(RegistrationCommands, AfterTheEditorTheSameListShowsTheEditedProduct) {
   EXPECT_EQ(session.codeAtCursor(), code) << "with the edited product current";
   EXPECT_DOUBLE_EQ(main.Qry_Produtos.FieldByName("VALOR_BALCAO").AsFloat(), 77.7) << "reloaded";
   EXPECT_EQ(main.Qry_Produtos.FieldByName("DORVAL1").DisplayLabel(), "A Vista");
+}
+
+// Enter and a double click on a row open that product in the editor; not on the OBS mark,
+// not without the command.
+TEST_F(RegistrationCommands, EnterOrADoubleClickOnARowOpensTheEditor) {
+  MainScreenSession session(set_->branch(BranchId::Dorval), "SYSDBA");
+  TFormPrincipal& main = *session.screen;
+  DataGrid& grid = *main.Grade;
+  const int nome = grid.findColumn(QStringLiteral("NOME"));
+  // A double click as the window system delivers it: press, release, double click, release.
+  const auto doubleClick = [&](int record, int column) {
+    const QPoint at = grid.visualRect(grid.model()->index(record, column)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(grid.viewport(), &twice);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+  };
+  const struct {
+    const char* how;
+    int record;
+    std::function<void()> act;
+  } ways[] = {
+      {"Enter", 1, [&] { grid.setFocus(); QTest::keyClick(&grid, Qt::Key_Return); }},
+      {"keypad Enter", 2, [&] { grid.setFocus(); QTest::keyClick(&grid, Qt::Key_Enter, Qt::KeypadModifier); }},
+      {"double click", 3, [&] { doubleClick(3, nome); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    main.Qry_Produtos.setRecNo(way.record + 1);
+    const int code = session.codeAtCursor();
+    int opened = 0;
+    QTimer::singleShot(0, [&] {
+      if (auto* editor = qobject_cast<TFrmEditar*>(QApplication::activeModalWidget())) {
+        opened = editor->eCodigo->integerValue();
+        editor->reject();
+      }
+    });
+    way.act();
+    EXPECT_EQ(opened, code);
+    EXPECT_EQ(session.codeAtCursor(), code) << "the same product afterwards";
+  }
+
+  // A double click on the OBS mark opens the observations only.
+  bool editorShown = false;
+  const auto watch = [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    editorShown = editorShown || qobject_cast<TFrmEditar*>(modal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  };
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, watch);
+  poll.start(5);
+  doubleClick(1, grid.findColumn(QStringLiteral("OBS")));
+  poll.stop();
+  EXPECT_FALSE(editorShown);
+
+  // With the command disabled nothing opens.
+  main.AlterarProdutoSelecionado1->setEnabled(false);
+  QTimer::singleShot(0, watch);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(editorShown);
 }
 
 }  // namespace

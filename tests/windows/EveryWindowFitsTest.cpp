@@ -1,0 +1,189 @@
+// Every window of the module, opened as a clerk opens it, on the screen this program runs on
+// (1024x768 under ctest): the window lies inside the screen, and so does each visible button,
+// on every page of its tabs, whole (no part cut off by its window); the buttons' Alt+letters do
+// not clash. MERCALIS_WINDOW_PICTURES=FOLDER also saves a picture of each window page there.
+//
+// A new window is one more line of windowCases(): its objectName, what the clerk does on the
+// main screen to open it, and what he does on each window on the way.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <map>
+
+#include "fixtures/QtPrinters.h"
+#include "fixtures/TestDatabaseSet.h"
+#include "platform/widgets/CentreOnScreen.h"
+#include "screens/MainScreenSession.h"
+#include "screens/main/TFormPrincipal.h"
+#include "util/TFrmImagem.h"
+
+namespace mercalis::test {
+namespace {
+
+using Step = std::function<void(QWidget&)>;
+
+struct WindowCase {
+  const char* window;                         // objectName of the window checked
+  std::function<void(TFormPrincipal&)> open;  // on the main screen; empty: the main screen itself
+  std::vector<Step> through = {};             // on each window opened on the way, in order
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.window; }
+
+Step click(const char* button) {
+  return [button](QWidget& window) { window.findChild<QAbstractButton*>(QLatin1String(button))->click(); };
+}
+
+const std::vector<WindowCase>& windowCases() {
+  static const std::vector<WindowCase> cases = {
+      {"FormPrincipal", {}},
+      {"FrmNovo", [](TFormPrincipal& s) { s.NovoProduto1->trigger(); }},
+      {"FrmCadastroAvulso", [](TFormPrincipal& s) { s.AvulsoImportandodaDorval1->trigger(); }},
+      {"FrmEditar", [](TFormPrincipal& s) { s.AlterarProdutoSelecionado1->trigger(); }},
+      {"FormObs", [](TFormPrincipal& s) { s.AlterarObservaes1->trigger(); }},
+      {"FrmTabelas", [](TFormPrincipal& s) { s.abelasPromocionais1->trigger(); }},
+      {"FrmEstoque", [](TFormPrincipal& s) { s.EstoqueporCDs1->trigger(); }},
+      {"FrmCompararFiliais", [](TFormPrincipal& s) { s.CompararFiliais1->trigger(); }},
+      {"FrmPromocoes", [](TFormPrincipal& s) { s.btProm->click(); }},
+      {"FrmImprimir", [](TFormPrincipal& s) { s.btProm->click(); }, {click("AdvGlowButton1")}},
+      {"ReportPreview", [](TFormPrincipal& s) { s.btProm->click(); }, {click("AdvGlowButton1"), click("AdvGlowButton1")}},
+      {"FormSaida", [](TFormPrincipal& s) { s.btMontagem->click(); }},
+      {"FrmPrivilegios", [](TFormPrincipal& s) { s.btPrivilegios->click(); }},
+      {"FormFiltro", [](TFormPrincipal& s) { s.btFiltro->click(); }},
+      {"FormCampos", [](TFormPrincipal& s) { s.AdvGlowButton4->click(); }},
+      {"FrmImagem", [](TFormPrincipal& s) { TFrmImagem(&s).exec(); }},  // its size is fixed, whatever the picture
+  };
+  return cases;
+}
+
+QRect onScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
+
+// A command button of the window's own (not a tab bar's or a tool bar's arrows).
+bool isCommand(const QAbstractButton& button) {
+  if (!qobject_cast<const QPushButton*>(&button) && !qobject_cast<const QToolButton*>(&button)) return false;
+  for (const QObject* up = button.parent(); up; up = up->parent())
+    if (qobject_cast<const QTabBar*>(up) || qobject_cast<const QToolBar*>(up)) return false;
+  return true;
+}
+
+// Every combination a clerk sees: each page of each tab widget in turn.
+std::vector<std::function<QString()>> pagesOf(QWidget& window) {
+  std::vector<std::function<QString()>> pages{[] { return QString(); }};
+  for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i)
+      pages.push_back([tabs, i] {
+        tabs->setCurrentIndex(i);
+        return tabs->objectName() + QLatin1Char('-') + QString::number(i);
+      });
+  return pages;
+}
+
+void savePicture(QWidget& window, const QString& name, const QString& page) {
+  const QString folder = qEnvironmentVariable("MERCALIS_WINDOW_PICTURES");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  const QScreen* screen = window.screen();
+  const QString file = QStringLiteral("%1x%2-%3%4.png")
+                           .arg(screen->geometry().width())
+                           .arg(screen->geometry().height())
+                           .arg(name, page.isEmpty() ? QString() : QLatin1Char('-') + page);
+  window.grab().save(QDir(folder).filePath(file));
+}
+
+void checkFits(QWidget& window, const char* name) {
+  const QRect screen = window.screen()->availableGeometry();
+  for (const auto& page : pagesOf(window)) {
+    const QString shown = page();
+    QApplication::processEvents();
+    SCOPED_TRACE(shown.toStdString());
+    savePicture(window, QLatin1String(name), shown);
+    // A window manager's title bar comes on top of the frame a window knows before it is shown.
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame) && frame.height() + (window.isMaximized() ? 0 : kTitleBarAllowance) <= screen.height())
+        << "window " << frame.width() << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
+    std::map<QChar, QString> letters;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || button->window() != &window) continue;
+      const std::string name = (button->objectName() + " \"" + button->text() + "\"").toStdString();
+      const QRect place = onScreen(*button);
+      EXPECT_TRUE(screen.contains(place)) << name << " at " << place.x() << "," << place.y();
+      EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << name << " is cut off by its window";
+      if (!isCommand(*button)) continue;
+      const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+      EXPECT_FALSE(mnemonic.isEmpty()) << name << " has no Alt+letter";
+      if (mnemonic.isEmpty()) continue;
+      const QChar letter = QChar(mnemonic[0].key()).toUpper();
+      EXPECT_TRUE(letters.emplace(letter, button->objectName()).second)
+          << name << " takes Alt+" << QString(letter).toStdString() << " of " << letters[letter].toStdString();
+    }
+  }
+}
+
+class EveryWindow : public ::testing::TestWithParam<WindowCase> {
+ protected:
+  static void SetUpTestSuite() { set_ = new TestDatabaseSet({.demo = true, .products = 40}); }
+  static void TearDownTestSuite() { delete set_; }
+  static TestDatabaseSet* set_;
+};
+TestDatabaseSet* EveryWindow::set_ = nullptr;
+
+TEST_P(EveryWindow, FitsTheScreenWithEveryButtonInside) {
+  const WindowCase& c = GetParam();
+  MainScreenSession session(set_->branch(BranchId::Dorval), "SYSDBA");
+  ASSERT_NE(session.screen, nullptr);
+  // The host fills the screen below its title bar, as maximised, and the module the host.
+  QWidget& host = session.host;
+  const QRect frame = host.frameGeometry(), inside = host.geometry();
+  host.setGeometry(host.screen()->availableGeometry().adjusted(inside.left() - frame.left(),
+                                                               inside.top() - frame.top() + kTitleBarAllowance,
+                                                               inside.right() - frame.right(), inside.bottom() - frame.bottom()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session.screen->size() == host.size(); }));
+  session.screen->Qry_Produtos.First();
+  if (!c.open) {
+    checkFits(host, c.window);
+    return;
+  }
+  bool checked = false;
+  size_t step = 0;
+  std::vector<QDialog*> opened;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!modal || std::find(opened.begin(), opened.end(), modal) != opened.end()) return;
+    opened.push_back(modal);
+    if (modal->objectName() == QLatin1String(c.window)) {
+      poll.stop();
+      checked = true;
+      checkFits(*modal, c.window);
+      for (auto window = opened.rbegin(); window != opened.rend(); ++window) QTimer::singleShot(0, *window, &QDialog::reject);
+    } else if (step < c.through.size()) {
+      QTimer::singleShot(0, modal, [modal, action = c.through[step++]] { action(*modal); });
+    }
+  });
+  poll.start();
+  c.open(*session.screen);
+  poll.stop();
+  EXPECT_TRUE(checked) << c.window << " was not shown";
+  EXPECT_TRUE(session.boxes.empty()) << session.boxes.front().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Module, EveryWindow, ::testing::ValuesIn(windowCases()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.window); });
+
+}  // namespace
+}  // namespace mercalis::test
