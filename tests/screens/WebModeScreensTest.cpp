@@ -248,18 +248,20 @@ TEST_F(WebModeScreens, ObservationsAndAQuickEditAreWrittenThroughTheGateway) {
 
 // As in direct mode: the branches before the one out of reach take the change, the rest do not,
 // and the box stays open with its text.
-TEST_F(WebModeScreens, ABranchTheGatewayCannotOpenEndsTheQuickEdit) {
+TEST_F(WebModeScreens, ABranchTheGatewayCannotOpenIsNamedInTheQuickEditsSummary) {
   executeOn(*set_, set_->support(),
             "update filiais_pf set db = '" + set_->root() + "/lojas/fechada/dados/zel.fdb' where nome = 'TERMIOLA'");
   listProduct(50001);
   quickEdit("NOME", "novo nome");
   ASSERT_EQ(session_->boxes.size(), 1u);
   EXPECT_EQ(session_->boxes.front().kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(session_->boxes.front().text.contains("fechada")) << session_->boxes.front().text.toStdString();
+  const QString summary = session_->boxes.front().text;
+  EXPECT_TRUE(summary.contains(QString::fromUtf8("Não gravado em:\n  TERMIOLA: "))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains("fechada")) << summary.toStdString();
   const QString family = "select nome from produtos where codigo_referencia = 50001";
-  for (BranchId b : {BranchId::Dorval, BranchId::Lumares, BranchId::Quiramca})
+  for (BranchId b : {BranchId::Dorval, BranchId::Lumares, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta})
     EXPECT_EQ(column(set_->branch(b), family), QStringList(4, "NOVO NOME")) << branchOf(b).Name.toStdString();
-  for (BranchId b : {BranchId::OrbelhaNova, BranchId::Funta, BranchId::VeloPonto})
+  for (BranchId b : {BranchId::Termiola, BranchId::VeloPonto})
     EXPECT_NE(column(set_->branch(b), family), QStringList(4, "NOVO NOME")) << branchOf(b).Name.toStdString();
   EXPECT_TRUE(screen().Edit2->isVisible());
   EXPECT_EQ(screen().Edit2->text(), "NOVO NOME");

@@ -60,6 +60,10 @@ const Tables kSupportTables = {
      "TABELAS_RELATORIOS_ESTOQUE varchar(3), TELA_PRIVILEGIOS varchar(3)"},
     {"FILIAIS_PF", "NOME varchar(30), DB varchar(255), ATIVO varchar(3)"},
     {"CONFIG_PATH", "URLIMAGENS varchar(255)"},
+    {"PENDENCIAS_FILIAIS",
+     "OPERACAO_ID varchar(38), POSICAO integer, OPERACAO varchar(60), CODIGOS varchar(200), DIREITO varchar(40), "
+     "LOJA varchar(30), BANCO varchar(255), ESTADO varchar(20), MENSAGEM varchar(1000), USUARIO varchar(31), "
+     "MOMENTO timestamp, VALORES memo"},
 };
 
 Tables centreTables() {
@@ -73,6 +77,7 @@ QString typeName(int type, int subType, const QVariant& length) {
     case 8: return QStringLiteral("integer");
     case 27: return QStringLiteral("double");
     case 12: return QStringLiteral("date");
+    case 35: return QStringLiteral("timestamp");
     case 37: return QStringLiteral("varchar(%1)").arg(length.toInt());
     case 261: return subType == 1 ? QStringLiteral("memo") : QStringLiteral("blob");
   }

@@ -58,6 +58,7 @@ const std::vector<WindowCase>& windowCases() {
       {"FrmTabelas", [](TFormPrincipal& s) { s.abelasPromocionais1->trigger(); }},
       {"FrmEstoque", [](TFormPrincipal& s) { s.EstoqueporCDs1->trigger(); }},
       {"FrmCompararFiliais", [](TFormPrincipal& s) { s.CompararFiliais1->trigger(); }},
+      {"FrmPendencias", [](TFormPrincipal& s) { s.PendenciasFiliais1->trigger(); }},
       {"FrmPromocoes", [](TFormPrincipal& s) { s.btProm->click(); }},
       {"FrmImprimir", [](TFormPrincipal& s) { s.btProm->click(); }, {click("AdvGlowButton1")}},
       {"ReportPreview", [](TFormPrincipal& s) { s.btProm->click(); }, {click("AdvGlowButton1"), click("AdvGlowButton1")}},
