@@ -27,6 +27,7 @@
 #include "screens/registration/CodeAllocation.h"
 #include "screens/registration/NewProductSql.h"
 #include "screens/registration/TFrmNovo.h"
+#include "util/CostRecord.h"
 
 namespace mercalis {
 namespace {
@@ -98,7 +99,7 @@ void typeProduct(TFrmNovo& screen, const std::array<int, 6>& codes) {
 
 
 void bareSave(const Session& s, const std::array<int, 6>& codes) {
-  const PositionalSql texts[] = {toPositionalSql(newProductInsertSql()), toPositionalSql(newProductCostRecordSql()),
+  const PositionalSql texts[] = {toPositionalSql(newProductInsertSql()), toPositionalSql(costRecordInsertSql()),
                                  toPositionalSql(newProductCommissionSql())};
   for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
     auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);

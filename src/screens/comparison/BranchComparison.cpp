@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "screens/registration/InsertSql.h"
+#include "util/InsertSql.h"
 #include "screens/registration/NewProductSql.h"
 #include "screens/registration/TaxSets.h"
+#include "util/CostRecord.h"
 
 
 namespace mercalis {
@@ -133,15 +134,8 @@ void addMissingRow(DatabasePlan& database, const QVariantMap& row, BranchId bran
   PlannedStatement insert(insertSql(QStringLiteral("produtos"), newProductColumns()));
   PlannedStatement insertAgain(rewriteSql(QStringLiteral("produtos"), newProductColumns(), {QStringLiteral("Codigo")}, {}));
   for (PlannedStatement* s : {&insert, &insertAgain}) bindMissingRow(*s, row, branch, reference);
-  PlannedStatement cost(
-      rewriteSql(QStringLiteral("calculo"), newProductCostRecordColumns(), {QStringLiteral("Loja"), QStringLiteral("Codigo")}, {}));
-  for (TParam& p : cost.params.items()) p.setAsFloat(0);
-  cost.param(QStringLiteral("Loja")).setAsString(QStringLiteral("VENTOSA"));
-  cost.param(QStringLiteral("Codigo")).setAsLargeInt(code);
-  cost.param(QStringLiteral("Data")).setAsDate(today);
-  cost.param(QStringLiteral("Dt_Entrada")).setAsDate(today);
-  cost.param(QStringLiteral("Lancado")).setAsString(QStringLiteral("SIM"));
-  cost.param(QStringLiteral("Cat")).setAsInteger(0);
+  PlannedStatement cost(costRecordRewriteSql());
+  bindCostRecord(cost, code, today);
   PlannedStatement commission(newProductCommissionSql(), true);
   commission.param(QStringLiteral("xComissao")).setValue(FieldType::Float, rowValue(row, QStringLiteral("COMISSAO")));
   commission.param(QStringLiteral("xCodigo")).setAsLargeInt(code);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "screens/promotions/CodeRanges.h"
+#include "util/CostRecord.h"
 
 namespace mercalis {
 namespace {
@@ -36,12 +37,6 @@ const CopyColumn kCopyColumns[] = {
     {"CD", Source::Cd},
 };
 
-const char* const kCostColumns[] = {
-    "Loja", "Codigo", "Data", "Dt_Entrada", "Nota_Fiscal", "IPI", "Financeiro", "Frete", "ICM_Entrada",
-    "Valor_Fabrica", "Cat_Calculo", "Cat", "ICM_Saida", "Custo_Entrada", "Despesa", "Custo_Saida", "Lucro",
-    "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_Filial", "Lancado", "Pedido", "Vlr_Frete",
-    "Vlr_IPI", "Vlr_Financeiro", "Vlr_ICME", "PIS", "Cofins", "Frete2", "Substituicao"};
-
 // The copy's value of a column, read from the reference row r in the same statement.
 QString copyExpression(const CopyColumn& column) {
   const QString name = QLatin1String(column.name);
@@ -57,18 +52,6 @@ QString copyExpression(const CopyColumn& column) {
     case Source::Cd: return QStringLiteral("cast(:CD as varchar(20))");
   }
   return {};
-}
-
-QStringList costColumns() {
-  QStringList columns;
-  for (const char* c : kCostColumns) columns << QLatin1String(c);
-  return columns;
-}
-
-QString parameters(const QStringList& columns) {
-  QStringList list;
-  for (const QString& c : columns) list << QLatin1Char(':') + c;
-  return list.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -135,18 +118,6 @@ QString copyFromReferenceSql(bool unlessPresent) {
   return sql;
 }
 
-QString costRowInsertSql() {
-  return QStringLiteral("Insert into Calculo (") + costColumns().join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-         parameters(costColumns()) + QLatin1Char(')');
-}
-
-QString costRowRewriteSql() {
-  return QStringLiteral("merge into Calculo t using rdb$database on t.Loja = :Loja and t.Codigo = :Codigo "
-                        "when not matched then insert (") +
-         costColumns().join(QStringLiteral(", ")) + QStringLiteral(") values (") + parameters(costColumns()) +
-         QLatin1Char(')');
-}
-
 QString commissionUpdateSql() {
   return QStringLiteral("Update Produtos Set Comissao = :xComissao Where Codigo = :xCodigo");
 }
@@ -157,18 +128,6 @@ QString quantitiesUpdateSql(const QString& table) {
 }
 
 namespace {
-
-void bindCostRow(PlannedStatement& insert, int code, const QDate& today) {
-  for (TParam& param : insert.params.items()) {
-    const QString& name = param.Name();
-    if (name.compare(QLatin1String("Loja"), Qt::CaseInsensitive) == 0) param.setAsString(QStringLiteral("VENTOSA"));
-    else if (name.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0) param.setAsInteger(code);
-    else if (name == QLatin1String("Data") || name == QLatin1String("Dt_Entrada")) param.setAsDate(today);
-    else if (name == QLatin1String("Lancado")) param.setAsString(QStringLiteral("SIM"));
-    else if (name == QLatin1String("Cat")) param.setAsInteger(0);
-    else param.setAsFloat(0.0);
-  }
-}
 
 PlannedStatement copyStatement(bool unlessPresent, int code, int reference, const QString& cd, const QString& branchName) {
   PlannedStatement copy(copyFromReferenceSql(unlessPresent), !unlessPresent);
@@ -195,9 +154,9 @@ WritePlan promotionalCopyPlan(int reference, const std::vector<int>& codes, cons
     database.target = branchOf(branch).Name;
     database.connection = connectionOf(branch);
     for (int code : codes) {
-      PlannedStatement cost(costRowInsertSql()), costAgain(costRowRewriteSql());
-      bindCostRow(cost, code, today);
-      bindCostRow(costAgain, code, today);
+      PlannedStatement cost(costRecordInsertSql()), costAgain(costRecordRewriteSql());
+      bindCostRecord(cost, code, today);
+      bindCostRecord(costAgain, code, today);
       PlannedStatement commission(commissionUpdateSql(), true);
       commission.param(QStringLiteral("xComissao")).setAsFloat(CalculaComissao(code, nome, classe));
       commission.param(QStringLiteral("xCodigo")).setAsInteger(code);

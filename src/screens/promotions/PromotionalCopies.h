@@ -40,8 +40,6 @@ QString referenceProductSql(int referenceCode);    // Select * of the reference 
 // the copy takes the reference row of its own database; unlessPresent adds nothing where the
 // copy is there already (a retry).
 QString copyFromReferenceSql(bool unlessPresent);
-QString costRowInsertSql();                        // Insert into Calculo, 32 parameters
-QString costRowRewriteSql();                       // the same, where the copy has no cost row yet
 QString commissionUpdateSql();                     // :xComissao, :xCodigo
 QString quantitiesUpdateSql(const QString& table); // :xQuant1 to :xQuant4, :xCodigo
 

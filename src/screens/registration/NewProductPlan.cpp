@@ -2,9 +2,10 @@
 
 #include <QStringList>
 
-#include "screens/registration/InsertSql.h"
+#include "util/InsertSql.h"
 #include "screens/registration/NewProductSql.h"
 #include "screens/registration/ProductCommission.h"
+#include "util/CostRecord.h"
 
 namespace mercalis {
 namespace {
@@ -20,12 +21,6 @@ QString productRewriteSql() {
   for (const QString& c : newProductColumns())
     if (!keptOnRewrite(c)) updated << c;
   return rewriteSql(QStringLiteral("produtos"), newProductColumns(), {QStringLiteral("Codigo")}, updated);
-}
-
-// A cost row is added where none is, never a second one, and an existing one keeps its data.
-QString costRecordRewriteSql() {
-  return rewriteSql(QStringLiteral("calculo"), newProductCostRecordColumns(), {QStringLiteral("Loja"), QStringLiteral("Codigo")},
-                    {});
 }
 
 void bindProductRow(PlannedStatement& s, const NewProductValues& v, int64_t code, BranchId branch) {
@@ -67,16 +62,6 @@ void bindProductRow(PlannedStatement& s, const NewProductValues& v, int64_t code
   param("Cest").setAsString(v.cest);
 }
 
-void bindCostRecord(PlannedStatement& s, const NewProductValues& v, int64_t code) {
-  for (TParam& p : s.params.items()) p.setAsFloat(0);
-  s.param(QStringLiteral("Loja")).setAsString(QStringLiteral("VENTOSA"));
-  s.param(QStringLiteral("Codigo")).setAsInteger(int32_t(code));
-  s.param(QStringLiteral("Data")).setAsDate(v.today);
-  s.param(QStringLiteral("Dt_Entrada")).setAsDate(v.today);
-  s.param(QStringLiteral("Lancado")).setAsString(QStringLiteral("SIM"));
-  s.param(QStringLiteral("Cat")).setAsInteger(0);
-}
-
 PlannedStatement commission(const NewProductValues& v, int64_t code) {
   PlannedStatement s(newProductCommissionSql(), true);
   s.param(QStringLiteral("xCodigo")).setAsInteger(int32_t(code));
@@ -102,10 +87,10 @@ WritePlan newProductPlan(const NewProductValues& values, const std::function<QSt
       bindProductRow(insert, values, code, branch);
       PlannedStatement merge(productRewriteSql());
       bindProductRow(merge, values, code, branch);
-      PlannedStatement cost(newProductCostRecordSql());
-      bindCostRecord(cost, values, code);
+      PlannedStatement cost(costRecordInsertSql());
+      bindCostRecord(cost, code, values.today);
       PlannedStatement costAgain(costRecordRewriteSql());
-      bindCostRecord(costAgain, values, code);
+      bindCostRecord(costAgain, code, values.today);
       database.statements.insert(database.statements.end(), {insert, cost, commission(values, code)});
       database.rewrite.insert(database.rewrite.end(), {merge, costAgain, commission(values, code)});
     }

@@ -1,6 +1,6 @@
 #include "screens/registration/NewProductSql.h"
 
-#include "screens/registration/InsertSql.h"
+#include "util/InsertSql.h"
 
 namespace mercalis {
 
@@ -17,19 +17,6 @@ QStringList newProductColumns() {
 }
 
 QString newProductInsertSql() { return insertSql(QStringLiteral("produtos"), newProductColumns()); }
-
-QStringList newProductCostRecordColumns() {
-  static const QStringList columns = {
-      "Loja",        "Codigo",      "Data",         "Dt_Entrada",    "Nota_Fiscal", "IPI",
-      "Financeiro",  "Frete",       "ICM_Entrada",  "Valor_Fabrica", "Cat_Calculo", "Cat",
-      "ICM_Saida",   "Custo_Entrada", "Despesa",    "Custo_Saida",   "Lucro",       "Vlr_AVista",
-      "Vlr_30dd",    "Vlr_3060dd",  "Vlr_306090dd", "Vlr_Filial",    "Lancado",     "Pedido",
-      "Vlr_Frete",   "Vlr_IPI",     "Vlr_Financeiro", "Vlr_ICME",    "PIS",         "Cofins",
-      "Frete2",      "Substituicao"};
-  return columns;
-}
-
-QString newProductCostRecordSql() { return insertSql(QStringLiteral("calculo"), newProductCostRecordColumns()); }
 
 QString newProductCommissionSql() {
   return QStringLiteral("Update Produtos Set Comissao = :xComissao Where Codigo = :xCodigo");

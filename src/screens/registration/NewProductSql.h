@@ -8,9 +8,7 @@
 namespace mercalis {
 
 QStringList newProductColumns();           // the 38 PRODUTOS columns of a new product's rows
-QStringList newProductCostRecordColumns();  // the 32 CALCULO columns of its cost row
 QString newProductInsertSql();      // PRODUTOS, 38 columns, parameters of the same names
-QString newProductCostRecordSql();  // CALCULO, 32 columns
 QString newProductCommissionSql();  // "Update Produtos Set Comissao = :xComissao Where Codigo = :xCodigo"
 QString productByCodeSql();         // every column of the row of :xCodigo
 QString productFamilySql();         // every column of the rows of reference :xCodigo, by code

@@ -1,6 +1,6 @@
 #include "screens/registration/ProductCopyPlan.h"
 
-#include "screens/registration/InsertSql.h"
+#include "util/InsertSql.h"
 #include "screens/registration/ProductCopySql.h"
 
 namespace mercalis {

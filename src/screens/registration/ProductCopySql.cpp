@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "screens/registration/InsertSql.h"
+#include "util/InsertSql.h"
 
 namespace mercalis {
 

@@ -6,6 +6,7 @@
 
 #include "fixtures/QtPrinters.h"
 #include "screens/promotions/PromotionalCopies.h"
+#include "util/CostRecord.h"
 
 namespace mercalis {
 namespace {
@@ -79,7 +80,7 @@ TEST(PromotionalCopies, CopyCdAndStatements) {
   EXPECT_TRUE(copyFromReferenceSql(false).endsWith("from Produtos r where r.Codigo = :xReferencia"));
   EXPECT_TRUE(copyFromReferenceSql(true).endsWith("and not exists (select 1 from Produtos c where c.Codigo = :Codigo)"));
   EXPECT_TRUE(copyFromReferenceSql(false).contains("cast(round(coalesce(r.Despesa, 0), 0) as integer)"));
-  EXPECT_EQ(costRowInsertSql().count(':'), 32);
+  EXPECT_EQ(costRecordInsertSql().count(':'), 32);
   EXPECT_EQ(familySql(1234), "Select Codigo, Dorval1 as Valor1, Dorval2 as Valor2, Dorval3 as Valor3, Dorval4 as "
                              "Valor4, Quant1, Quant2, Quant3, Quant4 From Produtos Where Codigo_Referencia = 1234 "
                              "Order by Codigo");

@@ -1,4 +1,4 @@
-#include "screens/registration/InsertSql.h"
+#include "util/InsertSql.h"
 
 namespace mercalis {
 namespace {
