@@ -61,7 +61,6 @@ int connectTo(const std::string& host, uint16_t port) {
 struct LinkRelay::Shared {
   LinkOptions options;
   std::atomic<bool> stalled{false};
-  std::atomic<int64_t> unansweredLimitNs{0};  // 0: no cut armed
   std::atomic<uint64_t> toServer{0}, toClient{0};
 };
 
@@ -73,8 +72,8 @@ class LinkRelay::Connection {
       : shared_(std::move(shared)),
         clientFd_(clientFd),
         serverFd_(serverFd),
-        up_(*this, clientFd, serverFd, shared_->toServer, true),
-        down_(*this, serverFd, clientFd, shared_->toClient, false) {
+        up_(*this, clientFd, serverFd, shared_->toServer),
+        down_(*this, serverFd, clientFd, shared_->toClient) {
     up_.start();
     down_.start();
   }
@@ -98,17 +97,12 @@ class LinkRelay::Connection {
     down_.wake();
   }
   bool finished() const { return up_.finished() && down_.finished(); }
-  // How long the client has waited for an answer to what it last sent (0 when it waits for none).
-  int64_t waitingNs() const {
-    const int64_t since = awaitingSinceNs_;
-    return since == 0 ? 0 : Clock::now().time_since_epoch().count() - since;
-  }
 
  private:
   class Direction {
    public:
-    Direction(Connection& owner, int from, int to, std::atomic<uint64_t>& counter, bool toServer)
-        : owner_(owner), from_(from), to_(to), counter_(counter), toServer_(toServer) {}
+    Direction(Connection& owner, int from, int to, std::atomic<uint64_t>& counter)
+        : owner_(owner), from_(from), to_(to), counter_(counter) {}
     void start() {
       reader_ = std::thread([this] { readLoop(); });
       writer_ = std::thread([this] { writeLoop(); });
@@ -192,12 +186,6 @@ class LinkRelay::Connection {
         counter_ += chunk.bytes.size();
         bool sent = sendAll(to_, chunk.bytes.data(), chunk.bytes.size());
         if (!sent) counter_ -= chunk.bytes.size();
-        if (sent && toServer_) {
-          int64_t none = 0;
-          owner_.awaitingSinceNs_.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
-        } else if (sent) {
-          owner_.awaitingSinceNs_ = 0;
-        }
         lock.lock();
         if (!sent) {
           lock.unlock();
@@ -212,7 +200,6 @@ class LinkRelay::Connection {
     Connection& owner_;
     int from_, to_;
     std::atomic<uint64_t>& counter_;
-    bool toServer_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Chunk> queue_;
@@ -224,7 +211,6 @@ class LinkRelay::Connection {
   };
 
   std::shared_ptr<Shared> shared_;
-  std::atomic<int64_t> awaitingSinceNs_{0};
   int clientFd_, serverFd_;
   Direction up_, down_;
 };
@@ -245,14 +231,12 @@ LinkRelay::LinkRelay(const std::string& targetHost, uint16_t targetPort, LinkOpt
   }
   port_ = ntohs(address.sin_port);
   acceptor_ = std::thread([this] { acceptLoop(); });
-  watcher_ = std::thread([this] { watchLoop(); });
 }
 
 LinkRelay::~LinkRelay() {
   closing_ = true;
   ::shutdown(listenFd_, SHUT_RDWR);  // wakes accept()
   acceptor_.join();
-  watcher_.join();
   ::close(listenFd_);
   std::lock_guard lock(connectionsMutex_);
   connections_.clear();
@@ -276,25 +260,6 @@ void LinkRelay::acceptLoop() {
     std::lock_guard lock(connectionsMutex_);
     connections_.push_back(std::make_unique<Connection>(shared_, client, server));
   }
-}
-
-void LinkRelay::watchLoop() {
-  while (!closing_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const int64_t limit = shared_->unansweredLimitNs;
-    if (limit == 0) continue;
-    std::lock_guard lock(connectionsMutex_);
-    for (auto& connection : connections_) {
-      if (connection->waitingNs() <= limit) continue;
-      shared_->unansweredLimitNs = 0;  // one cut per arming
-      connection->abort();
-      break;
-    }
-  }
-}
-
-void LinkRelay::cutWhenUnanswered(std::chrono::milliseconds limit) {
-  shared_->unansweredLimitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count();
 }
 
 void LinkRelay::reapFinished() {

@@ -33,9 +33,6 @@ class LinkRelay {
   uint16_t port() const;          // where clients connect
   void setStalled(bool stalled);  // stop forwarding both ways; connections stay open
   void cutAll();                  // close every open connection (new ones still accepted)
-  // Once: the first connection whose client waits longer than the limit for an answer is cut, so
-  // a request the server is working on (a slow commit) loses its answer.
-  void cutWhenUnanswered(std::chrono::milliseconds limit);
   uint64_t bytesToServer() const;
   uint64_t bytesToClient() const;
   int connectionsAccepted() const;
@@ -45,7 +42,6 @@ class LinkRelay {
 
  private:
   void acceptLoop();
-  void watchLoop();
   void reapFinished();
 
   std::shared_ptr<Shared> shared_;
@@ -58,7 +54,6 @@ class LinkRelay {
   std::mutex connectionsMutex_;
   std::vector<std::unique_ptr<Connection>> connections_;
   std::thread acceptor_;
-  std::thread watcher_;
 };
 
 }  // namespace mercalis::relay

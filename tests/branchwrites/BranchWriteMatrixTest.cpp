@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "data/TKestIBDatabase.h"
 #include "data/branchwrite/PendingWrites.h"
 #include "fixtures/TestDatabaseSet.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "screens/comparison/BranchComparison.h"
 #include "screens/main/QuickEdit.h"
@@ -30,11 +32,8 @@ namespace mercalis::test {
 namespace {
 
 enum class Failure { NotReached, Rejected, Unconfirmed };
-// A commit slowed by the trigger below takes the server about three seconds; the relay gives up
-// waiting for its answer after one.
-constexpr int kSlowCommitSteps = 60000000;
-constexpr std::chrono::milliseconds kUnansweredLimit{1000};
-constexpr std::chrono::seconds kSlowCommitTime{5};
+// A commit slowed by the trigger below takes the server a second or two.
+constexpr int kSlowCommitSteps = 30000000;
 enum class Where { First, Middle, Last };
 
 struct Cell {
@@ -57,6 +56,59 @@ std::string describe(const Cell& c) {
 
 // One operation's change for one cell: its plan, the database the cell fails, the constraint
 // that rejects it there, and what every database must hold afterwards.
+// Watches the slow commit's sequence from a connection of its own, which never commits: once the
+// server is in the middle of the commit the link stops passing anything, and once the commit is
+// done there the link is cut, so the commit stands and its answer never arrives. finish() waits
+// for that.
+class CutDuringSlowCommit {
+ public:
+  CutDuringSlowCommit(const TestDatabaseSet& set, const QString& database, relay::LinkRelay& relay)
+      : attachment_(set.attach(database)), transaction_(*attachment_),
+        sequence_(*attachment_, transaction_, QStringLiteral("select gen_id(G_MATRIZ_LENTO, 0) from rdb$database")),
+        start_(value()) {
+    watcher_ = std::thread([this, &relay] {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool held = false;
+      while (std::chrono::steady_clock::now() < giveUp) {
+        const qint64 now = value();
+        if (now >= start_ + 1 && !held) {
+          relay.setStalled(true);
+          held = true;
+        }
+        if (now >= start_ + 2) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the commit ends after its trigger
+          relay.cutAll();
+          relay.setStalled(false);
+          done_ = true;
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      relay.setStalled(false);
+    });
+  }
+  ~CutDuringSlowCommit() {
+    if (watcher_.joinable()) watcher_.join();
+  }
+  bool finish() {
+    watcher_.join();
+    return done_;
+  }
+
+ private:
+  qint64 value() {
+    DataSet rows;
+    sequence_.fetchAll({}, rows);
+    return rows.fieldAt(0).AsLargeInt();
+  }
+  std::unique_ptr<fb::AttachmentHandle> attachment_;
+  fb::TransactionHandle transaction_;
+  fb::StatementHandle sequence_;
+  const qint64 start_;
+  std::atomic<bool> done_{false};
+  std::thread watcher_;
+};
+
 struct Change {
   WritePlan plan;
   std::function<QString(const QString& connection)> rejectCondition;  // a CHECK that refuses it
@@ -70,12 +122,16 @@ class BranchWriteMatrix : public ::testing::Test {
     set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20, .server = true});
     relay_ = std::make_unique<relay::LinkRelay>("127.0.0.1", 3050);
     login_ = {QStringLiteral("user_name=") + set_->user(), QStringLiteral("password=") + set_->password()};
-    // Armed by a row of another transaction, the trigger slows the next commit and disarms.
+    // Armed by a row of another transaction, the trigger slows the next commit and disarms; its
+    // sequence, which no transaction holds back, tells when the slow part begins and ends.
     for (const QString& database : set_->result().branchDatabases) {
       execute(database, QStringLiteral("create table MATRIZ_LENTO (X bigint)"));
+      execute(database, QStringLiteral("create sequence G_MATRIZ_LENTO"));
       execute(database, QStringLiteral("create trigger TR_MATRIZ_LENTO on transaction commit as declare i integer = 0; "
-                                       "begin if (exists(select 1 from MATRIZ_LENTO where X <> current_transaction)) then "
-                                       "begin delete from MATRIZ_LENTO; while (i < %1) do i = i + 1; end end")
+                                       "declare mark bigint; begin if (exists(select 1 from MATRIZ_LENTO where X <> "
+                                       "current_transaction)) then begin delete from MATRIZ_LENTO; "
+                                       "mark = gen_id(G_MATRIZ_LENTO, 1); while (i < %1) do i = i + 1; "
+                                       "mark = gen_id(G_MATRIZ_LENTO, 1); end end")
                             .arg(kSlowCommitSteps));
     }
   }
@@ -109,6 +165,7 @@ class BranchWriteMatrix : public ::testing::Test {
     const QString target = change.plan.databases[failing].target;
     const QString connection = change.plan.databases[failing].connection;
     const QString file = filePath(connection);
+    std::unique_ptr<CutDuringSlowCommit> cutter;
     switch (cell.failure) {
       case Failure::NotReached: ASSERT_TRUE(QFile::rename(file, file + ".away")) << what; break;
       case Failure::Rejected:
@@ -119,7 +176,7 @@ class BranchWriteMatrix : public ::testing::Test {
         // The next commit there takes the server seconds: the relay cuts the link while the
         // client waits for its answer.
         execute(connection, QStringLiteral("insert into MATRIZ_LENTO values (current_transaction)"));
-        relay_->cutWhenUnanswered(kUnansweredLimit);
+        cutter = std::make_unique<CutDuringSlowCommit>(*set_, direct(connection), *relay_);
         break;
     }
     std::vector<Dialogs::Request> boxes;
@@ -133,7 +190,10 @@ class BranchWriteMatrix : public ::testing::Test {
     switch (cell.failure) {
       case Failure::NotReached: QFile::rename(file + ".away", file); break;
       case Failure::Rejected: execute(connection, QStringLiteral("alter table produtos drop constraint CK_MATRIZ")); break;
-      case Failure::Unconfirmed: std::this_thread::sleep_for(kSlowCommitTime); break;  // the server finishes it
+      case Failure::Unconfirmed:
+        ASSERT_TRUE(cutter->finish()) << what << ": the slow commit was not seen";
+        change.expectHeld(connection, what + ": the commit whose answer was lost stands");
+        break;
     }
 
     // One summary, naming every database.

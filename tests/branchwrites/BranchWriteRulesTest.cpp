@@ -55,8 +55,8 @@ TEST(BranchWriteRules, APlanKeepsItsStatementsAndTypedValuesThroughTheRecord) {
   s.param("e").setValue(FieldType::Integer, {});
   s.param("f").setAsInteger(-7);
   plan.statements = {s};
-  plan.rewrite = {PlannedStatement("update t set a = :a")};
-  plan.rewrite.front().param("a").setAsInteger(1);
+  plan.rewrite = {PlannedStatement("merge into t using rdb$database on t.a = :a when not matched then insert (a) values (:a)")};
+  plan.rewrite.front().param("a").setAsInteger(1);  // a name the text repeats
   plan.readBack = PlannedStatement("select a from t where a = :a");
   plan.readBack->param("a").setAsInteger(2);
 
@@ -74,7 +74,9 @@ TEST(BranchWriteRules, APlanKeepsItsStatementsAndTypedValuesThroughTheRecord) {
   EXPECT_EQ(read.param("d").Value().toDate(), QDate(2026, 12, 25));
   EXPECT_TRUE(read.param("e").IsNull());
   EXPECT_EQ(read.param("f").Value().toInt(), -7);
-  EXPECT_EQ(back.statementsFor(true).front().sql, "update t set a = :a");
+  const PlannedStatement& merge = back.statementsFor(true).front();
+  EXPECT_EQ(merge.params[0].Value().toInt(), 1) << "the first place keeps its value";
+  EXPECT_TRUE(merge.params[1].IsNull()) << "the repeated place is taken from the first when written";
   EXPECT_EQ(back.statementsFor(false).front().sql, s.sql);
   ASSERT_TRUE(back.readBack.has_value());
 }

@@ -67,10 +67,13 @@ QJsonObject statementToJson(const PlannedStatement& s) {
 PlannedStatement statementFromJson(const QJsonObject& json) {
   PlannedStatement s(json.value("sql").toString(), json.value("mustChangeRows").toBool());
   s.noRowsMessage = json.value("noRowsMessage").toString();
-  for (const QJsonValue& value : json.value("params").toArray()) {
-    const QJsonObject p = value.toObject();
+  // By position: a name the text repeats stands once per place, and only its first place is set.
+  const QJsonArray params = json.value("params").toArray();
+  std::vector<TParam>& items = s.params.items();
+  for (qsizetype i = 0; i < params.size() && size_t(i) < items.size(); ++i) {
+    const QJsonObject p = params[i].toObject();
     const auto type = FieldType(p.value("type").toInt());
-    s.param(p.value("name").toString()).setValue(type, valueFromJson(type, p.value("value")));
+    if (type != FieldType::Unknown || !p.value("value").isNull()) items[size_t(i)].setValue(type, valueFromJson(type, p.value("value")));
   }
   return s;
 }
