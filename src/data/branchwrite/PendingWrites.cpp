@@ -13,6 +13,18 @@ namespace {
 
 constexpr int kMessageLength = 1000;
 
+// A database's statements as the record keeps them: compressed, since a new product's are tens
+// of kilobytes and the web server takes them as one literal.
+QString storedValues(const DatabasePlan& plan) {
+  return QString::fromLatin1(qCompress(QJsonDocument(toJson(plan)).toJson(QJsonDocument::Compact)).toBase64());
+}
+
+DatabasePlan valuesFromStore(const QString& stored) {
+  const QByteArray json = qUncompress(QByteArray::fromBase64(stored.toLatin1()));
+  if (json.isEmpty()) throw Error(QStringLiteral("A pendência guardada está ilegível."));
+  return databasePlanFromJson(QJsonDocument::fromJson(json).object());
+}
+
 struct Statement {
   explicit Statement(TKestIBDatabase& database, TKestIBTransaction& transaction, const QString& sql) {
     query.Database = &database;
@@ -53,7 +65,7 @@ void PendingWrites::record(const PendingOperation& operation) {
       insert.param("xMensagem").setAsString(outcome.message.left(kMessageLength));
       insert.param("xUsuario").setAsString(operation.user);
       insert.param("xMomento").setAsDateTime(operation.at);
-      insert.param("xValores").setAsMemo(QString::fromUtf8(QJsonDocument(toJson(database)).toJson(QJsonDocument::Compact)));
+      insert.param("xValores").setAsMemo(storedValues(database));
       insert.query.ExecSQL();
     }
   }
@@ -83,8 +95,7 @@ std::vector<PendingOperation> PendingWrites::all() {
       operations.push_back(operation);
     }
     PendingOperation& operation = operations[at->second];
-    const QJsonDocument values = QJsonDocument::fromJson(text("VALORES").toUtf8());
-    operation.plan.databases.push_back(databasePlanFromJson(values.object()));
+    operation.plan.databases.push_back(valuesFromStore(text("VALORES")));
     operation.outcomes.push_back(
         {text("LOJA"), stateFromCode(text("ESTADO")).value_or(WriteState::Pending), text("MENSAGEM")});
   }
