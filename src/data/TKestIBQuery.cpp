@@ -127,7 +127,8 @@ void TKestIBQuery::Open() {
                                       toPositionalSql(SQL().Text()).text);
         statement.fetchAll(parameterValues(), *this, keepFields,
                            std::make_unique<fb::TransactionBlobs>(Database->sharedAttachment(),
-                                                                  Transaction->sharedHandle()));
+                                                                  Transaction->sharedHandle(),
+                                                                  fb::throughServer(Database->DatabaseName())));
       }
       // Text BLOBs left to read keep the transaction open for them, its work committed.
       if (unreadCount() > 0)

@@ -6,6 +6,7 @@
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
+#include "data/firebird/InlineBlobTexts.h"
 #include "platform/Error.h"
 
 namespace mercalis {
@@ -81,6 +82,60 @@ TEST_F(ServerTest, QueryRoundTripOverTcp) {
   EXPECT_EQ(q.FieldByName("CHEGADA").AsDate(), QDate(1895, 1, 1).addDays(1500));
   EXPECT_DOUBLE_EQ(q.FieldByName("PRECO").AsFloat(), 2250.0);
   EXPECT_EQ(q.FieldByName("OBS").AsString(), obs);
+}
+
+// Over a server the texts come in blocks: the first one asked for brings the pending ones
+// after it, and every kind of text (empty, inline, at and past the inline width, long) comes
+// whole, as the list's own transaction saw it.
+TEST_F(ServerTest, TextBlobsComeInBlocksOfTheListsSnapshot) {
+  constexpr int kRows = 2500;  // more than two blocks
+  const auto expected = [](int i) -> QString {
+    switch (i % 6) {
+      case 0: return {};
+      case 1: return QStringLiteral("");
+      case 2: return QStringLiteral("Observação %1").arg(i);
+      case 3: return QString(1024, QChar(u'ç'));
+      case 4: return QString(1025, QChar(u'x'));
+      default: return QString(30000, QChar(u'é')) + QString::number(i);
+    }
+  };
+  fb::AttachmentHandle::attach(connectionString_, "SYSDBA", server_.password)
+      ->executeImmediate(QStringLiteral(
+          "execute block as declare i integer = 1; begin while (i <= %1) do begin "
+          "insert into produtos (codigo, obs) values (:i, case mod(:i, 6) when 0 then null when 1 then '' "
+          "when 2 then 'Observação ' || :i when 3 then rpad('', 1024, 'ç') when 4 then rpad('', 1025, 'x') "
+          "else cast(rpad('', 30000, 'é') as blob sub_type text) || :i end); i = i + 1; end end")
+                             .arg(kRows));
+
+  TKestIBDatabase db("AIBZEL");
+  db.setDatabaseName(connectionString_);
+  db.Params() << "user_name=SYSDBA" << "password=" + server_.password;
+  TKestIBTransaction t(&db);
+  TKestIBQuery q("Qry_Produtos");
+  q.Database = &db;
+  q.Transaction = &t;
+  t.setActive(true);
+  q.SQL().setText("select codigo, obs from produtos order by codigo");
+  q.Open();
+  const int texts = q.unreadCount();
+  EXPECT_GT(texts, 2 * int(fb::InlineBlobTexts::kBlockSize));
+
+  // Changed and committed elsewhere after the list was read: the list keeps what it saw.
+  fb::AttachmentHandle::attach(connectionString_, "SYSDBA", server_.password)
+      ->executeImmediate("update produtos set obs = 'mudou' where codigo in (1201, 2500)");
+
+  q.setRecNo(1202);
+  EXPECT_EQ(q.FieldByName("OBS").AsString(), expected(1202));
+  EXPECT_EQ(q.unreadCount(), texts - int(fb::InlineBlobTexts::kBlockSize));
+  q.readAllDeferred();
+  EXPECT_EQ(q.unreadCount(), 0);
+  db.Close();
+  for (int i = 1; i <= kRows; ++i) {
+    q.setRecNo(i);
+    const Field& obs = q.FieldByName("OBS");
+    ASSERT_EQ(obs.IsNull(), i % 6 == 0) << i;
+    ASSERT_EQ(obs.AsString(), expected(i)) << i;
+  }
 }
 
 }  // namespace

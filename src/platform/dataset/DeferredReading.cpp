@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <algorithm>
 #include <optional>
 
 #include "platform/Error.h"
@@ -39,23 +40,31 @@ int DeferredReading::pendingCount() const {
   return count;
 }
 
-bool DeferredReading::readOne(Column& column, int row) {
-  if (failed_) return false;
+int DeferredReading::readBlock(Column& column, int row) {
+  if (failed_) return 0;
+  const size_t size = std::max<size_t>(1, source_->blockSize());
+  blockRows_.clear();
+  blockIds_.clear();
+  for (int r = row; r >= 0 && blockRows_.size() < size; r = column.nextPending(r + 1)) {
+    blockRows_.push_back(r);
+    blockIds_.push_back(column.pendingId(r));
+  }
   try {
-    source_->read(column.pendingId(row), buffer_);
+    source_->readMany(blockIds_, blockValues_);
   } catch (const std::exception& e) {
     // The connection is gone: say so once, after whatever is drawing now has finished.
     failed_ = true;
     timer_.stop();
     QTimer::singleShot(0, &timer_, [this, message = messageOf(e)] { reportFailure_(message); });
-    return false;
+    return 0;
   }
-  column.fillPending(row, buffer_.data(), buffer_.size());
-  return true;
+  for (size_t i = 0; i < blockRows_.size(); ++i)
+    column.fillPending(blockRows_[i], blockValues_[i].data(), blockValues_[i].size());
+  return int(blockRows_.size());
 }
 
 bool DeferredReading::resolve(Column& column, int row) {
-  if (!readOne(column, row)) return false;
+  if (readBlock(column, row) == 0) return false;
   finishWhenDone();
   return true;
 }
@@ -89,7 +98,7 @@ void DeferredReading::slice() {
   Column* column = nullptr;
   int row = -1;
   while (elapsed.elapsed() < kSliceMsecs) {
-    if (!nextPending(column, row) || !readOne(*column, row)) break;
+    if (!nextPending(column, row) || readBlock(*column, row) == 0) break;
   }
   finishWhenDone();
 }
@@ -107,7 +116,11 @@ void DeferredReading::readAll() {
   elapsed.start();
   Column* column = nullptr;
   int row = -1;
-  for (int done = 1; nextPending(column, row) && readOne(*column, row); ++done) {
+  int done = 0;
+  while (nextPending(column, row)) {
+    const int read = readBlock(*column, row);
+    if (read == 0) break;
+    done += read;
     if (!withWidgets || elapsed.elapsed() < kProgressAfterMsecs) continue;
     if (!progress) {
       progress.emplace(QStringLiteral("Lendo os textos da lista..."), QString(), 0, total);

@@ -25,7 +25,8 @@ class DeferredReading {
   DeferredReading(const DeferredReading&) = delete;
   DeferredReading& operator=(const DeferredReading&) = delete;
 
-  // Reads one pending value into its column; false when the source has failed.
+  // Reads one pending value into its column, with the pending values after it in that column
+  // that the source reads in the same call; false when the source has failed.
   bool resolve(Column& column, int row);
   void startInBackground();
   // Reads every value left now, with the busy cursor and, when it takes long, a progress box.
@@ -34,7 +35,9 @@ class DeferredReading {
   bool failed() const { return failed_; }
 
  private:
-  bool readOne(Column& column, int row);
+  // The pending value at row and the next ones of its column, as many as the source takes at
+  // once; the count read, 0 when the source has failed.
+  int readBlock(Column& column, int row);
   bool nextPending(Column*& column, int& row);  // from the background scan's place
   void slice();
   void finishWhenDone();
@@ -43,7 +46,9 @@ class DeferredReading {
   std::unique_ptr<DeferredTextSource> source_;
   std::function<void(const QString&)> reportFailure_;
   QTimer timer_;
-  std::string buffer_;
+  std::vector<int> blockRows_;
+  std::vector<uint64_t> blockIds_;
+  std::vector<std::string> blockValues_;
   size_t scanColumn_ = 0;
   int scanRow_ = 0;
   bool failed_ = false;
