@@ -3,8 +3,8 @@
 // against the bare fetch of the same statement without its BLOB column over the same link in
 // the same run:
 //  - BM_ListOnScreen: Open and the OBS texts of the first screen (what the colour rule reads);
-//  - BM_BackgroundReading: every OBS text read by the idle slices after Open, against the bare
-//    fetch that reads every BLOB as it goes (what Open did before).
+//  - BM_EveryText: every OBS text read by the idle slices after Open, against the bare statement
+//    that brings the same texts inline as VARCHAR (rounds alternated; target 1.5 at most).
 // Needs the test server: MERCALIS_TEST_SERVER and MERCALIS_TEST_SYSDBA_PASSWORD; the demo head
 // office has MERCALIS_BENCH_PRODUCTS products (default 300,000).
 #include <benchmark/benchmark.h>
@@ -16,11 +16,13 @@
 #include <chrono>
 #include <memory>
 
+#include "Alternation.h"
 #include "BareFetch.h"
 #include "BenchMain.h"
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
+#include "data/firebird/InlineTextCursor.h"
 #include "dbinit/DbInit.h"
 #include "plugin/Branch.h"
 #include "relay/LinkRelay.h"
@@ -30,10 +32,6 @@ namespace mercalis {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 constexpr int kFirstScreenRows = 40;
 
 struct Link {
@@ -157,63 +155,65 @@ void BM_ListOnScreen(benchmark::State& state) {
   const QByteArray withoutObs = listSqlWithoutObs().toLatin1();
   bench::BareFetch bare(setup.connection, set->password, link.compressed);
   ProductList list(setup);
-  double bareTotal = 0, screenTotal = 0, bareBytes = 0, screenBytes = 0;
+  bench::Alternation rounds;
+  uint64_t bareBytes = 0, screenBytes = 0;
+  const auto counted = [&](uint64_t& bytes, const auto& work) {
+    const uint64_t before = setup.bytesToClient();
+    work();
+    bytes += setup.bytesToClient() - before;
+  };
   for (auto _ : state) {
-    uint64_t before = setup.bytesToClient();
-    auto start = Clock::now();
-    bare.run(withoutObs.constData());
-    auto middle = Clock::now();
-    uint64_t between = setup.bytesToClient();
-    list.open();
-    list.readFirstScreen();
-    auto end = Clock::now();
-    bareBytes += double(between - before);
-    screenBytes += double(setup.bytesToClient() - between);
-    bareTotal += seconds(middle - start);
-    screenTotal += seconds(end - middle);
-    state.SetIterationTime(seconds(end - middle));
+    state.SetIterationTime(rounds.round([&] { counted(bareBytes, [&] { bare.run(withoutObs.constData()); }); },
+                                        [&] {
+                                          counted(screenBytes, [&] {
+                                            list.open();
+                                            list.readFirstScreen();
+                                          });
+                                        }));
   }
   const double n = double(state.iterations());
   state.SetLabel(link.name);
   state.counters["rows"] = list.query.RecordCount();
-  state.counters["bare_without_blobs_s"] = bareTotal / n;
-  state.counters["screen_s"] = screenTotal / n;
-  state.counters["screen_over_bare"] = screenTotal / bareTotal;
-  state.counters["bare_MB_to_client"] = bareBytes / n / 1e6;
-  state.counters["screen_MB_to_client"] = screenBytes / n / 1e6;
+  rounds.report(state, "screen_over_bare", "bare_without_blobs");
+  state.counters["bare_MB_to_client"] = double(bareBytes) / n / 1e6;
+  state.counters["screen_MB_to_client"] = double(screenBytes) / n / 1e6;
 }
 
-void BM_BackgroundReading(benchmark::State& state) {
+// The floor of reading every text: one statement bringing the list's texts inline as VARCHAR.
+QString inlineTextsSql() {
+  const QString sql = listSql();
+  const QString where = QStringLiteral("From Produtos Where");
+  return QStringLiteral("select cast(obs as varchar(%1) character set win1252) from produtos where ")
+             .arg(fb::InlineTextCursor::kInlineBytes) +
+         sql.mid(sql.indexOf(where) + where.size()) + QStringLiteral(" and obs is not null");
+}
+
+// Every OBS text of the list, read by the idle slices after Open (Open itself not counted),
+// against the bare inline statement of the same texts over the same link.
+void BM_EveryText(benchmark::State& state) {
   ServerSet* set = demoOnServer();
   if (!set) return state.SkipWithError("no test server (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD)");
   const Link& link = kLinks[state.range(0)];
   LinkSetup setup(link, *set);
-  const QByteArray withObs = listSql().toLatin1();
+  const QByteArray inlineSql = inlineTextsSql().toLatin1();
   bench::BareFetch bare(setup.connection, set->password, link.compressed);
   ProductList list(setup);
-  double fullTotal = 0, backgroundTotal = 0, blobs = 0;
+  bench::Alternation rounds;
+  int texts = 0, inlineRows = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
-    blobs = bare.run(withObs.constData()).blobs;
-    auto middle = Clock::now();
     list.open();
-    auto opened = Clock::now();
-    list.readInBackground();
-    auto end = Clock::now();
-    fullTotal += seconds(middle - start);
-    backgroundTotal += seconds(end - opened);
-    state.SetIterationTime(seconds(end - opened));
+    texts = list.query.unreadCount();
+    state.SetIterationTime(rounds.round([&] { inlineRows = bare.run(inlineSql.constData()).rows; },
+                                        [&] { list.readInBackground(); }));
   }
-  const double n = double(state.iterations());
   state.SetLabel(link.name);
-  state.counters["blobs"] = blobs;
-  state.counters["bare_with_blobs_s"] = fullTotal / n;
-  state.counters["background_s"] = backgroundTotal / n;
-  state.counters["background_over_bare_with_blobs"] = backgroundTotal / fullTotal;
+  state.counters["texts"] = texts;
+  state.counters["inline_rows"] = inlineRows;
+  rounds.report(state, "texts_over_inline_statement", "inline_statement");
 }
 
-BENCHMARK(BM_ListOnScreen)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BackgroundReading)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListOnScreen)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_EveryText)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace mercalis

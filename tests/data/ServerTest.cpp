@@ -6,7 +6,6 @@
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
-#include "data/firebird/InlineBlobTexts.h"
 #include "platform/Error.h"
 
 namespace mercalis {
@@ -84,11 +83,11 @@ TEST_F(ServerTest, QueryRoundTripOverTcp) {
   EXPECT_EQ(q.FieldByName("OBS").AsString(), obs);
 }
 
-// Over a server the texts come in blocks: the first one asked for brings the pending ones
-// after it, and every kind of text (empty, inline, at and past the inline width, long) comes
-// whole, as the list's own transaction saw it.
-TEST_F(ServerTest, TextBlobsComeInBlocksOfTheListsSnapshot) {
-  constexpr int kRows = 2500;  // more than two blocks
+// Over a server the texts come by one statement in the list's order: the first one asked for
+// brings those before it, and every kind of text (empty, inline, at and past the inline width,
+// long) comes whole, as the list's own transaction saw it.
+TEST_F(ServerTest, TextBlobsComeInlineInTheListsOrderAndSnapshot) {
+  constexpr int kRows = 2500;  // more than one network fetch
   const auto expected = [](int i) -> QString {
     switch (i % 6) {
       case 0: return {};
@@ -118,7 +117,8 @@ TEST_F(ServerTest, TextBlobsComeInBlocksOfTheListsSnapshot) {
   q.SQL().setText("select codigo, obs from produtos order by codigo");
   q.Open();
   const int texts = q.unreadCount();
-  EXPECT_GT(texts, 2 * int(fb::InlineBlobTexts::kBlockSize));
+  int textsUpTo1202 = 0;
+  for (int i = 1; i <= 1202; ++i) textsUpTo1202 += i % 6 != 0;
 
   // Changed and committed elsewhere after the list was read: the list keeps what it saw.
   fb::AttachmentHandle::attach(connectionString_, "SYSDBA", server_.password)
@@ -126,7 +126,7 @@ TEST_F(ServerTest, TextBlobsComeInBlocksOfTheListsSnapshot) {
 
   q.setRecNo(1202);
   EXPECT_EQ(q.FieldByName("OBS").AsString(), expected(1202));
-  EXPECT_EQ(q.unreadCount(), texts - int(fb::InlineBlobTexts::kBlockSize));
+  EXPECT_EQ(q.unreadCount(), texts - textsUpTo1202);
   q.readAllDeferred();
   EXPECT_EQ(q.unreadCount(), 0);
   db.Close();

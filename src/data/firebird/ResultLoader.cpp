@@ -84,7 +84,8 @@ int ResultLoader::naturalSize(const Source& s) {
 }
 
 ResultLoader::Cell ResultLoader::cellFor(const Source& s, Field& field) const {
-  Cell cell{Op::AlwaysNull, s.offset, s.nullOffset, s.length, std::pow(10.0, -s.scale), &field};
+  Cell cell{Op::AlwaysNull, s.offset, s.nullOffset, s.length, std::pow(10.0, -s.scale), &field,
+            int(&s - sources_.data())};
   const bool scaled = s.scale != 0;
   std::optional<Op> op;
   switch (field.DataType()) {
@@ -169,8 +170,13 @@ void ResultLoader::prepare(DataSet& into, bool keepDefinedFields, std::unique_pt
     }
   }
   into.beginLoad();
-  if (std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.op == Op::BlobToDeferred; }))
+  std::vector<int> deferredPlaces;
+  for (const Cell& c : cells_)
+    if (c.op == Op::BlobToDeferred) deferredPlaces.push_back(c.place);
+  if (!deferredPlaces.empty()) {
+    textBlobs->deferring(int(sources_.size()), deferredPlaces);
     into.setDeferredSource(std::move(textBlobs));
+  }
 }
 
 void ResultLoader::appendRow(const unsigned char* message) {

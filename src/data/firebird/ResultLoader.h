@@ -43,6 +43,7 @@ class ResultLoader {
     unsigned offset, nullOffset, length;
     double divisor;  // 10^-scale of a scaled integer
     Field* field;
+    int place;       // of its column in the result
   };
 
   static FieldType naturalType(const Source& source);

@@ -5,9 +5,14 @@
 namespace mercalis::fb {
 
 TransactionBlobs::TransactionBlobs(std::shared_ptr<AttachmentHandle> attachment,
-                                   std::shared_ptr<TransactionHandle> transaction, bool inBlocks)
+                                   std::shared_ptr<TransactionHandle> transaction, std::optional<Query> inline_)
     : attachment_(std::move(attachment)), transaction_(std::move(transaction)) {
-  if (inBlocks && transaction_) blocks_ = std::make_unique<InlineBlobTexts>(*transaction_);
+  if (inline_ && transaction_)
+    cursor_ = std::make_unique<InlineTextCursor>(*transaction_, std::move(inline_->sql), std::move(inline_->parameters));
+}
+
+void TransactionBlobs::deferring(int columnCount, const std::vector<int>& places) {
+  if (cursor_) cursor_->setColumns(columnCount, places);
 }
 
 void TransactionBlobs::read(uint64_t id, std::string& out) {
@@ -15,16 +20,20 @@ void TransactionBlobs::read(uint64_t id, std::string& out) {
   transaction_->readBlob(id, out);
 }
 
-size_t TransactionBlobs::blockSize() const { return blocks_ ? InlineBlobTexts::kBlockSize : 1; }
-
-void TransactionBlobs::readMany(const std::vector<uint64_t>& ids, std::vector<std::string>& out) {
-  if (!blocks_) return DeferredTextSource::readMany(ids, out);
-  if (!transaction_) throw Error(QStringLiteral("Transaction is not active"));
-  blocks_->read(ids, out);
+bool TransactionBlobs::readNext(uint64_t& id, std::string& out) {
+  if (!cursor_ || !transaction_) return false;
+  try {
+    if (cursor_->next(id, out)) return true;
+  } catch (const Error&) {
+    // A statement the engine does not take around the query's: the texts are read by id, and
+    // a connection that is gone is reported by that read.
+  }
+  cursor_.reset();
+  return false;
 }
 
 void TransactionBlobs::finished() {
-  blocks_.reset();
+  cursor_.reset();
   std::shared_ptr<TransactionHandle> transaction = std::move(transaction_);
   std::shared_ptr<AttachmentHandle> attachment = std::move(attachment_);
   if (transaction && transaction.use_count() == 1 && transaction->isOpen()) transaction->commit();

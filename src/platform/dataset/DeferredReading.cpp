@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
-#include <algorithm>
 #include <optional>
 
 #include "platform/Error.h"
@@ -40,31 +39,61 @@ int DeferredReading::pendingCount() const {
   return count;
 }
 
-int DeferredReading::readBlock(Column& column, int row) {
-  if (failed_) return 0;
-  const size_t size = std::max<size_t>(1, source_->blockSize());
-  blockRows_.clear();
-  blockIds_.clear();
-  for (int r = row; r >= 0 && blockRows_.size() < size; r = column.nextPending(r + 1)) {
-    blockRows_.push_back(r);
-    blockIds_.push_back(column.pendingId(r));
-  }
+bool DeferredReading::fail(const std::exception& e) {
+  // The connection is gone: say so once, after whatever is drawing now has finished.
+  failed_ = true;
+  following_ = false;
+  waiting_.clear();
+  timer_.stop();
+  QTimer::singleShot(0, &timer_, [this, message = messageOf(e)] { reportFailure_(message); });
+  return false;
+}
+
+bool DeferredReading::readOne(Column& column, int row) {
+  if (failed_) return false;
   try {
-    source_->readMany(blockIds_, blockValues_);
+    source_->read(column.pendingId(row), buffer_);
   } catch (const std::exception& e) {
-    // The connection is gone: say so once, after whatever is drawing now has finished.
-    failed_ = true;
-    timer_.stop();
-    QTimer::singleShot(0, &timer_, [this, message = messageOf(e)] { reportFailure_(message); });
-    return 0;
+    return fail(e);
   }
-  for (size_t i = 0; i < blockRows_.size(); ++i)
-    column.fillPending(blockRows_[i], blockValues_[i].data(), blockValues_[i].size());
-  return int(blockRows_.size());
+  column.fillPending(row, buffer_.data(), buffer_.size());
+  return true;
+}
+
+bool DeferredReading::takeNext() {
+  if (failed_ || !following_) return false;
+  uint64_t id = 0;
+  bool more = false;
+  try {
+    more = source_->readNext(id, buffer_);
+  } catch (const std::exception& e) {
+    return fail(e);
+  }
+  if (!more) {
+    following_ = false;
+    waiting_ = {};
+    return false;
+  }
+  if (!mapped_) {
+    mapped_ = true;
+    for (Column* c : columns_)
+      for (int row = c->nextPending(0); row >= 0; row = c->nextPending(row + 1)) waiting_[c->pendingId(row)] = {c, row};
+  }
+  const auto found = waiting_.find(id);
+  if (found == waiting_.end()) return true;
+  const Place place = found->second;
+  waiting_.erase(found);
+  // A row deleted or edited since keeps what it has; one moved is read by id later.
+  if (place.row < place.column->size() && place.column->isPending(place.row) &&
+      place.column->pendingId(place.row) == id)
+    place.column->fillPending(place.row, buffer_.data(), buffer_.size());
+  return true;
 }
 
 bool DeferredReading::resolve(Column& column, int row) {
-  if (readBlock(column, row) == 0) return false;
+  while (column.isPending(row) && takeNext()) {
+  }
+  if (column.isPending(row) && !readOne(column, row)) return false;
   finishWhenDone();
   return true;
 }
@@ -97,8 +126,9 @@ void DeferredReading::slice() {
   elapsed.start();
   Column* column = nullptr;
   int row = -1;
-  while (elapsed.elapsed() < kSliceMsecs) {
-    if (!nextPending(column, row) || readBlock(*column, row) == 0) break;
+  while (elapsed.elapsed() < kSliceMsecs && pendingCount() > 0) {
+    if (takeNext()) continue;
+    if (!nextPending(column, row) || !readOne(*column, row)) break;
   }
   finishWhenDone();
 }
@@ -117,10 +147,9 @@ void DeferredReading::readAll() {
   Column* column = nullptr;
   int row = -1;
   int done = 0;
-  while (nextPending(column, row)) {
-    const int read = readBlock(*column, row);
-    if (read == 0) break;
-    done += read;
+  while (!failed_ && pendingCount() > 0) {
+    if (!takeNext() && !(nextPending(column, row) && readOne(*column, row))) break;
+    done = total - pendingCount();
     if (!withWidgets || elapsed.elapsed() < kProgressAfterMsecs) continue;
     if (!progress) {
       progress.emplace(QStringLiteral("Lendo os textos da lista..."), QString(), 0, total);
