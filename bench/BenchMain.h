@@ -5,10 +5,13 @@
 
 #include <QCoreApplication>
 
+#include "fixtures/EngineLockFolder.h"
+
 namespace mercalis::bench {
 
 template <typename Release>
 int runBenchmarks(int argc, char** argv, Release release) {
+  const auto lockFolder = test::useOwnEngineLockFolder();
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -15,6 +15,7 @@
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
 #include "dbinit/DbInit.h"
+#include "fixtures/EngineLockFolder.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportPainter.h"
@@ -175,6 +176,7 @@ BENCHMARK(BM_ReportPdf)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kSe
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
+  const auto lockFolder = mercalis::test::useOwnEngineLockFolder();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
