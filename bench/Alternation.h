@@ -1,12 +1,13 @@
 #pragma once
-// A program and its floor (the plainest program doing the same work) timed in turns over
-// several rounds, the floor first in even rounds and second in odd ones, so neither always
-// meets a warm or a cold cache. Each round gives one ratio program/floor; the benchmark shows
-// their median and spread (lowest, highest) and the median seconds of both.
+// A program and its floors (the plainest programs doing the same work) timed in turns over
+// several rounds: the floors first in even rounds, the program first in odd ones, so none of
+// them always meets a warm or a cold cache. Each round gives one ratio program/floor per floor;
+// the benchmark shows their median and spread (lowest, highest) and the median seconds of all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,38 +15,47 @@ namespace mercalis::bench {
 
 class Alternation {
  public:
-  // Runs both once in this round's order; the program's seconds (for manual time).
-  template <typename Floor, typename Program>
-  double round(Floor&& floor, Program&& program) {
-    double floorSeconds = 0, programSeconds = 0;
-    if (rounds_++ % 2 == 0) {
-      floorSeconds = timed(floor);
-      programSeconds = timed(program);
-    } else {
-      programSeconds = timed(program);
-      floorSeconds = timed(floor);
-    }
-    floors_.push_back(floorSeconds);
+  // The names that the counters carry: the program's and its floors', in the order the rounds
+  // are given them.
+  Alternation(std::string program, std::vector<std::string> floors)
+      : program_(std::move(program)), floorNames_(std::move(floors)), floors_(floorNames_.size()),
+        ratios_(floorNames_.size()) {}
+
+  // Runs the program and each floor once in this round's order; the program's seconds (for
+  // manual time).
+  double round(const std::function<void()>& program, const std::vector<std::function<void()>>& floors) {
+    std::vector<double> floorSeconds(floors.size());
+    double programSeconds = 0;
+    const bool programFirst = rounds_++ % 2 == 1;
+    if (programFirst) programSeconds = timed(program);
+    for (size_t i = 0; i < floors.size(); ++i) floorSeconds[i] = timed(floors[i]);
+    if (!programFirst) programSeconds = timed(program);
     programs_.push_back(programSeconds);
-    ratios_.push_back(floorSeconds > 0 ? programSeconds / floorSeconds : 0);
+    for (size_t i = 0; i < floors.size() && i < floors_.size(); ++i) {
+      floors_[i].push_back(floorSeconds[i]);
+      ratios_[i].push_back(floorSeconds[i] > 0 ? programSeconds / floorSeconds[i] : 0);
+    }
     return programSeconds;
   }
 
-  // Counters <name> (median ratio), <name>_min, <name>_max, and the median seconds of each.
-  void report(benchmark::State& state, const std::string& name, const std::string& floorName = "floor") const {
-    if (ratios_.empty()) return;
-    std::vector<double> sorted = ratios_;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters[name] = median(ratios_);
-    state.counters[name + "_min"] = sorted.front();
-    state.counters[name + "_max"] = sorted.back();
-    state.counters[floorName + "_s"] = median(floors_);
-    state.counters["program_s"] = median(programs_);
+  // Per floor: <program>_over_<floor> (median ratio), its _min and _max; and the median seconds
+  // <program>_s and <floor>_s.
+  void report(benchmark::State& state) const {
+    if (programs_.empty()) return;
+    state.counters[program_ + "_s"] = median(programs_);
+    for (size_t i = 0; i < floorNames_.size(); ++i) {
+      if (ratios_[i].empty()) continue;
+      const std::string name = program_ + "_over_" + floorNames_[i];
+      const auto [low, high] = std::minmax_element(ratios_[i].begin(), ratios_[i].end());
+      state.counters[name] = median(ratios_[i]);
+      state.counters[name + "_min"] = *low;
+      state.counters[name + "_max"] = *high;
+      state.counters[floorNames_[i] + "_s"] = median(floors_[i]);
+    }
   }
 
  private:
-  template <typename Work>
-  static double timed(Work& work) {
+  static double timed(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -56,8 +66,11 @@ class Alternation {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
   }
 
+  std::string program_;
+  std::vector<std::string> floorNames_;
   int rounds_ = 0;
-  std::vector<double> floors_, programs_, ratios_;
+  std::vector<double> programs_;
+  std::vector<std::vector<double>> floors_, ratios_;
 };
 
 }  // namespace mercalis::bench

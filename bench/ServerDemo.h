@@ -1,0 +1,85 @@
+#pragma once
+// What the benchmarks over the test server share: the demo head office made once on the server
+// (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD; MERCALIS_BENCH_PRODUCTS products,
+// default 300,000) and the main screen's list statement run on a connection by the screen's
+// own classes.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "data/TKestIBDatabase.h"
+#include "data/TKestIBQuery.h"
+#include "data/TKestIBTransaction.h"
+#include "dbinit/DbInit.h"
+#include "plugin/Branch.h"
+#include "screens/main/ProductListSql.h"
+
+namespace mercalis::bench {
+
+// The demo size of the benchmarks: MERCALIS_BENCH_PRODUCTS, default 300,000.
+inline int benchProducts() {
+  const int products = qEnvironmentVariableIntValue("MERCALIS_BENCH_PRODUCTS");
+  return products > 0 ? products : 300000;
+}
+
+// The screen's statement: ordinary products of the four families.
+inline QString listSql() {
+  PriceTypeChoice priceType;
+  priceType.normal = true;
+  return productListSql(priceType, {true, true, true});
+}
+
+struct ServerSet {
+  QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/mercalis-bench-XXXXXX")};
+  QString server, password;
+  QString path;  // the head office's path on the server
+};
+
+// The demo head office on the server, made at first use; null without a test server.
+inline ServerSet* demoOnServer(std::unique_ptr<ServerSet>& slot) {
+  if (slot) return slot.get();
+  const QString server = qEnvironmentVariable("MERCALIS_TEST_SERVER");
+  const QString password = qEnvironmentVariable("MERCALIS_TEST_SYSDBA_PASSWORD");
+  if (server.isEmpty() || password.isEmpty()) return nullptr;
+  slot = std::make_unique<ServerSet>();
+  slot->server = server;
+  slot->password = password;
+  dbinit::Options options;
+  options.folder = slot->folder.path();
+  options.demo = true;
+  options.products = benchProducts();
+  options.branchesOnly = true;
+  options.server = server;
+  options.password = password;
+  const QString headOffice = dbinit::createDatabaseSet(options).branchDatabases[size_t(BranchId::Dorval)];
+  slot->path = headOffice.mid(headOffice.indexOf(u':') + 1);
+  return slot.get();
+}
+
+// The screen's connection, transaction and list query on a connection string.
+struct ProductList {
+  TKestIBDatabase database{QStringLiteral("AIBZEL")};
+  TKestIBTransaction transaction{&database};
+  TKestIBQuery query{QStringLiteral("Qry_Produtos")};
+
+  ProductList(const QString& connection, const QString& password) {
+    database.setDatabaseName(connection);
+    database.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + password;
+    database.Open();
+    query.Database = &database;
+    query.Transaction = &transaction;
+    query.SQL().setText(listSql());
+  }
+  void open() {
+    transaction.setActive(false);
+    transaction.setActive(true);
+    query.Close();
+    query.Open();
+  }
+  void readInBackground() {
+    while (query.unreadCount() > 0) QCoreApplication::processEvents();
+  }
+};
+
+}  // namespace mercalis::bench
