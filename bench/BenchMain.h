@@ -9,6 +9,12 @@
 
 namespace mercalis::bench {
 
+// The demo size of the benchmarks: MERCALIS_BENCH_PRODUCTS, default 300,000.
+inline int benchProducts() {
+  const int products = qEnvironmentVariableIntValue("MERCALIS_BENCH_PRODUCTS");
+  return products > 0 ? products : 300000;
+}
+
 template <typename Release>
 int runBenchmarks(int argc, char** argv, Release release) {
   const auto lockFolder = test::useOwnEngineLockFolder();

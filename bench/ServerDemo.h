@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "BenchMain.h"
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
@@ -16,12 +17,6 @@
 #include "screens/main/ProductListSql.h"
 
 namespace mercalis::bench {
-
-// The demo size of the benchmarks: MERCALIS_BENCH_PRODUCTS, default 300,000.
-inline int benchProducts() {
-  const int products = qEnvironmentVariableIntValue("MERCALIS_BENCH_PRODUCTS");
-  return products > 0 ? products : 300000;
-}
 
 // The screen's statement: ordinary products of the four families.
 inline QString listSql() {
