@@ -1,8 +1,8 @@
 #pragma once
-// What the benchmarks over the test server share: the demo head office made once on the server
-// (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD; MERCALIS_BENCH_PRODUCTS products,
-// default 300,000) and the main screen's list statement run on a connection by the screen's
-// own classes.
+// What the list benchmarks share: the main screen's list statement and the bare statement of
+// its texts, the demo head office made once on the test server (MERCALIS_TEST_SERVER,
+// MERCALIS_TEST_SYSDBA_PASSWORD; MERCALIS_BENCH_PRODUCTS products, default 300,000), and the
+// list run on a connection by the screen's own classes.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,6 +12,7 @@
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
+#include "data/firebird/InlineTextCursor.h"
 #include "dbinit/DbInit.h"
 #include "plugin/Branch.h"
 #include "screens/main/ProductListSql.h"
@@ -23,6 +24,15 @@ inline QString listSql() {
   PriceTypeChoice priceType;
   priceType.normal = true;
   return productListSql(priceType, {true, true, true});
+}
+
+// The floor of reading every text of the list: one statement bringing them inline as VARCHAR.
+inline QString inlineTextsSql() {
+  const QString sql = listSql();
+  const QString where = QStringLiteral("From Produtos Where");
+  return QStringLiteral("select cast(obs as varchar(%1) character set win1252) from produtos where ")
+             .arg(fb::InlineTextCursor::kInlineBytes) +
+         sql.mid(sql.indexOf(where) + where.size()) + QStringLiteral(" and obs is not null");
 }
 
 struct ServerSet {

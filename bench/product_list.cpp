@@ -2,7 +2,8 @@
 // MERCALIS_BENCH_PRODUCTS alone (embedded engine), rounds alternated: TKestIBQuery::Open against
 // a bare Firebird fetch of the same statement, with the dataset's memory per row; a sort by
 // NOME and a prefix Locate on NOME against the same sort and search done by a plain program
-// over the same names (one buffer of Windows-1252 bytes, the same ordering rule).
+// over the same names (one buffer of Windows-1252 bytes, the same ordering rule); every OBS
+// text read by id (the embedded way) against the inline statement of the server connections.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -21,6 +22,9 @@
 #include "Alternation.h"
 #include "BareFetch.h"
 #include "BenchMain.h"
+#include "ServerDemo.h"
+#include "data/firebird/FbApi.h"
+#include "data/firebird/TransactionBlobs.h"
 #include "platform/dataset/TextOrder.h"
 #include "platform/text/Win1252.h"
 
@@ -200,6 +204,55 @@ void BM_LocateNomePrefix(benchmark::State& state) {
   rounds.report(state);
 }
 
+// The list loaded with its texts deferred to the statement that brings them inline, as a
+// server connection loads it, here on the embedded engine.
+struct InlineTextsList {
+  TKestIBDatabase database{QStringLiteral("AIBZEL")};
+  TKestIBTransaction transaction{&database};
+  DataSet rows;
+  explicit InlineTextsList(const DemoData& data) {
+    database.UseRegProps = false;
+    database.setDatabaseName(data.headOffice);
+    database.Params() << QStringLiteral("user_name=SYSDBA");
+    database.Open();
+  }
+  void open() {
+    transaction.setActive(false);
+    rows.Close();
+    transaction.setActive(true);
+    const QString sql = QString::fromLatin1(kProductList);
+    std::shared_ptr<fb::TransactionHandle> handle = transaction.sharedHandle();
+    fb::StatementHandle statement(database.attachment(), *handle, sql);
+    statement.fetchAll({}, rows, false,
+                       std::make_unique<fb::TransactionBlobs>(database.sharedAttachment(), handle,
+                                                              fb::TransactionBlobs::Query{sql, {}}));
+    transaction.commitAndHandOver();
+  }
+};
+
+// Every OBS text of the list after Open on the embedded engine, read by id as the module does
+// there, against the statement that brings them inline (the server connections' way) run on the
+// same engine, and the bare inline statement.
+void BM_EveryTextEmbedded(benchmark::State& state) {
+  DemoData& data = demoData(int(state.range(0)));
+  ProductList byId(data);
+  InlineTextsList inlined(data);
+  const QByteArray bareSql = bench::inlineTextsSql().toLatin1();
+  bench::Alternation rounds("texts_by_id", {"texts_inline", "bare_inline_statement"});
+  int texts = 0;
+  for (auto _ : state) {
+    byId.open();
+    inlined.open();
+    texts = byId.query.unreadCount();
+    state.SetIterationTime(rounds.round([&] { byId.query.readAllDeferred(); },
+                                        {[&] { inlined.rows.readAllDeferred(); },
+                                         [&] { data.bare->run(bareSql.constData()); }}));
+    if (inlined.rows.unreadCount() != 0) state.SkipWithError("texts left unread");
+  }
+  state.counters["texts"] = texts;
+  rounds.report(state);
+}
+
 // 100,000 and 300,000 products, or MERCALIS_BENCH_PRODUCTS alone.
 std::vector<int64_t> listSizes() {
   const int products = qEnvironmentVariableIntValue("MERCALIS_BENCH_PRODUCTS");
@@ -214,6 +267,7 @@ void withSizesAndFinds(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ProductListOpen)->Apply(withSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_SortByNome)->Apply(withSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_EveryTextEmbedded)->Apply(withSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LocateNomePrefix)->Apply(withSizesAndFinds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "BareFetch.h"
 #include "BenchMain.h"
 #include "ServerDemo.h"
-#include "data/firebird/InlineTextCursor.h"
 #include "relay/LinkRelay.h"
 
 namespace mercalis {
@@ -123,15 +122,6 @@ void BM_ListOnScreen(benchmark::State& state) {
   state.counters["screen_MB_to_client"] = double(screenBytes) / n / 1e6;
 }
 
-// The floor of reading every text: one statement bringing the list's texts inline as VARCHAR.
-QString inlineTextsSql() {
-  const QString sql = bench::listSql();
-  const QString where = QStringLiteral("From Produtos Where");
-  return QStringLiteral("select cast(obs as varchar(%1) character set win1252) from produtos where ")
-             .arg(fb::InlineTextCursor::kInlineBytes) +
-         sql.mid(sql.indexOf(where) + where.size()) + QStringLiteral(" and obs is not null");
-}
-
 // Every OBS text of the list, read by the idle slices after Open (Open itself not counted),
 // against the bare inline statement of the same texts over the same link.
 void BM_EveryText(benchmark::State& state) {
@@ -139,7 +129,7 @@ void BM_EveryText(benchmark::State& state) {
   if (!set) return state.SkipWithError("no test server (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD)");
   const Link& link = kLinks[state.range(0)];
   LinkSetup setup(link, *set);
-  const QByteArray inlineSql = inlineTextsSql().toLatin1();
+  const QByteArray inlineSql = bench::inlineTextsSql().toLatin1();
   bench::BareFetch bare(setup.connection, set->password, link.compressed);
   ProductList list(setup);
   bench::Alternation rounds("texts", {"inline_statement"});
