@@ -91,6 +91,7 @@ void InlineTextCursor::open() {
 }
 
 bool InlineTextCursor::fetchRow() {
+  if (!rows_) return false;  // never opened, or at its end
   int result = IStatus::RESULT_NO_DATA;
   transaction_.callEngine([&](IAttachment*, ITransaction*) {
     Status status;
