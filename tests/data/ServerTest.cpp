@@ -138,5 +138,41 @@ TEST_F(ServerTest, TextBlobsComeInlineInTheListsOrderAndSnapshot) {
   }
 }
 
+// Two text columns and a parameter: the statement around the list's binds the same value and
+// brings each column's texts to its own rows.
+TEST_F(ServerTest, TheTextsOfTwoColumnsOfAListWithParametersComeToTheirRows) {
+  auto attachment = fb::AttachmentHandle::attach(connectionString_, "SYSDBA", server_.password);
+  attachment->executeImmediate("alter table produtos add obs2 blob sub_type text");
+  attachment->executeImmediate(
+      "execute block as declare i integer = 1; begin while (i <= 40) do begin "
+      "insert into produtos (codigo, obs, obs2) values (:i, iif(mod(:i, 2) = 0, 'par ' || :i, null), "
+      "iif(mod(:i, 3) = 0, 'terço ' || :i, null)); i = i + 1; end end");
+  attachment.reset();
+
+  TKestIBDatabase db("AIBZEL");
+  db.setDatabaseName(connectionString_);
+  db.Params() << "user_name=SYSDBA" << "password=" + server_.password;
+  TKestIBTransaction t(&db);
+  TKestIBQuery q("Qry_Produtos");
+  q.Database = &db;
+  q.Transaction = &t;
+  t.setActive(true);
+  q.SQL().setText("select obs2, codigo, obs from produtos where codigo > :c order by codigo desc");
+  q.ParamByName("c").setAsInteger(10);
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 30);
+  q.setRecNo(29);  // code 12, the last row with a text: its OBS brings every text before it
+  EXPECT_EQ(q.FieldByName("OBS").AsString(), "par 12");
+  EXPECT_EQ(q.unreadCount(), 0);
+  for (int record = 1; record <= q.RecordCount(); ++record) {
+    q.setRecNo(record);
+    const int i = q.FieldByName("CODIGO").AsInteger();
+    EXPECT_EQ(q.FieldByName("OBS").IsNull(), i % 2 != 0) << i;
+    EXPECT_EQ(q.FieldByName("OBS").AsString(), i % 2 == 0 ? QStringLiteral("par %1").arg(i) : QString()) << i;
+    EXPECT_EQ(q.FieldByName("OBS2").IsNull(), i % 3 != 0) << i;
+    EXPECT_EQ(q.FieldByName("OBS2").AsString(), i % 3 == 0 ? QStringLiteral("terço %1").arg(i) : QString()) << i;
+  }
+}
+
 }  // namespace
 }  // namespace mercalis
