@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "dbinit/DbInit.h"
+#include "fixtures/EngineLockFolder.h"
 #include "mercalis/plugin.h"
 #include "platform/dialogs/Dialogs.h"
 #include "plugin/PluginState.h"
@@ -93,6 +94,7 @@ inline ScreenSession& headOfficeSession(std::unique_ptr<ScreenSession>& slot, in
 
 // `beforeExit` frees what the benchmarks kept, while the application still lives.
 inline int runScreenBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {}) {
+  const auto lockFolder = test::useOwnEngineLockFolder();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ScopedResponder responder([](const Dialogs::Request& request) {

@@ -1,12 +1,16 @@
-// The data packet of the main screen's list, 300,000 rows of the 67 product columns: reading it
-// into a dataset against a plain QXmlStreamReader pass over the same bytes (every element and
-// attribute seen, nothing kept), and writing it against a plain QXmlStreamWriter of the same
-// elements and values, in the same run.
+// The data packet of the main screen's list, 300,000 rows of the 67 product columns, rounds
+// alternated: reading it into a dataset against a plain QXmlStreamReader pass over the same
+// bytes (every element and attribute seen, nothing kept), and writing it against a plain
+// QXmlStreamWriter of the same elements and values. Qt's XML reader and writer are peers, not
+// limits (a scanner of this one format could be faster): the names say so. Both sides run on
+// one thread; the reader's CPU seconds per wall second show it.
 #include <benchmark/benchmark.h>
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-#include <chrono>
+#include <ctime>
+
+#include "Alternation.h"
 
 #include "platform/dataset/DataSet.h"
 #include "screens/main/ProductFields.h"
@@ -14,10 +18,7 @@
 namespace mercalis {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRows = 300'000;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Values of the shape the list holds: codes, prices, dates, short texts, some nulls and a few
 // observations with accents.
@@ -72,24 +73,26 @@ size_t plainReaderPass(const QByteArray& bytes) {
   return seen;
 }
 
-void BM_PacketReader(benchmark::State& state) {
+void BM_PacketReaderAgainstQtXmlReaderPeer(benchmark::State& state) {
   const QByteArray& bytes = packet();
-  double plainTotal = 0, readerTotal = 0;
+  bench::Alternation rounds("reader", {"qt_xml_reader_pass"});
+  double readerCpu = 0, readerWall = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
-    benchmark::DoNotOptimize(plainReaderPass(bytes));
-    plainTotal += seconds(Clock::now() - start);
-    DataSet ds;
-    start = Clock::now();
-    ds.loadFromXml(bytes);
-    const double took = seconds(Clock::now() - start);
-    readerTotal += took;
+    const double took = rounds.round(
+        [&] {
+          DataSet ds;
+          const std::clock_t cpu = std::clock();
+          ds.loadFromXml(bytes);
+          readerCpu += double(std::clock() - cpu) / CLOCKS_PER_SEC;
+          if (ds.RecordCount() != kRows) state.SkipWithError("rows lost");
+        },
+        {[&] { benchmark::DoNotOptimize(plainReaderPass(bytes)); }});
+    readerWall += took;
     state.SetIterationTime(took);
-    if (ds.RecordCount() != kRows) state.SkipWithError("rows lost");
   }
   state.counters["packet_mb"] = double(bytes.size()) / 1e6;
-  state.counters["plain_pass_s"] = plainTotal / double(state.iterations());
-  state.counters["reader_over_plain"] = readerTotal / plainTotal;  // target <= 1.5
+  rounds.report(state);  // target <= 1.5
+  state.counters["reader_cpu_s_per_wall_s"] = readerWall > 0 ? readerCpu / readerWall : 0;
 }
 
 size_t plainWriterPass(const DataSet& ds) {
@@ -107,25 +110,18 @@ size_t plainWriterPass(const DataSet& ds) {
   return size_t(out.size());
 }
 
-void BM_PacketWriter(benchmark::State& state) {
+void BM_PacketWriterAgainstQtXmlWriterPeer(benchmark::State& state) {
   const DataSet& ds = productList();
-  double plainTotal = 0, writerTotal = 0;
+  bench::Alternation rounds("writer", {"qt_xml_writer_pass"});
   for (auto _ : state) {
-    auto start = Clock::now();
-    benchmark::DoNotOptimize(plainWriterPass(ds));
-    plainTotal += seconds(Clock::now() - start);
-    start = Clock::now();
-    benchmark::DoNotOptimize(ds.saveToXml().size());
-    const double took = seconds(Clock::now() - start);
-    writerTotal += took;
-    state.SetIterationTime(took);
+    state.SetIterationTime(rounds.round([&] { benchmark::DoNotOptimize(ds.saveToXml().size()); },
+                                        {[&] { benchmark::DoNotOptimize(plainWriterPass(ds)); }}));
   }
-  state.counters["plain_writer_s"] = plainTotal / double(state.iterations());
-  state.counters["writer_over_plain"] = writerTotal / plainTotal;
+  rounds.report(state);
 }
 
-BENCHMARK(BM_PacketReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PacketWriter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PacketReaderAgainstQtXmlReaderPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_PacketWriterAgainstQtXmlWriterPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 }  // namespace mercalis

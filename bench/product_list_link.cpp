@@ -3,8 +3,8 @@
 // against the bare fetch of the same statement without its BLOB column over the same link in
 // the same run:
 //  - BM_ListOnScreen: Open and the OBS texts of the first screen (what the colour rule reads);
-//  - BM_BackgroundReading: every OBS text read by the idle slices after Open, against the bare
-//    fetch that reads every BLOB as it goes (what Open did before).
+//  - BM_EveryText: every OBS text read by the idle slices after Open, against the bare statement
+//    that brings the same texts inline as VARCHAR (rounds alternated; target 1.5 at most).
 // Needs the test server: MERCALIS_TEST_SERVER and MERCALIS_TEST_SYSDBA_PASSWORD; the demo head
 // office has MERCALIS_BENCH_PRODUCTS products (default 300,000).
 #include <benchmark/benchmark.h>
@@ -16,24 +16,16 @@
 #include <chrono>
 #include <memory>
 
+#include "Alternation.h"
 #include "BareFetch.h"
 #include "BenchMain.h"
-#include "data/TKestIBDatabase.h"
-#include "data/TKestIBQuery.h"
-#include "data/TKestIBTransaction.h"
-#include "dbinit/DbInit.h"
-#include "plugin/Branch.h"
+#include "ServerDemo.h"
 #include "relay/LinkRelay.h"
-#include "screens/main/ProductListSql.h"
 
 namespace mercalis {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 constexpr int kFirstScreenRows = 40;
 
 struct Link {
@@ -51,56 +43,24 @@ const Link kLinks[] = {
     {"rtt_10ms_50mbit_compressed", 5000us, 50e6, true, true},
 };
 
-// The screen's statement: ordinary products of the four families.
-QString listSql() {
-  PriceTypeChoice priceType;
-  priceType.normal = true;
-  return productListSql(priceType, {true, true, true});
-}
 QString listSqlWithoutObs() {
-  QString sql = listSql();
+  QString sql = bench::listSql();
   return sql.replace(QStringLiteral(", obs\n"), QStringLiteral("\n"));
 }
 
-// The demo head office on the server, made once.
-struct ServerSet {
-  QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/mercalis-bench-XXXXXX")};
-  QString server, password;
-  QString path;  // the head office's path on the server
-};
-std::unique_ptr<ServerSet> serverSet;
-
-ServerSet* demoOnServer() {
-  if (serverSet) return serverSet.get();
-  const QString server = qEnvironmentVariable("MERCALIS_TEST_SERVER");
-  const QString password = qEnvironmentVariable("MERCALIS_TEST_SYSDBA_PASSWORD");
-  if (server.isEmpty() || password.isEmpty()) return nullptr;
-  serverSet = std::make_unique<ServerSet>();
-  serverSet->server = server;
-  serverSet->password = password;
-  dbinit::Options options;
-  options.folder = serverSet->folder.path();
-  options.demo = true;
-  options.products = qEnvironmentVariableIntValue("MERCALIS_BENCH_PRODUCTS");
-  if (options.products <= 0) options.products = 300000;
-  options.branchesOnly = true;
-  options.server = server;
-  options.password = password;
-  const QString headOffice = dbinit::createDatabaseSet(options).branchDatabases[size_t(BranchId::Dorval)];
-  serverSet->path = headOffice.mid(headOffice.indexOf(u':') + 1);
-  return serverSet.get();
-}
+std::unique_ptr<bench::ServerSet> serverSet;
+bench::ServerSet* demoOnServer() { return bench::demoOnServer(serverSet); }
 
 // One link to the server: the relay when there is one, and the settings that switch the
 // module's wire compression.
 struct LinkSetup {
   const Link& link;
-  const ServerSet& set;
+  const bench::ServerSet& set;
   std::unique_ptr<relay::LinkRelay> relay;
   QTemporaryDir iniFolder;
   QString connection;
 
-  LinkSetup(const Link& l, const ServerSet& s) : link(l), set(s) {
+  LinkSetup(const Link& l, const bench::ServerSet& s) : link(l), set(s) {
     QString server = set.server;
     if (link.relayed) {
       relay = std::make_unique<relay::LinkRelay>(set.server.toStdString(), 3050,
@@ -118,102 +78,76 @@ struct LinkSetup {
   uint64_t bytesToClient() const { return relay ? relay->bytesToClient() : 0; }
 };
 
-// The screen's connection, transaction and query.
-struct ProductList {
-  TKestIBDatabase database{QStringLiteral("AIBZEL")};
-  TKestIBTransaction transaction{&database};
-  TKestIBQuery query{QStringLiteral("Qry_Produtos")};
-
-  explicit ProductList(const LinkSetup& setup) {
-    database.setDatabaseName(setup.connection);
-    database.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + setup.set.password;
-    database.Open();
-    query.Database = &database;
-    query.Transaction = &transaction;
-    query.SQL().setText(listSql());
-  }
-  void open() {
-    transaction.setActive(false);
-    transaction.setActive(true);
-    query.Close();
-    query.Open();
-  }
-  // What drawing the first screen reads: the observations behind the colour rule.
+// The list through a link, and what drawing its first screen reads: the observations behind
+// the colour rule.
+struct ProductList : bench::ProductList {
+  explicit ProductList(const LinkSetup& setup) : bench::ProductList(setup.connection, setup.set.password) {}
   void readFirstScreen() {
     const Field& obs = query.FieldByName(QStringLiteral("OBS"));
     for (int record = 0; record < kFirstScreenRows && record < query.RecordCount(); ++record)
       obs.stringAt(query.rowAt(record));
   }
-  void readInBackground() {
-    while (query.unreadCount() > 0) QCoreApplication::processEvents();
-  }
 };
 
 void BM_ListOnScreen(benchmark::State& state) {
-  ServerSet* set = demoOnServer();
+  bench::ServerSet* set = demoOnServer();
   if (!set) return state.SkipWithError("no test server (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD)");
   const Link& link = kLinks[state.range(0)];
   LinkSetup setup(link, *set);
   const QByteArray withoutObs = listSqlWithoutObs().toLatin1();
   bench::BareFetch bare(setup.connection, set->password, link.compressed);
   ProductList list(setup);
-  double bareTotal = 0, screenTotal = 0, bareBytes = 0, screenBytes = 0;
+  bench::Alternation rounds("screen", {"bare_without_blobs"});
+  uint64_t bareBytes = 0, screenBytes = 0;
+  const auto counted = [&](uint64_t& bytes, const auto& work) {
+    const uint64_t before = setup.bytesToClient();
+    work();
+    bytes += setup.bytesToClient() - before;
+  };
   for (auto _ : state) {
-    uint64_t before = setup.bytesToClient();
-    auto start = Clock::now();
-    bare.run(withoutObs.constData());
-    auto middle = Clock::now();
-    uint64_t between = setup.bytesToClient();
-    list.open();
-    list.readFirstScreen();
-    auto end = Clock::now();
-    bareBytes += double(between - before);
-    screenBytes += double(setup.bytesToClient() - between);
-    bareTotal += seconds(middle - start);
-    screenTotal += seconds(end - middle);
-    state.SetIterationTime(seconds(end - middle));
+    state.SetIterationTime(rounds.round(
+        [&] {
+          counted(screenBytes, [&] {
+            list.open();
+            list.readFirstScreen();
+          });
+        },
+        {[&] { counted(bareBytes, [&] { bare.run(withoutObs.constData()); }); }}));
   }
   const double n = double(state.iterations());
   state.SetLabel(link.name);
   state.counters["rows"] = list.query.RecordCount();
-  state.counters["bare_without_blobs_s"] = bareTotal / n;
-  state.counters["screen_s"] = screenTotal / n;
-  state.counters["screen_over_bare"] = screenTotal / bareTotal;
-  state.counters["bare_MB_to_client"] = bareBytes / n / 1e6;
-  state.counters["screen_MB_to_client"] = screenBytes / n / 1e6;
+  rounds.report(state);
+  state.counters["bare_MB_to_client"] = double(bareBytes) / n / 1e6;
+  state.counters["screen_MB_to_client"] = double(screenBytes) / n / 1e6;
 }
 
-void BM_BackgroundReading(benchmark::State& state) {
-  ServerSet* set = demoOnServer();
+// Every OBS text of the list, read by the idle slices after Open (Open itself not counted),
+// against the bare inline statement of the same texts over the same link.
+void BM_EveryText(benchmark::State& state) {
+  bench::ServerSet* set = demoOnServer();
   if (!set) return state.SkipWithError("no test server (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD)");
   const Link& link = kLinks[state.range(0)];
   LinkSetup setup(link, *set);
-  const QByteArray withObs = listSql().toLatin1();
+  const QByteArray inlineSql = bench::inlineTextsSql().toLatin1();
   bench::BareFetch bare(setup.connection, set->password, link.compressed);
   ProductList list(setup);
-  double fullTotal = 0, backgroundTotal = 0, blobs = 0;
+  bench::Alternation rounds("texts", {"inline_statement"});
+  int texts = 0, inlineRows = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
-    blobs = bare.run(withObs.constData()).blobs;
-    auto middle = Clock::now();
     list.open();
-    auto opened = Clock::now();
-    list.readInBackground();
-    auto end = Clock::now();
-    fullTotal += seconds(middle - start);
-    backgroundTotal += seconds(end - opened);
-    state.SetIterationTime(seconds(end - opened));
+    texts = list.query.unreadCount();
+    state.SetIterationTime(rounds.round([&] { list.readInBackground(); },
+                                        {[&] { inlineRows = bare.run(inlineSql.constData()).rows; }}));
   }
-  const double n = double(state.iterations());
   state.SetLabel(link.name);
-  state.counters["blobs"] = blobs;
-  state.counters["bare_with_blobs_s"] = fullTotal / n;
-  state.counters["background_s"] = backgroundTotal / n;
-  state.counters["background_over_bare_with_blobs"] = backgroundTotal / fullTotal;
+  state.counters["texts"] = texts;
+  state.counters["inline_rows"] = inlineRows;
+  rounds.report(state);
 }
 
-BENCHMARK(BM_ListOnScreen)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BackgroundReading)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListOnScreen)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_EveryText)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace mercalis

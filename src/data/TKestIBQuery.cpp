@@ -1,6 +1,7 @@
 #include "data/TKestIBQuery.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBTransaction.h"
@@ -123,11 +124,15 @@ void TKestIBQuery::Open() {
       // leave them standing as the screen's own for the next Open.
       ownFields_ = !keepFields;
       {
-        fb::StatementHandle statement(Database->attachment(), Transaction->handle(),
-                                      toPositionalSql(SQL().Text()).text);
-        statement.fetchAll(parameterValues(), *this, keepFields,
+        const QString sql = toPositionalSql(SQL().Text()).text;
+        const QVariantList values = parameterValues();
+        // Over a network link the texts come inline by one statement; embedded, by their ids.
+        std::optional<fb::TransactionBlobs::Query> inlineTexts;
+        if (fb::throughServer(Database->DatabaseName())) inlineTexts = fb::TransactionBlobs::Query{sql, values};
+        fb::StatementHandle statement(Database->attachment(), Transaction->handle(), sql);
+        statement.fetchAll(values, *this, keepFields,
                            std::make_unique<fb::TransactionBlobs>(Database->sharedAttachment(),
-                                                                  Transaction->sharedHandle()));
+                                                                  Transaction->sharedHandle(), std::move(inlineTexts)));
       }
       // Text BLOBs left to read keep the transaction open for them, its work committed.
       if (unreadCount() > 0)

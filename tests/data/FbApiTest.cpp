@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QDateTime>
 #include <QTime>
 #include <limits>
@@ -220,6 +222,17 @@ TEST_F(FbApiTest, DetachingRollsBackWhatIsOpen) {
   TransactionHandle t(*db);
   StatementHandle(*db, t, "select count(*) from t").fetchAll({}, ds);
   EXPECT_EQ(ds.fieldAt(0).AsInteger(), 0);
+}
+
+// The test program's embedded engine meets no other process's in the machine's shared lock
+// folder: it keeps its lock files in a folder of this process, which the programs it starts
+// inherit.
+TEST(EngineLockFolder, TheTestsEmbeddedEngineLocksInAFolderOfItsOwn) {
+  const QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+  ASSERT_FALSE(folder.isEmpty());
+  EXPECT_NE(QDir(folder).canonicalPath(), QStringLiteral("/tmp/firebird"));
+  test::createDatabase(test::freshDatabasePath("trava"));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/fb_init")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The main screen on the test server through a simulated link: the list's text BLOBs are read
-// when drawn and in the background, and the screen shows what a full read shows.
+// when drawn and in the background (most inline by one statement, the long ones as BLOBs), and
+// the screen shows what a full read shows.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -28,6 +29,10 @@ class MainScreenOverLink : public ::testing::Test {
   static void SetUpTestSuite() {
     if (!TestDatabaseSet::serverConfigured()) return;
     set_ = new TestDatabaseSet({.demo = true, .products = 3000, .server = true, .branchesOnly = true});
+    // Texts past the inline width, spread over the list, are read one by one as BLOBs: the
+    // background reading still needs the link after the other texts have come in one answer.
+    executeOn(*set_, dorval(),
+              "update produtos set obs = rpad(obs, 2000, '.') where obs is not null and mod(codigo, 10) = 0");
     for (const QVariantList& row : set_->queryRows(dorval(), "select codigo, obs from produtos"))
       fullRead_[row[0].toInt()] = row[1];
   }
@@ -168,6 +173,7 @@ TEST_F(MainScreenOverLink, AReloadOrACloseDuringTheBackgroundReadingLeavesNothin
 }
 
 TEST_F(MainScreenOverLink, ALinkCutDuringTheBackgroundReadingIsReportedOnceAndAReloadWorks) {
+  session_->answerYes = false;  // the reload comes from the search box below
   link_->cutAll();
   runEventsUntil([&] { return !session_->boxes.empty(); }, 10000);
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

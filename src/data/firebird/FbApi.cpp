@@ -41,6 +41,8 @@ QString engineMessage(IStatus* status) {
   return utf8.hasError() ? win1252::toQString(bytes.constData(), size_t(bytes.size())) : text;
 }
 
+bool throughServer(const QString& connectionString) { return connectionString.indexOf(u':') > 1; }
+
 namespace {
 
 IProvider* dispatcher() {
@@ -50,10 +52,9 @@ IProvider* dispatcher() {
 
 QByteArray sqlBytes(const QString& sql) { return win1252::fromQString(sql); }
 
-// Connections through a server ("server:path") compress their wire protocol when the settings
-// say so; a bare path or a drive letter is the embedded engine.
+// Connections through a server compress their wire protocol when the settings say so.
 bool compressesWire(const QString& connectionString) {
-  return connectionString.indexOf(u':') > 1 && ZelSettings::read().wireCompression;
+  return throughServer(connectionString) && ZelSettings::read().wireCompression;
 }
 
 // The parameter block of an attachment: credentials, WIN1252 text, dialect 3.
@@ -331,6 +332,11 @@ void TransactionHandle::readBlob(uint64_t id, std::string& out) {
     fb::readBlob(status, d_->owner->attachment, d_->transaction, quad, bytes);
     out.assign(bytes.data(), bytes.size());
   });
+}
+
+void TransactionHandle::callEngine(const std::function<void(IAttachment*, ITransaction*)>& f) {
+  if (!d_->transaction || !d_->owner) throw Error(QStringLiteral("Transaction is not active"));
+  d_->owner->call([&] { f(d_->owner->attachment, d_->transaction); });
 }
 
 // ---------------------------------------------------------------- statement

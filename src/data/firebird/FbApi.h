@@ -6,11 +6,17 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dataset/DeferredText.h"
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}  // namespace Firebird
 
 namespace mercalis {
 class DataSet;
@@ -19,6 +25,10 @@ class DataSet;
 namespace mercalis::fb {
 
 class TransactionHandle;
+
+// True when the connection string names a server ("server:path"); a bare path or a drive
+// letter is the embedded engine.
+bool throughServer(const QString& connectionString);
 
 // One database attachment.
 class AttachmentHandle {
@@ -68,6 +78,9 @@ class TransactionHandle {
   void commitRetaining();
   // The bytes of a BLOB that a fetch in this transaction delivered, by its 8-byte id.
   void readBlob(uint64_t id, std::string& out);
+  // Runs f on the engine's attachment and this transaction under the attachment's call limit,
+  // engine failures raised as mercalis::Error: for the Firebird layer's own files.
+  void callEngine(const std::function<void(Firebird::IAttachment*, Firebird::ITransaction*)>& f);
 
   struct Impl;
   Impl& impl() { return *d_; }

@@ -84,7 +84,17 @@ int ResultLoader::naturalSize(const Source& s) {
 }
 
 ResultLoader::Cell ResultLoader::cellFor(const Source& s, Field& field) const {
-  Cell cell{Op::AlwaysNull, s.offset, s.nullOffset, s.length, std::pow(10.0, -s.scale), &field};
+  IntegerStore integers = IntegerStore::Double;
+  switch (field.DataType()) {
+    case FieldType::SmallInt:
+    case FieldType::Integer: integers = IntegerStore::Int32; break;
+    case FieldType::Boolean: integers = IntegerStore::Boolean; break;
+    case FieldType::LargeInt: integers = IntegerStore::Int64; break;
+    default: break;
+  }
+  Cell cell{Op::AlwaysNull, s.offset, s.nullOffset, s.length, std::pow(10.0, -s.scale), &field,
+            int(&s - sources_.data()), &field.column(), integers,
+            field.DataType() != FieldType::WideString && field.column().storage() == Storage::Bytes};
   const bool scaled = s.scale != 0;
   std::optional<Op> op;
   switch (field.DataType()) {
@@ -169,28 +179,42 @@ void ResultLoader::prepare(DataSet& into, bool keepDefinedFields, std::unique_pt
     }
   }
   into.beginLoad();
-  if (std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.op == Op::BlobToDeferred; }))
+  std::vector<int> deferredPlaces;
+  for (const Cell& c : cells_)
+    if (c.op == Op::BlobToDeferred) deferredPlaces.push_back(c.place);
+  if (!deferredPlaces.empty()) {
+    textBlobs->deferring(int(sources_.size()), deferredPlaces);
     into.setDeferredSource(std::move(textBlobs));
+  }
+}
+
+inline void ResultLoader::appendInteger(const Cell& c, int64_t value) {
+  switch (c.integers) {
+    case IntegerStore::Int32: c.column->appendInt32(int32_t(value)); return;
+    case IntegerStore::Boolean: c.column->appendInt32(value != 0); return;
+    case IntegerStore::Int64: c.column->appendInt64(value); return;
+    case IntegerStore::Double: c.column->appendDouble(double(value)); return;
+  }
 }
 
 void ResultLoader::appendRow(const unsigned char* message) {
   for (const Cell& c : cells_) {
     Field& field = *c.field;
     if (load<ISC_SHORT>(message + c.nullOffset)) {
-      field.appendNull();
+      c.column->appendNull();
       continue;
     }
     const unsigned char* at = message + c.offset;
     switch (c.op) {
-      case Op::ShortToInteger: field.appendInteger(load<ISC_SHORT>(at)); break;
-      case Op::LongToInteger: field.appendInteger(load<ISC_LONG>(at)); break;
-      case Op::Int64ToInteger: field.appendInteger(load<ISC_INT64>(at)); break;
-      case Op::BooleanToInteger: field.appendInteger(load<FB_BOOLEAN>(at) ? 1 : 0); break;
-      case Op::ShortToFloat: field.appendFloat(load<ISC_SHORT>(at) / c.divisor); break;
-      case Op::LongToFloat: field.appendFloat(load<ISC_LONG>(at) / c.divisor); break;
-      case Op::Int64ToFloat: field.appendFloat(double(load<ISC_INT64>(at)) / c.divisor); break;
-      case Op::FloatToFloat: field.appendFloat(load<float>(at)); break;
-      case Op::DoubleToFloat: field.appendFloat(load<double>(at)); break;
+      case Op::ShortToInteger: appendInteger(c, load<ISC_SHORT>(at)); break;
+      case Op::LongToInteger: appendInteger(c, load<ISC_LONG>(at)); break;
+      case Op::Int64ToInteger: appendInteger(c, load<ISC_INT64>(at)); break;
+      case Op::BooleanToInteger: appendInteger(c, load<FB_BOOLEAN>(at) ? 1 : 0); break;
+      case Op::ShortToFloat: c.column->appendDouble(load<ISC_SHORT>(at) / c.divisor); break;
+      case Op::LongToFloat: c.column->appendDouble(load<ISC_LONG>(at) / c.divisor); break;
+      case Op::Int64ToFloat: c.column->appendDouble(double(load<ISC_INT64>(at)) / c.divisor); break;
+      case Op::FloatToFloat: c.column->appendDouble(load<float>(at)); break;
+      case Op::DoubleToFloat: c.column->appendDouble(load<double>(at)); break;
       case Op::DateToDate: field.appendDate(load<ISC_DATE>(at) + kIscDateEpochJulianDay); break;
       case Op::DateToDateTime: field.appendDateTime(load<ISC_DATE>(at) + kIscDateEpochJulianDay, 0); break;
       case Op::TimeToTime: field.appendTime(int32_t(load<ISC_TIME>(at) / kIscTimeUnitsPerMsec)); break;
@@ -204,15 +228,19 @@ void ResultLoader::appendRow(const unsigned char* message) {
       case Op::TimestampToTime:
         field.appendTime(int32_t(load<ISC_TIMESTAMP>(at).timestamp_time / kIscTimeUnitsPerMsec));
         break;
-      case Op::VaryingToText:
-        field.appendText(reinterpret_cast<const char*>(at) + sizeof(ISC_USHORT), load<ISC_USHORT>(at));
+      case Op::VaryingToText: {
+        const char* text = reinterpret_cast<const char*>(at) + sizeof(ISC_USHORT);
+        if (c.plainText) c.column->appendBytes(text, load<ISC_USHORT>(at));
+        else field.appendText(text, load<ISC_USHORT>(at));
         break;
+      }
       case Op::CharToText: {
         // CHAR values come padded with blanks to the column's width.
         const char* text = reinterpret_cast<const char*>(at);
         size_t length = c.length;
         while (length > 0 && text[length - 1] == ' ') --length;
-        field.appendText(text, length);
+        if (c.plainText) c.column->appendBytes(text, length);
+        else field.appendText(text, length);
         break;
       }
       case Op::BlobToText:
@@ -229,7 +257,7 @@ void ResultLoader::appendRow(const unsigned char* message) {
         field.appendText(blob_.data(), blob_.size());
         break;
       }
-      case Op::AlwaysNull: field.appendNull(); break;
+      case Op::AlwaysNull: c.column->appendNull(); break;
     }
   }
 }

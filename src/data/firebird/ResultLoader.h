@@ -4,6 +4,7 @@
 
 #include "data/firebird/BlobIo.h"
 #include "data/firebird/FbCore.h"
+#include "platform/dataset/Column.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DeferredText.h"
 
@@ -38,12 +39,21 @@ class ResultLoader {
     unsigned type, offset, nullOffset, length, charSet;
     int subType, scale;
   };
+  // How an integer is stored in the cell's column.
+  enum class IntegerStore : unsigned char { Int32, Boolean, Int64, Double };
   struct Cell {
     Op op;
     unsigned offset, nullOffset, length;
     double divisor;  // 10^-scale of a scaled integer
     Field* field;
+    int place;       // of its column in the result
+    // The column itself, appended to directly on the paths that need no conversion by the
+    // field: one inline append per cell instead of a call that checks the type again.
+    Column* column;
+    IntegerStore integers;
+    bool plainText;  // text kept as the Windows-1252 bytes that come
   };
+  void appendInteger(const Cell& c, int64_t value);
 
   static FieldType naturalType(const Source& source);
   static int naturalSize(const Source& source);

@@ -84,6 +84,7 @@ void Column::erase(int row) {
   eraseAt(pending_);
   // Shift the null bits above the row down by one.
   for (int r = row; r + 1 < size_; ++r) setNullBit(r, isNull(r + 1));
+  setNullBit(size_ - 1, false);  // the vacated place: an append only sets the bits of nulls
   --size_;
   if ((size_ & 63) == 0) nulls_.pop_back();
 }
@@ -99,6 +100,19 @@ void Column::clear() {
   pending_ = {};
   pendingCount_ = 0;
   reader_ = nullptr;
+}
+
+void Column::reserve(int rows, size_t textBytes) {
+  nulls_.reserve((size_t(rows) + 63) / 64);
+  switch (storage_) {
+    case Storage::Int32: i32_.reserve(size_t(rows)); break;
+    case Storage::Int64: i64_.reserve(size_t(rows)); break;
+    case Storage::Double: f64_.reserve(size_t(rows)); break;
+    case Storage::Bytes:
+      offsets_.reserve(size_t(rows));
+      arena_.reserve(textBytes);
+      break;
+  }
 }
 
 void Column::shrinkToFit() {

@@ -101,6 +101,9 @@ class Column {
   void removeLast();
   void erase(int row);
   void clear();
+  // Room for that many rows and text bytes, so a load of about that size never regrows.
+  void reserve(int rows, size_t textBytes);
+  size_t textBytes() const { return arena_.size(); }
   void shrinkToFit();
   size_t memoryUsage() const;
 
@@ -117,8 +120,9 @@ class Column {
       pending_.push_back(pendingId);
     }
     if ((size_ & 63) == 0) nulls_.push_back(0);
+    // Bits past the last row are clear (erase clears the one it vacates): only a null sets one.
+    if (isNull) nulls_[size_t(size_) >> 6] |= uint64_t(1) << (size_ & 63);
     ++size_;
-    setNullBit(size_ - 1, isNull);  // erase leaves the old last row's bit behind
   }
   void setNullBit(int row, bool isNull) {
     uint64_t bit = uint64_t(1) << (row & 63);

@@ -136,7 +136,12 @@ void DataSet::beginLoad() {
     d_->checkBrowseMode();
   } else {
     d_->dropDeferred();
-    for (auto& f : d_->fields) f->column().clear();
+    for (size_t i = 0; i < d_->fields.size(); ++i) {
+      Column& c = d_->fields[i]->column();
+      c.clear();
+      if (d_->fields[i]->Kind() != FieldKind::Calculated)
+        c.reserve(d_->lastLoadRows, i < d_->lastLoadTextBytes.size() ? d_->lastLoadTextBytes[i] : 0);
+    }
     d_->rowCount = 0;
   }
   d_->loading = true;
@@ -181,9 +186,12 @@ void DataSet::endLoad() {
     rows = size;
     first = false;
   }
+  d_->lastLoadRows = rows;
+  d_->lastLoadTextBytes.clear();
   for (auto& f : d_->fields) {
     f->column().padTo(rows);
     f->column().shrinkToFit();
+    d_->lastLoadTextBytes.push_back(f->column().textBytes());
   }
   // A load that left nothing to read needs its source no longer; the owner ends what it holds.
   if (d_->deferred && d_->deferred->pendingCount() == 0 && !d_->deferred->failed()) d_->dropDeferred();

@@ -21,6 +21,10 @@ struct DataSet::Impl {
   int rowCount = 0;
   DataSetState state = DataSetState::Inactive;
   bool loading = false;
+  // The size of the last load, field by field: the next load (a reload of the same list, as a
+  // rule) reserves it, so its columns neither regrow nor copy on the way.
+  int lastLoadRows = 0;
+  std::vector<size_t> lastLoadTextBytes;
 
   // The view maps record indexes to physical rows; without index and filter it is the
   // identity and holds no vector.

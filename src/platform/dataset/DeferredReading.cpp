@@ -39,23 +39,61 @@ int DeferredReading::pendingCount() const {
   return count;
 }
 
+bool DeferredReading::fail(const std::exception& e) {
+  // The connection is gone: say so once, after whatever is drawing now has finished.
+  failed_ = true;
+  following_ = false;
+  waiting_.clear();
+  timer_.stop();
+  QTimer::singleShot(0, &timer_, [this, message = messageOf(e)] { reportFailure_(message); });
+  return false;
+}
+
 bool DeferredReading::readOne(Column& column, int row) {
   if (failed_) return false;
   try {
     source_->read(column.pendingId(row), buffer_);
   } catch (const std::exception& e) {
-    // The connection is gone: say so once, after whatever is drawing now has finished.
-    failed_ = true;
-    timer_.stop();
-    QTimer::singleShot(0, &timer_, [this, message = messageOf(e)] { reportFailure_(message); });
-    return false;
+    return fail(e);
   }
   column.fillPending(row, buffer_.data(), buffer_.size());
   return true;
 }
 
+bool DeferredReading::takeNext() {
+  if (failed_ || !following_) return false;
+  uint64_t id = 0;
+  bool more = false;
+  try {
+    more = source_->readNext(id, buffer_);
+  } catch (const std::exception& e) {
+    return fail(e);
+  }
+  if (!more) {
+    following_ = false;
+    waiting_ = {};
+    return false;
+  }
+  if (!mapped_) {
+    mapped_ = true;
+    for (Column* c : columns_)
+      for (int row = c->nextPending(0); row >= 0; row = c->nextPending(row + 1)) waiting_[c->pendingId(row)] = {c, row};
+  }
+  const auto found = waiting_.find(id);
+  if (found == waiting_.end()) return true;
+  const Place place = found->second;
+  waiting_.erase(found);
+  // A row deleted or edited since keeps what it has; one moved is read by id later.
+  if (place.row < place.column->size() && place.column->isPending(place.row) &&
+      place.column->pendingId(place.row) == id)
+    place.column->fillPending(place.row, buffer_.data(), buffer_.size());
+  return true;
+}
+
 bool DeferredReading::resolve(Column& column, int row) {
-  if (!readOne(column, row)) return false;
+  while (column.isPending(row) && takeNext()) {
+  }
+  if (column.isPending(row) && !readOne(column, row)) return false;
   finishWhenDone();
   return true;
 }
@@ -88,7 +126,8 @@ void DeferredReading::slice() {
   elapsed.start();
   Column* column = nullptr;
   int row = -1;
-  while (elapsed.elapsed() < kSliceMsecs) {
+  while (elapsed.elapsed() < kSliceMsecs && pendingCount() > 0) {
+    if (takeNext()) continue;
     if (!nextPending(column, row) || !readOne(*column, row)) break;
   }
   finishWhenDone();
@@ -107,7 +146,10 @@ void DeferredReading::readAll() {
   elapsed.start();
   Column* column = nullptr;
   int row = -1;
-  for (int done = 1; nextPending(column, row) && readOne(*column, row); ++done) {
+  int done = 0;
+  while (!failed_ && pendingCount() > 0) {
+    if (!takeNext() && !(nextPending(column, row) && readOne(*column, row))) break;
+    done = total - pendingCount();
     if (!withWidgets || elapsed.elapsed() < kProgressAfterMsecs) continue;
     if (!progress) {
       progress.emplace(QStringLiteral("Lendo os textos da lista..."), QString(), 0, total);

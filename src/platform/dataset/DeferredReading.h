@@ -1,13 +1,16 @@
 #pragma once
 // The reader of a dataset's deferred values (DeferredText.h): one value whenever something
 // needs it, and the rest in slices of a few milliseconds from a zero timer, so the user's keys
-// and scrolls are answered between slices. A source that fails is reported once; the values it
-// leaves read as empty and stay pending.
+// and scrolls are answered between slices. A source that brings the values in its own order
+// is followed first (a value needed now takes what comes before it); what it leaves is read
+// by id. A source that fails is reported once; the values it leaves read as empty and stay
+// pending.
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dataset/DeferredText.h"
@@ -35,6 +38,9 @@ class DeferredReading {
 
  private:
   bool readOne(Column& column, int row);
+  // Takes the source's next value into its row; false when the source brings no more.
+  bool takeNext();
+  bool fail(const std::exception& e);  // false
   bool nextPending(Column*& column, int& row);  // from the background scan's place
   void slice();
   void finishWhenDone();
@@ -44,6 +50,13 @@ class DeferredReading {
   std::function<void(const QString&)> reportFailure_;
   QTimer timer_;
   std::string buffer_;
+  struct Place {
+    Column* column;
+    int row;
+  };
+  std::unordered_map<uint64_t, Place> waiting_;  // the pending values when the source's order began
+  bool following_ = true;                        // the source may still bring values in its order
+  bool mapped_ = false;                          // waiting_ filled at the source's first value
   size_t scanColumn_ = 0;
   int scanRow_ = 0;
   bool failed_ = false;

@@ -48,6 +48,9 @@ class PodArray {
   }
   void pop_back() { --size_; }
   void shrinkToFit() { reallocate(size_); }
+  void reserve(size_t capacity) {
+    if (capacity > capacity_) reallocate(capacity);
+  }
 
  private:
   void swap(PodArray& other) noexcept {

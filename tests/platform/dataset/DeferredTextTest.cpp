@@ -24,6 +24,8 @@ struct SourceLog {
   bool destroyed = false;
   int failFromRead = 0;  // 0: never; n: the n-th read and every later one raise
   std::chrono::milliseconds readTime{0};  // a slow link
+  std::vector<uint64_t> ownOrder;         // ids the source brings by itself, in this order
+  size_t broughtInOrder = 0;
 };
 
 std::string stored(const std::string& utf8) {
@@ -41,6 +43,12 @@ class TextSource : public DeferredTextSource {
     std::this_thread::sleep_for(log_.readTime);
     if (log_.failFromRead && log_.reads >= log_.failFromRead) throw Error(QStringLiteral("Error reading data from the connection."));
     out = texts_.at(id);
+  }
+  bool readNext(uint64_t& id, std::string& out) override {
+    if (log_.broughtInOrder == log_.ownOrder.size()) return false;
+    id = log_.ownOrder[log_.broughtInOrder++];
+    out = texts_.count(id) ? texts_.at(id) : std::string("of no row");
+    return true;
   }
   void finished() override { ++log_.finished; }
 
@@ -119,6 +127,31 @@ TEST(DeferredText, ReadsEachValueTheFirstTimeItIsNeededAndOnlyOnce) {
   EXPECT_EQ(log.finished, 1);  // the last value read ends the source's hold
   obs.stringAt(6);
   EXPECT_EQ(log.reads, 5);
+}
+
+TEST(DeferredText, ASourceInItsOwnOrderIsFollowedFirstAndWhatItLeavesIsReadById) {
+  SourceLog log;
+  log.ownOrder = {6, 99, 1, 4};  // 99 is no row's; ids 3 and 7 it never brings
+  DataSet ds;
+  loadDeferred(ds, kObs, log);
+  const Field& obs = ds.FieldByName("OBS");
+
+  EXPECT_EQ(obs.stringAt(3), QString());  // id 4: takes 6, 99 and 1 on the way
+  EXPECT_EQ(log.broughtInOrder, 4u);
+  EXPECT_EQ(log.reads, 0);
+  EXPECT_EQ(ds.unreadCount(), 2);
+  EXPECT_FALSE(obs.isUnreadAt(5));
+  EXPECT_FALSE(obs.isUnreadAt(0));
+
+  EXPECT_EQ(obs.stringAt(2), QStringLiteral("ver ofício"));  // the source has no more: by id
+  EXPECT_EQ(log.reads, 1);
+  ds.readAllDeferred();
+  EXPECT_EQ(log.reads, 2);
+  EXPECT_EQ(log.finished, 1);
+  for (size_t row = 0; row < kObs.size(); ++row) {
+    ASSERT_EQ(obs.isNullAt(int(row)), !kObs[row]) << row;
+    if (kObs[row]) EXPECT_EQ(obs.stringAt(int(row)), QString::fromStdString(*kObs[row])) << row;
+  }
 }
 
 TEST(DeferredText, TheBackgroundReadsEverythingBetweenEventsAndFinishesOnce) {
