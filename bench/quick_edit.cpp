@@ -12,7 +12,7 @@
 #include <chrono>
 #include <memory>
 
-#include "RoundRatios.h"
+#include "Alternation.h"
 #include "ScreenBench.h"
 #include "data/SqlParams.h"
 #include "platform/dataset/DataSet.h"
@@ -81,31 +81,19 @@ void bareQuickEdit(const dbinit::Result& set, const QString& name) {
 void BM_PropagatedQuickEdit(benchmark::State& state) {
   Session s;
   if (!s.screen || !s.screen->Edit2->isVisible()) return state.SkipWithError("the quick edit did not open");
-  double bareTotal = 0;
-  bench::RoundRatios ratios;
+  bench::Alternation turns("edit", {"bare"});
   int round = 0;
   for (auto _ : state) {
-    const bool screenFirst = ratios.measuredFirst();
-    double screenTime = 0, bareTime = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-      const QString name = QStringLiteral("RAIO INOX ARO %1").arg(++round);
-      const auto start = Clock::now();
-      if ((pass == 0) == screenFirst) {
-        s.screen->Edit2->setText(name);
-        s.screen->GravarCelula();
-        screenTime = seconds(Clock::now() - start);
-      } else {
-        bareQuickEdit(s.set, name);
-        bareTime = seconds(Clock::now() - start);
-      }
-    }
-    bareTotal += bareTime;
-    ratios.add(screenTime, bareTime);
-    state.SetIterationTime(screenTime);
+    const double edit = turns.round(
+        [&] {
+          s.screen->Edit2->setText(QStringLiteral("RAIO INOX ARO %1").arg(++round));
+          s.screen->GravarCelula();
+        },
+        {[&] { bareQuickEdit(s.set, QStringLiteral("RAIO INOX ARO %1").arg(++round)); }});
+    state.SetIterationTime(edit);
   }
   state.counters["databases"] = double(s.set.branchDatabases.size());
-  state.counters["bare_s"] = bareTotal / double(state.iterations());
-  ratios.report(state, "edit_over_bare");  // target <= 1.2
+  turns.report(state);  // edit_over_bare: target <= 1.2
 }
 
 BENCHMARK(BM_PropagatedQuickEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "RoundRatios.h"
+#include "Alternation.h"
+#include "fixtures/EngineLockFolder.h"
 #include "data/SqlParams.h"
 #include "data/firebird/FbApi.h"
 #include "dbinit/DbInit.h"
@@ -131,31 +132,18 @@ void BM_NewProductSave(benchmark::State& state) {
   if (!session) return;
   Session& s = *session;
   int block = 0;
-  double bareTotal = 0;
-  bench::RoundRatios ratios;
+  bench::Alternation turns("screen", {"bare"});
   for (auto _ : state) {
-    const bool screenFirst = ratios.measuredFirst();
-    double screenTime = 0, bareTime = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-      const bool screen = (pass == 0) == screenFirst;
-      auto start = Clock::now();
-      if (screen) {
-        typeProduct(*s.screen, codesOf(++block));
-        start = Clock::now();
-        s.screen->btGravarClick();
-        screenTime = seconds(Clock::now() - start);
-      } else {
-        bareSave(s, codesOf(++block));
-        bareTime = seconds(Clock::now() - start);
-      }
-    }
-    bareTotal += bareTime;
-    ratios.add(screenTime, bareTime);
-    state.SetIterationTime(screenTime);
+    const double screen = turns.round(
+        [&] {
+          typeProduct(*s.screen, codesOf(++block));
+          s.screen->btGravarClick();
+        },
+        {[&] { bareSave(s, codesOf(++block)); }});
+    state.SetIterationTime(screen);
   }
   state.counters["statements"] = 126;
-  state.counters["bare_s"] = bareTotal / double(state.iterations());
-  ratios.report(state, "screen_over_bare");  // target <= 1.2
+  turns.report(state);  // screen_over_bare: target <= 1.2
 }
 
 void bareAllocation(const Session& s) {
@@ -174,28 +162,17 @@ void BM_LocalizarCodigos(benchmark::State& state) {
   Session* session = theSession(state);
   if (!session) return;
   Session& s = *session;
-  double bareTotal = 0;
-  bench::RoundRatios ratios;
+  bench::Alternation turns("screen", {"bare"});
   for (auto _ : state) {
-    const bool screenFirst = ratios.measuredFirst();
-    double screenTime = 0, bareTime = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-      s.screen->eCodigo->setValue(0);
-      const auto start = Clock::now();
-      if ((pass == 0) == screenFirst) {
-        s.screen->LocalizarCodigos();
-        screenTime = seconds(Clock::now() - start);
-      } else {
-        bareAllocation(s);
-        bareTime = seconds(Clock::now() - start);
-      }
-    }
-    bareTotal += bareTime;
-    ratios.add(screenTime, bareTime);
-    state.SetIterationTime(screenTime);
+    const double screen = turns.round(
+        [&] {
+          s.screen->eCodigo->setValue(0);
+          s.screen->LocalizarCodigos();
+        },
+        {[&] { bareAllocation(s); }});
+    state.SetIterationTime(screen);
   }
-  state.counters["bare_s"] = bareTotal / double(state.iterations());
-  ratios.report(state, "screen_over_bare");  // target <= 1.3
+  turns.report(state);  // screen_over_bare: target <= 1.3
 }
 
 BENCHMARK(BM_NewProductSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -205,6 +182,7 @@ BENCHMARK(BM_LocalizarCodigos)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark:
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
+  const auto lockFolder = mercalis::test::useOwnEngineLockFolder();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // A box would wait for a user: report any but the save's own and go on.
