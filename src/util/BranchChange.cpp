@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include "data/DatabaseAction.h"
 #include "data/SupportConnection.h"
 #include "data/TKestIBDatabase.h"
 #include "data/branchwrite/BranchWriter.h"
@@ -80,6 +81,7 @@ QString BranchChange::complete(const PendingOperation& operation) {
 }
 
 QString BranchChange::runOperation(bool rewriteWritten, const QString& successMessage) {
+  DatabaseAction action(operation_.plan.operation);  // a silent server is waited for once, not per branch
   {
     WorkProgress line(screen_);  // the busy cursor, and the line when the screen has none of its own
     BranchWriter writer(login_, [&](const QString& target) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 
 #include "data/DatabaseAction.h"
 #include "fixtures/TestDatabaseSet.h"
@@ -16,6 +17,8 @@
 #include "screens/EditedSettings.h"
 #include "screens/MainScreenSession.h"
 #include "screens/comparison/TFrmCompararFiliais.h"
+#include "screens/registration/RegistrationEditPlan.h"
+#include "util/BranchChange.h"
 
 namespace mercalis::test {
 namespace {
@@ -102,6 +105,28 @@ TEST_F(SilentServerScreens, ComparingTheBranchesOfASilentServerWaitsForTheFirstO
   link_->setStalled(false);
   QTest::mouseClick(dialog.btAtualizar, Qt::LeftButton);
   EXPECT_FALSE(dialog.lStatus->text().contains("inacessível")) << "the next read connects again";
+}
+
+TEST_F(SilentServerScreens, AChangeToTheBranchesOfASilentServerWaitsForTheFirstOnly) {
+  RegistrationEdit edit;
+  edit.codigo = edit.referencia = 1;
+  edit.nome = QStringLiteral("NOME");
+  std::vector<Dialogs::Request> boxes;
+  ScopedResponder responder([&](const Dialogs::Request& r) {
+    boxes.push_back(r);
+    return Dialogs::Answer{};
+  });
+  QWidget screen;
+  BranchChange change(screen, {"user_name=SYSDBA", "password=" + set_->password()});
+  link_->setStalled(true);
+  const int connects = link_->connectionsAccepted();
+  EXPECT_FALSE(change.run(registrationEditPlan(edit, [](BranchId b) { return BranchPath(b); }), "Dados gravado"));
+  link_->setStalled(false);
+  EXPECT_LE(link_->connectionsAccepted(), connects + 1) << "one connect waited for, none after it";
+  ASSERT_EQ(boxes.size(), 1u);
+  for (BranchId branch : operationOrder(BranchOperation::RegistrationEdit))
+    EXPECT_TRUE(boxes[0].text.contains("  " + branchOf(branch).Name + QStringLiteral(": Alteração do cadastro: ")))
+        << branchOf(branch).Name.toStdString() << ": " << boxes[0].text.toStdString();
 }
 
 }  // namespace
