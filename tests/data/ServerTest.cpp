@@ -27,6 +27,19 @@ class ServerTest : public ::testing::Test {
   }
   void TearDown() override { qunsetenv("ZEL_INI"); }
 
+  // The main screen's connection, transaction and list query on the test database, as SYSDBA.
+  struct Session {
+    explicit Session(const ServerTest& test) {
+      db.setDatabaseName(test.connectionString_);
+      db.Params() << "user_name=SYSDBA" << "password=" + test.server_.password;
+      q.Database = &db;
+      q.Transaction = &t;
+    }
+    TKestIBDatabase db{"AIBZEL"};
+    TKestIBTransaction t{&db};
+    TKestIBQuery q{"Qry_Produtos"};
+  };
+
   test::TestServer server_;
   QString connectionString_;
 };
@@ -46,13 +59,8 @@ TEST_F(ServerTest, WrongPasswordGivesTheServersOwnMessage) {
 }
 
 TEST_F(ServerTest, QueryRoundTripOverTcp) {
-  TKestIBDatabase db("AIBZEL");
-  db.setDatabaseName(connectionString_);
-  db.Params() << "user_name=SYSDBA" << "password=" + server_.password;
-  TKestIBTransaction t(&db);
-  TKestIBQuery q("Qry_Produtos");
-  q.Database = &db;
-  q.Transaction = &t;
+  Session session(*this);
+  auto& [db, t, q] = session;
 
   QString obs;
   while (obs.size() < 100 * 1024) obs += QStringLiteral("Observação pelo servidor; ");
@@ -106,13 +114,8 @@ TEST_F(ServerTest, TextBlobsComeInlineInTheListsOrderAndSnapshot) {
           "else cast(rpad('', 30000, 'é') as blob sub_type text) || :i end); i = i + 1; end end")
                              .arg(kRows));
 
-  TKestIBDatabase db("AIBZEL");
-  db.setDatabaseName(connectionString_);
-  db.Params() << "user_name=SYSDBA" << "password=" + server_.password;
-  TKestIBTransaction t(&db);
-  TKestIBQuery q("Qry_Produtos");
-  q.Database = &db;
-  q.Transaction = &t;
+  Session session(*this);
+  auto& [db, t, q] = session;
   t.setActive(true);
   q.SQL().setText("select codigo, obs from produtos order by codigo");
   q.Open();
@@ -149,13 +152,8 @@ TEST_F(ServerTest, TheTextsOfTwoColumnsOfAListWithParametersComeToTheirRows) {
       "iif(mod(:i, 3) = 0, 'terço ' || :i, null)); i = i + 1; end end");
   attachment.reset();
 
-  TKestIBDatabase db("AIBZEL");
-  db.setDatabaseName(connectionString_);
-  db.Params() << "user_name=SYSDBA" << "password=" + server_.password;
-  TKestIBTransaction t(&db);
-  TKestIBQuery q("Qry_Produtos");
-  q.Database = &db;
-  q.Transaction = &t;
+  Session session(*this);
+  auto& [db, t, q] = session;
   t.setActive(true);
   q.SQL().setText("select obs2, codigo, obs from produtos where codigo > :c order by codigo desc");
   q.ParamByName("c").setAsInteger(10);

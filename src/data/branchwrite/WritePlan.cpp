@@ -16,6 +16,19 @@ TParam& PlannedStatement::param(const QString& name) {
   throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
+DatabasePlan& WritePlan::addDatabase(const QString& target, const QString& connection) {
+  DatabasePlan& database = databases.emplace_back();
+  database.target = target;
+  database.connection = connection;
+  return database;
+}
+
+PlannedStatement rowReadBack(const QString& table, const QString& key, int64_t value) {
+  PlannedStatement readBack(QStringLiteral("select %1 from %2 where %1 = :x%1").arg(key, table));
+  readBack.param(QStringLiteral("x") + key).setAsLargeInt(value);
+  return readBack;
+}
+
 const std::vector<PlannedStatement>& DatabasePlan::statementsFor(bool holdsEarlierWrite) const {
   return holdsEarlierWrite && !rewrite.empty() ? rewrite : statements;
 }

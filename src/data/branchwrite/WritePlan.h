@@ -43,8 +43,14 @@ struct WritePlan {
   QString right;      // the session right that may complete it; empty: anyone
   std::vector<DatabasePlan> databases;
 
+  // A database added after the others, to be filled by the caller.
+  DatabasePlan& addDatabase(const QString& target, const QString& connection);
+
   bool sameChangeAs(const WritePlan& other) const;  // the same statements and values
 };
+
+// The read-back of an inserted row: "select <key> from <table> where <key> = :x<key>".
+PlannedStatement rowReadBack(const QString& table, const QString& key, int64_t value);
 
 QJsonObject toJson(const DatabasePlan& plan);
 DatabasePlan databasePlanFromJson(const QJsonObject& json);

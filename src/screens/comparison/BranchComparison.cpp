@@ -117,8 +117,7 @@ void bindMissingRow(PlannedStatement& s, const QVariantMap& row, BranchId branch
     const QString column = p.Name();
     if (column.compare(QLatin1String("CD"), Qt::CaseInsensitive) == 0) {
       p.setAsString(newProductCd(branch, reference));
-    } else if (QStringList{"Estoque_Atual", "E_Neutro", "Dorval1", "Dorval2", "Dorval3", "Dorval4"}.contains(column,
-                                                                                                          Qt::CaseInsensitive)) {
+    } else if (newProductBranchColumn(column)) {
       p.setAsInteger(0);
     } else {
       const QVariant v = rowValue(row, column);
@@ -178,18 +177,13 @@ WritePlan propagationPlan(const PropagationRequest& request, const BranchSnapsho
   plainFields.removeAll(commissions);
   for (const BranchSnapshot& branch : branches) {
     if (branch.branch == source.branch || branch.state == BranchSnapshot::State::Unreachable) continue;
-    DatabasePlan database;
-    database.target = branchOf(branch.branch).Name;
-    database.connection = connectionOf(branch.branch);
+    DatabasePlan& database = plan.addDatabase(branchOf(branch.branch).Name, connectionOf(branch.branch));
     const QList<qint64> missing = request.insertMissing ? missingCodes(source, branch) : QList<qint64>{};
     for (const QVariantMap& row : sourceRows)
       if (missing.contains(rowValue(row, QStringLiteral("CODIGO")).toLongLong()))
         addMissingRow(database, row, branch.branch, request.reference, today);
-    if (!missing.isEmpty()) {  // an inserted row tells whether a commit whose answer was lost went through
-      PlannedStatement readBack(QStringLiteral("select Codigo from Produtos where Codigo = :xCodigo"));
-      readBack.param(QStringLiteral("xCodigo")).setAsLargeInt(missing.first());
-      database.readBack = readBack;
-    }
+    // An inserted row tells whether a commit whose answer was lost went through.
+    if (!missing.isEmpty()) database.readBack = rowReadBack(QStringLiteral("Produtos"), QStringLiteral("Codigo"), missing.first());
     QStringList differing;
     for (const QString& f : plainFields)
       if (differs(source, branch, f)) differing << f;
@@ -213,7 +207,7 @@ WritePlan propagationPlan(const PropagationRequest& request, const BranchSnapsho
         database.rewrite.push_back(update);
       }
     }
-    if (!database.statements.empty()) plan.databases.push_back(database);
+    if (database.statements.empty()) plan.databases.pop_back();  // nothing differs there
   }
   return plan;
 }

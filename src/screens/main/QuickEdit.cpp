@@ -41,15 +41,11 @@ WritePlan quickEditPlan(const QString& fieldName, const QString& text, int64_t r
   plan.operation = QStringLiteral("Alteração de ") + fieldName.toUpper();
   plan.codes = QString::number(reference);
   for (const auto& [name, connection] : targets) {
-    DatabasePlan database;
-    database.target = name;
-    database.connection = connection;
     PlannedStatement update(quickEditSql(fieldName), true);
     update.noRowsMessage = QStringLiteral("O produto %1 não está cadastrado nesta loja.").arg(reference);
     update.param(QStringLiteral("x") + fieldName).setAsString(text.trimmed());
     update.param(QStringLiteral("xCodigo")).setAsLargeInt(reference);
-    database.statements.push_back(update);
-    plan.databases.push_back(database);
+    plan.addDatabase(name, connection).statements.push_back(update);
   }
   return plan;
 }

@@ -42,9 +42,9 @@ void TFormPrincipal::showPendingCount() {
   if (!lPendencias) return;
   int count = 0;
   try {
-    TKestIBDatabase support(QStringLiteral("IBPendencias"));
-    connectSupportDatabase(support);
-    count = PendingWrites(support).count();
+    // The screen's own support connection: the rights or the branch list have just used it.
+    if (!IBSuporte.Connected()) connectSupportDatabase(IBSuporte);
+    count = PendingWrites(IBSuporte).count();
   } catch (const std::exception&) {
     // A set without the table, or a support database out of reach: nothing to tell here.
   }

@@ -150,9 +150,7 @@ WritePlan promotionalCopyPlan(int reference, const std::vector<int>& codes, cons
   plan.codes = codeTexts.join(QStringLiteral(", "));
   plan.right = QStringLiteral("Visualiza_Promocoes");
   for (BranchId branch : operationOrder(BranchOperation::PromotionalInsertion)) {
-    DatabasePlan database;
-    database.target = branchOf(branch).Name;
-    database.connection = connectionOf(branch);
+    DatabasePlan& database = plan.addDatabase(branchOf(branch).Name, connectionOf(branch));
     for (int code : codes) {
       PlannedStatement cost(costRecordInsertSql()), costAgain(costRecordRewriteSql());
       bindCostRecord(cost, code, today);
@@ -166,12 +164,7 @@ WritePlan promotionalCopyPlan(int reference, const std::vector<int>& codes, cons
       database.rewrite.insert(database.rewrite.end(),
                               {copyStatement(true, code, reference, cd, database.target), costAgain, commission});
     }
-    if (!codes.empty()) {
-      PlannedStatement readBack(QStringLiteral("select Codigo from Produtos where Codigo = :xCodigo"));
-      readBack.param(QStringLiteral("xCodigo")).setAsInteger(codes.front());
-      database.readBack = readBack;
-    }
-    plan.databases.push_back(database);
+    if (!codes.empty()) database.readBack = rowReadBack(QStringLiteral("Produtos"), QStringLiteral("Codigo"), codes.front());
   }
   return plan;
 }

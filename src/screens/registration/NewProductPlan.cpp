@@ -10,16 +10,11 @@
 namespace mercalis {
 namespace {
 
-// The columns a rewrite leaves alone: what the branches change after the registration.
-bool keptOnRewrite(const QString& column) {
-  static const QStringList kept = {"Codigo", "Estoque_Atual", "E_Neutro", "Dorval1", "Dorval2", "Dorval3", "Dorval4"};
-  return kept.contains(column, Qt::CaseInsensitive);
-}
-
+// A rewrite takes the typed fields and leaves the code and the branch's own columns alone.
 QString productRewriteSql() {
   QStringList updated;
   for (const QString& c : newProductColumns())
-    if (!keptOnRewrite(c)) updated << c;
+    if (c.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) != 0 && !newProductBranchColumn(c)) updated << c;
   return rewriteSql(QStringLiteral("produtos"), newProductColumns(), {QStringLiteral("Codigo")}, updated);
 }
 
@@ -79,9 +74,7 @@ WritePlan newProductPlan(const NewProductValues& values, const std::function<QSt
   plan.codes = codes.join(QStringLiteral(", "));
   plan.right = QStringLiteral("Cadastra_Novo");
   for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
-    DatabasePlan database;
-    database.target = branchOf(branch).Name;
-    database.connection = connectionOf(branch);
+    DatabasePlan& database = plan.addDatabase(branchOf(branch).Name, connectionOf(branch));
     for (int64_t code : values.codes) {
       PlannedStatement insert(newProductInsertSql());
       bindProductRow(insert, values, code, branch);
@@ -94,10 +87,7 @@ WritePlan newProductPlan(const NewProductValues& values, const std::function<QSt
       database.statements.insert(database.statements.end(), {insert, cost, commission(values, code)});
       database.rewrite.insert(database.rewrite.end(), {merge, costAgain, commission(values, code)});
     }
-    PlannedStatement readBack(QStringLiteral("select Codigo from Produtos where Codigo = :xCodigo"));
-    readBack.param(QStringLiteral("xCodigo")).setAsInteger(int32_t(values.codes[0]));
-    database.readBack = readBack;
-    plan.databases.push_back(database);
+    database.readBack = rowReadBack(QStringLiteral("Produtos"), QStringLiteral("Codigo"), values.codes[0]);
   }
   return plan;
 }

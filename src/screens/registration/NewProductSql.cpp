@@ -16,6 +16,11 @@ QStringList newProductColumns() {
   return columns;
 }
 
+bool newProductBranchColumn(const QString& column) {
+  static const QStringList columns = {"Estoque_Atual", "E_Neutro", "Dorval1", "Dorval2", "Dorval3", "Dorval4"};
+  return columns.contains(column, Qt::CaseInsensitive);
+}
+
 QString newProductInsertSql() { return insertSql(QStringLiteral("produtos"), newProductColumns()); }
 
 QString newProductCommissionSql() {

@@ -36,9 +36,7 @@ WritePlan productCopyPlan(const TravellingProduct& product, int32_t code, const 
   plan.operation = QStringLiteral("Cadastro avulso");
   plan.codes = QString::number(code);
   plan.right = QStringLiteral("Cadastra_Novo");
-  DatabasePlan database;
-  database.target = destinationName;
-  database.connection = destinationConnection;
+  DatabasePlan& database = plan.addDatabase(destinationName, destinationConnection);
   PlannedStatement insert(copyProductInsertSql()), cost(copyCostRecordInsertSql());
   bindProduct(insert, product, code);
   bindCostRecord(cost, code, today);
@@ -50,10 +48,7 @@ WritePlan productCopyPlan(const TravellingProduct& product, int32_t code, const 
   bindCostRecord(costAgain, code, today);
   database.statements = {insert, cost};
   database.rewrite = {insertAgain, costAgain};
-  PlannedStatement readBack(QStringLiteral("select Codigo from Produtos where Codigo = :xCodigo"));
-  readBack.param(QStringLiteral("xCodigo")).setAsInteger(code);
-  database.readBack = readBack;
-  plan.databases.push_back(database);
+  database.readBack = rowReadBack(QStringLiteral("Produtos"), QStringLiteral("Codigo"), code);
   return plan;
 }
 

@@ -10,9 +10,6 @@ WritePlan registrationEditPlan(const RegistrationEdit& edit, const std::function
   plan.codes = QString::number(edit.codigo);
   plan.right = QStringLiteral("Altera_Cadastro");
   for (BranchId branch : operationOrder(BranchOperation::RegistrationEdit)) {
-    DatabasePlan database;
-    database.target = branchOf(branch).Name;
-    database.connection = connectionOf(branch);
     PlannedStatement update(registrationUpdateSql());
     auto p = [&update](const char* name) -> TParam& { return update.param(QLatin1String(name)); };
     p("xNome").setAsString(edit.nome);
@@ -26,8 +23,7 @@ WritePlan registrationEditPlan(const RegistrationEdit& edit, const std::function
     p("xAlterado").setAsString(edit.alteradoPor);
     p("xEAN").setAsString(edit.ean == QLatin1String("0") ? QString() : edit.ean);
     p("xCodigo").setAsLargeInt(edit.codigo);
-    database.statements.push_back(update);
-    plan.databases.push_back(database);
+    plan.addDatabase(branchOf(branch).Name, connectionOf(branch)).statements.push_back(update);
   }
   return plan;
 }
