@@ -68,7 +68,9 @@ TEST_F(PendingScreen, AChangeLeftHalfWayOutlivesTheScreenAndCompletarFinishesIt)
   leaveAPendingChange();
   EXPECT_TRUE(screen().lPendencias->isVisible());
   EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
-  openScreen("VENDEDOR");  // the module closed and opened again, by another user
+  openScreen("SYSDBA");  // the module closed and opened again
+  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
+  openScreen("VENDEDOR");  // and by another user
   EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
 
   auto* command = session_->control<QAction>("PendenciasFiliais1");

@@ -20,6 +20,7 @@ void TFormPrincipal::AplicarPrivilegios() {
   if (PluginState.UserName == QLatin1String("SYSDBA")) {
     SessionRights.grantAll();
     setGuardedCommandsEnabled();
+    showPendingCount();
     return;
   }
   SessionRights.clear();
