@@ -29,8 +29,10 @@ void TKestIBDatabase::setDatabaseName(const QString& name) {
   databaseName_ = name;
 }
 
-QString TKestIBDatabase::paramValue(const QString& key) const {
-  for (const QString& line : params_) {
+QString TKestIBDatabase::paramValue(const QString& key) const { return parameterLineValue(params_, key); }
+
+QString parameterLineValue(const QStringList& lines, const QString& key) {
+  for (const QString& line : lines) {
     qsizetype eq = line.indexOf(u'=');
     if (eq >= 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
   }

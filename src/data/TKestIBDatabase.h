@@ -14,6 +14,9 @@ class AttachmentHandle;
 class TKestIBTransaction;
 struct ZelSettings;
 
+// The value of a "name=value" line of a connection's parameters, the name's case ignored.
+QString parameterLineValue(const QStringList& lines, const QString& key);
+
 // A database connection that works directly on Firebird or, when the settings say so,
 // through the ZEL web server (then no database connection is opened at all).
 class TKestIBDatabase {

@@ -13,13 +13,6 @@
 namespace mercalis {
 namespace {
 
-QString loginUser(const QStringList& login) {
-  for (const QString& line : login)
-    if (line.section(u'=', 0, 0).trimmed().compare(QLatin1String("user_name"), Qt::CaseInsensitive) == 0)
-      return line.section(u'=', 1);
-  return {};
-}
-
 bool sameTargets(const WritePlan& a, const WritePlan& b) {
   if (a.databases.size() != b.databases.size()) return false;
   for (size_t i = 0; i < a.databases.size(); ++i)
@@ -48,7 +41,7 @@ bool BranchChange::run(const WritePlan& plan, const QString& successMessage) {
   } else {
     forget();
     operation_.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    operation_.user = loginUser(login_);
+    operation_.user = parameterLineValue(login_, QStringLiteral("user_name"));
   }
   const PendingOperation before = operation_;
   operation_.plan = plan;
