@@ -31,13 +31,12 @@ class BranchChange {
   // returned.
   QString complete(const PendingOperation& operation);
 
-  // The next run is a change of its own, even with the same codes.
-  void forget();
   bool unfinished() const;
   const std::vector<DatabaseOutcome>& outcomes() const { return operation_.outcomes; }
 
  private:
   QString runOperation(bool rewriteWritten, const QString& successMessage);
+  void forget();  // the next run is a change of its own
   QWidget& screen_;
   QStringList login_;
   Progress progress_;
