@@ -52,7 +52,12 @@ firebird_make_private_root() {
   chmod -R a+rX "$FIREBIRD_PRIVATE_ROOT/intl"
   grep -v -E '^[[:space:]]*(RemoteBindAddress|RemoteServicePort)[[:space:]]*=' "$package/firebird.conf" \
     >"$FIREBIRD_PRIVATE_ROOT/firebird.conf"
-  printf 'RemoteBindAddress = %s\nRemoteServicePort = %s\n' "$FIREBIRD_HOST" "$FIREBIRD_PORT" \
+  # A client that died keeps its row locks until the server notices: it asks idle clients every
+  # 10 s, so a till's row is free again within seconds of a lost link.
+  grep -v -E '^[[:space:]]*DummyPacketInterval[[:space:]]*=' "$FIREBIRD_PRIVATE_ROOT/firebird.conf" \
+    >"$FIREBIRD_PRIVATE_ROOT/firebird.conf.new"
+  mv "$FIREBIRD_PRIVATE_ROOT/firebird.conf.new" "$FIREBIRD_PRIVATE_ROOT/firebird.conf"
+  printf 'RemoteBindAddress = %s\nRemoteServicePort = %s\nDummyPacketInterval = 10\n' "$FIREBIRD_HOST" "$FIREBIRD_PORT" \
     >>"$FIREBIRD_PRIVATE_ROOT/firebird.conf"
   chmod 0755 "$FIREBIRD_PRIVATE_ROOT"
   chmod 0644 "$FIREBIRD_PRIVATE_ROOT/firebird.conf"

@@ -159,9 +159,7 @@ QString QuotedSqlString(const QString& value) {
   return u'\'' + quoted + u'\'';
 }
 
-namespace {
-
-QString literalOf(const TParam& p) {
+QString SqlLiteral(const TParam& p) {
   const QVariant& v = p.Value();
   switch (p.DataType()) {
     case FieldType::SmallInt:
@@ -190,8 +188,6 @@ QString literalOf(const TParam& p) {
   if (const QString problem = typedTextProblem(text, true); !problem.isEmpty()) throw Error(problem);
   return QuotedSqlString(text);
 }
-
-}  // namespace
 
 namespace {
 
@@ -233,7 +229,7 @@ QString InlineParameters(const QString& sql, const TParams& params) {
   // later parameter changes neither them nor a value that holds its name.
   std::vector<Span> kept;
   for (const auto& [start, end] : quotedSpans(text)) kept.push_back({start, end});
-  for (const TParam& p : params.items()) replaceParameter(text, kept, u':' + p.Name(), literalOf(p));
+  for (const TParam& p : params.items()) replaceParameter(text, kept, u':' + p.Name(), SqlLiteral(p));
   return text;
 }
 

@@ -76,6 +76,10 @@ QString ReplaceWholeWord(const QString& text, const QString& word, const QString
 QString FloatToSqlText(double value);  // "0.0000" with a decimal point
 QString QuotedSqlString(const QString& value);  // single quotes, inner quotes doubled
 
+// A value as an SQL literal (numbers with a point, dates month/day/year, text quoted); raises
+// for a text with a control character other than a line break or a tab.
+QString SqlLiteral(const TParam& p);
+
 // The SQL text with every parameter written in as a literal (web-server path).
 QString InlineParameters(const QString& sql, const TParams& params);
 

@@ -5,9 +5,16 @@
 #include "data/SqlParams.h"
 #include "data/TKestMultiTierProps.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/Error.h"
 #include "platform/http/HttpClient.h"
 
 namespace mercalis {
+
+// The web server answered that the database refused a statement (the engine's message); any
+// other failure of a web request is the link's.
+struct WebServerRefusal : Error {
+  using Error::Error;
+};
 
 // The in-memory dataset that can also take its rows from the ZEL web server.
 class TZELAppDataSet : public DataSet {

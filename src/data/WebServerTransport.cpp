@@ -59,7 +59,7 @@ void TZELAppDataSet::ExecuteOnWebServer(const QString& sql, bool showWait) {
   if (isServerErrorPage(reply)) {
     const QString message = ExtractServerError(reply);
     // A refused change must not look like one that was made: its caller reports it, once.
-    if (!select) throw Error(message.isEmpty() ? QStringLiteral("O servidor web recusou o comando.") : message);
+    if (!select) throw WebServerRefusal(message.isEmpty() ? QStringLiteral("O servidor web recusou o comando.") : message);
     Dialogs::error(message);
     return;
   }

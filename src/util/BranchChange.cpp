@@ -1,9 +1,6 @@
 #include "util/BranchChange.h"
 
-#include <QUuid>
-
 #include "data/DatabaseAction.h"
-#include "data/SupportConnection.h"
 #include "data/TKestIBDatabase.h"
 #include "data/branchwrite/BranchWriter.h"
 #include "platform/Error.h"
@@ -11,70 +8,58 @@
 #include "platform/widgets/WorkProgress.h"
 
 namespace mercalis {
-namespace {
-
-bool sameTargets(const WritePlan& a, const WritePlan& b) {
-  if (a.databases.size() != b.databases.size()) return false;
-  for (size_t i = 0; i < a.databases.size(); ++i)
-    if (a.databases[i].connection != b.databases[i].connection) return false;
-  return true;
-}
-
-}  // namespace
 
 BranchChange::BranchChange(QWidget& screen, QStringList loginParams, Progress progress)
     : screen_(screen), login_(std::move(loginParams)), progress_(std::move(progress)) {}
 
-bool BranchChange::unfinished() const { return !operation_.id.isEmpty() && !allWritten(operation_.outcomes); }
+bool BranchChange::unfinished() const { return !plan_.intent.id.isEmpty() && !allSettled(outcomes_); }
 
-void BranchChange::forget() {
-  operation_ = {};
-  recorded_ = false;
-}
-
-bool BranchChange::run(const WritePlan& plan, const QString& successMessage) {
-  const bool sameChange = unfinished() && plan.operation == operation_.plan.operation &&
-                          plan.codes == operation_.plan.codes && sameTargets(plan, operation_.plan);
-  bool rewriteWritten = false;
+bool BranchChange::run(WritePlan plan, const QString& successMessage) {
+  const bool sameChange = unfinished() && plan.intent.sameChangeAs(plan_.intent);
+  const WritePlan before = plan_;
+  const std::vector<DatabaseOutcome> outcomesBefore = outcomes_;
+  const bool recordedBefore = recorded_;
   if (sameChange) {
-    rewriteWritten = !plan.sameChangeAs(operation_.plan);
+    plan.intent.id = plan_.intent.id;
   } else {
-    forget();
-    operation_.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    operation_.user = parameterLineValue(login_, QStringLiteral("user_name"));
+    plan.intent.id = newOperationId();
+    outcomes_.clear();
+    recorded_ = false;
   }
-  const PendingOperation before = operation_;
-  operation_.plan = plan;
-  operation_.at = QDateTime::currentDateTime();
+  plan_ = std::move(plan);
   QString summary;
   try {
-    summary = runOperation(rewriteWritten, successMessage);
+    summary = write(sameChange, sameChange ? QStringLiteral("A alteração pendente foi completada: gravado em todas as lojas.")
+                                           : successMessage);
   } catch (const BranchWriter::Refused& refused) {
     // Nothing was written: a new change is forgotten, a retry stays as it was.
-    if (sameChange)
-      operation_ = before;
-    else
-      forget();
+    plan_ = sameChange ? before : WritePlan{};
+    outcomes_ = sameChange ? outcomesBefore : std::vector<DatabaseOutcome>{};
+    recorded_ = sameChange && recordedBefore;
     Dialogs::error(refused.message());
     return false;
   }
   if (!summary.isEmpty()) {
-    if (allWritten(operation_.outcomes))
+    if (allSettled(outcomes_))
       Dialogs::information(summary);
     else
       Dialogs::error(summary);
   }
-  return allWritten(operation_.outcomes);
+  return allSettled(outcomes_);
 }
 
-QString BranchChange::complete(const PendingOperation& operation) {
-  operation_ = operation;
+QString BranchChange::complete(const PendingOperation& operation, WritePlan plan) {
+  plan.intent.id = operation.intent.id;
+  plan_ = std::move(plan);
+  outcomes_ = operation.outcomes;
   recorded_ = true;
-  return runOperation(false, QStringLiteral("Pendência completada: gravado em todas as lojas."));
+  return write(true, QStringLiteral("Pendência completada: gravado em todas as lojas."));
 }
 
-QString BranchChange::runOperation(bool rewriteWritten, const QString& successMessage) {
-  DatabaseAction action(operation_.plan.operation);  // a silent server is waited for once, not per branch
+QString BranchChange::write(bool replaying, const QString& successMessage) {
+  DatabaseAction action(kindText(plan_.intent.kind));  // a silent server is waited for once, the support's included
+  TKestIBDatabase support(QStringLiteral("IBPendencias"));
+  std::vector<std::pair<size_t, DatabaseOutcome>> ended;
   {
     WorkProgress line(screen_);  // the busy cursor, and the line when the screen has none of its own
     BranchWriter writer(login_, [&](const QString& target) {
@@ -83,21 +68,39 @@ QString BranchChange::runOperation(bool rewriteWritten, const QString& successMe
       else
         line.show(QStringLiteral("Gravando na loja ") + target);
     });
-    operation_.outcomes = writer.write(operation_.plan, operation_.outcomes, rewriteWritten);
+    BranchWriter::Hooks hooks;
+    hooks.ready = [&] {
+      if (recorded_) return;
+      try {
+        connectSupportAs(support, login_);
+        PendingRecord(support).open(plan_.intent);
+      } catch (const std::exception& e) {
+        throw Error(QStringLiteral("A alteração não pôde ser registrada no banco de suporte, e nada foi gravado "
+                                   "em nenhuma loja:\n") + messageOf(e));
+      }
+      recorded_ = true;
+    };
+    hooks.done = [&](size_t index, const DatabaseOutcome& outcome) { ended.emplace_back(index, outcome); };
+    outcomes_ = writer.write(plan_, outcomes_, replaying, hooks);
     if (progress_) progress_({});
   }
-  QString summary = writeSummary(operation_.outcomes, successMessage);
-  // A change written everywhere at once needs no record; one that was recorded loses it when a
-  // retry finishes it.
-  if (allWritten(operation_.outcomes) && !recorded_) return summary;
+  QString summary = writeSummary(outcomes_, successMessage);
+  // No branch could be reached to check the values: the change is recorded now, to be completed.
   try {
-    TKestIBDatabase support(QStringLiteral("IBPendencias"));
-    connectSupportDatabase(support);
-    PendingWrites(support).record(operation_);
-    recorded_ = !allWritten(operation_.outcomes);
+    if (!recorded_ && !allSettled(outcomes_)) {
+      connectSupportAs(support, login_);
+      PendingRecord(support).open(plan_.intent);
+      recorded_ = true;
+      for (size_t i = 0; i < outcomes_.size(); ++i) ended.emplace_back(i, outcomes_[i]);
+    }
+    if (recorded_) {
+      if (!support.Connected()) connectSupportAs(support, login_);
+      PendingRecord(support).update(plan_.intent.id, ended);
+    }
   } catch (const std::exception& e) {
-    if (!allWritten(operation_.outcomes))
-      summary += QStringLiteral("\n\nA pendência não pôde ser registrada no banco de suporte: ") + messageOf(e);
+    summary += recorded_ ? QStringLiteral("\n\nO andamento não pôde ser anotado no banco de suporte (%1); "
+                                          "as lojas serão conferidas antes de gravar de novo.").arg(messageOf(e))
+                         : QStringLiteral("\n\nA pendência não pôde ser registrada no banco de suporte: ") + messageOf(e);
   }
   return summary;
 }

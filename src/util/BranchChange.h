@@ -1,14 +1,15 @@
 #pragma once
-// A change to several databases as a screen runs it: the values checked before anything is
-// written, the busy cursor and the line naming the database being written, the pending record
-// in the support database, and one summary at the end. Saving the same change again finishes
-// it: the databases written are left alone unless the values changed since.
+// A change to several databases as a screen runs it: the intent recorded in the support database
+// before the first branch is written (with the clerk's own login), the busy cursor and the line
+// naming the database being written, each branch's state in the record afterwards, and one
+// summary at the end. Saving the same change again finishes it: the branches left are written
+// in their guarded form, and a branch that holds the change already is left alone.
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
-#include "data/branchwrite/PendingWrites.h"
+#include "data/branchwrite/PendingRecord.h"
 #include "data/branchwrite/WritePlan.h"
 
 class QWidget;
@@ -22,26 +23,29 @@ class BranchChange {
   // The login is that of the user making the change.
   BranchChange(QWidget& screen, QStringList loginParams, Progress progress = {});
 
-  // Runs the plan: the same change (same operation and codes) as the last unfinished run is
-  // taken up where it stopped. Shows the one summary (on a complete success successMessage,
-  // when there is one) and returns true when every database holds the change. A value that
-  // does not fit stops it before the first database, with its message.
-  bool run(const WritePlan& plan, const QString& successMessage);
-  // Takes up a recorded operation ("Completar"), without a box of its own; its summary is
-  // returned.
-  QString complete(const PendingOperation& operation);
+  // Runs the plan: the same change (same intent) as the last unfinished run is taken up where it
+  // stopped; another is a change of its own. Shows the one summary (on a complete success
+  // successMessage, when there is one) and returns true when every database is settled. A
+  // value that does not fit, or a record that cannot be written, stops it before the first
+  // database, with its message.
+  bool run(WritePlan plan, const QString& successMessage);
+  // Completar: the recorded operation, claimed by the caller, with the plan built again from its
+  // intent; no box of its own: the summary is returned.
+  QString complete(const PendingOperation& operation, WritePlan plan);
 
   bool unfinished() const;
-  const std::vector<DatabaseOutcome>& outcomes() const { return operation_.outcomes; }
+  const std::vector<DatabaseOutcome>& outcomes() const { return outcomes_; }
+  const QString& operationId() const { return plan_.intent.id; }
 
  private:
-  QString runOperation(bool rewriteWritten, const QString& successMessage);
-  void forget();  // the next run is a change of its own
+  // Writes and records; the summary. replaying: the change was written before.
+  QString write(bool replaying, const QString& successMessage);
   QWidget& screen_;
   QStringList login_;
   Progress progress_;
-  PendingOperation operation_;
-  bool recorded_ = false;  // the support database holds a record of it
+  WritePlan plan_;
+  std::vector<DatabaseOutcome> outcomes_;
+  bool recorded_ = false;  // the support database holds the intent
 };
 
 }  // namespace mercalis

@@ -35,6 +35,36 @@ QList<QStringList> rowsOf(fb::AttachmentHandle& attachment, const QString& sql) 
   return texts;
 }
 
+// Every grant to write the table that a user, a role or PUBLIC holds, taken back: its own
+// procedures write it. One line per grant taken back.
+QStringList writeGrantsTakenBack(fb::AttachmentHandle& attachment, const QString& table) {
+  const QList<QStringList> grants = rowsOf(
+      attachment,
+      QStringLiteral("select p.rdb$user, p.rdb$user_type, p.rdb$privilege, p.rdb$grantor from rdb$user_privileges p where p.rdb$relation_name = "
+                     "'%1' and p.rdb$privilege in ('I', 'U', 'D', 'R') and p.rdb$user_type in (8, 13) "
+                     "and p.rdb$user is distinct from (select r.rdb$owner_name from rdb$relations r "
+                     "where r.rdb$relation_name = '%1')")
+          .arg(table));
+  static const std::map<QString, QString> privileges = {{QStringLiteral("I"), QStringLiteral("insert")},
+                                                        {QStringLiteral("U"), QStringLiteral("update")},
+                                                        {QStringLiteral("D"), QStringLiteral("delete")},
+                                                        {QStringLiteral("R"), QStringLiteral("references")}};
+  QStringList changed;
+  for (const QStringList& grant : grants) {  // holder, its kind, privilege, grantor
+    const QString& holder = grant[0];
+    const QString privilege = privileges.at(grant[2]);
+    const QString from = holder == QLatin1String("PUBLIC") ? QStringLiteral("public")
+                         : grant[1] == QLatin1String("13") ? QStringLiteral("role ") + quotedName(holder)
+                                                           : QStringLiteral("user ") + quotedName(holder);
+    attachment.executeImmediate(QStringLiteral("revoke %1 on %2 from %3 granted by %4")
+                                    .arg(privilege, quotedName(table), from, quotedName(grant[3])));
+    changed << QStringLiteral("%1 em %2 retirado de %3").arg(privilege, table, holder);
+  }
+  return changed;
+}
+
+bool exists(fb::AttachmentHandle& attachment, const QString& sql) { return !rowsOf(attachment, sql).isEmpty(); }
+
 // The rights table is written through ZEL_GRAVA_PRIVILEGIOS alone: the procedure and its grants,
 // the old editor's role dropped, and every grant to write the table that a user, a role or PUBLIC
 // held taken back.
@@ -53,26 +83,7 @@ QStringList rightsThroughTheProcedure(const UpgradeTarget& target) {
     changed << QStringLiteral("papel ZEL_PRIVILEGIOS removido");
   }
 
-  const QList<QStringList> grants = rowsOf(
-      *attachment,
-      QStringLiteral("select p.rdb$user, p.rdb$user_type, p.rdb$privilege, p.rdb$grantor from rdb$user_privileges p where p.rdb$relation_name = "
-                     "'AUTORIZA_PRODUTOS' and p.rdb$privilege in ('I', 'U', 'D', 'R') and p.rdb$user_type in (8, 13) "
-                     "and p.rdb$user is distinct from (select r.rdb$owner_name from rdb$relations r "
-                     "where r.rdb$relation_name = 'AUTORIZA_PRODUTOS')"));
-  static const std::map<QString, QString> privileges = {{QStringLiteral("I"), QStringLiteral("insert")},
-                                                        {QStringLiteral("U"), QStringLiteral("update")},
-                                                        {QStringLiteral("D"), QStringLiteral("delete")},
-                                                        {QStringLiteral("R"), QStringLiteral("references")}};
-  for (const QStringList& grant : grants) {  // holder, its kind, privilege, grantor
-    const QString& holder = grant[0];
-    const QString privilege = privileges.at(grant[2]);
-    const QString from = holder == QLatin1String("PUBLIC") ? QStringLiteral("public")
-                         : grant[1] == QLatin1String("13") ? QStringLiteral("role ") + quotedName(holder)
-                                                           : QStringLiteral("user ") + quotedName(holder);
-    attachment->executeImmediate(QStringLiteral("revoke %1 on autoriza_produtos from %2 granted by %3")
-                                     .arg(privilege, from, quotedName(grant[3])));
-    changed << QStringLiteral("%1 retirado de %2").arg(privilege, holder);
-  }
+  changed << writeGrantsTakenBack(*attachment, QStringLiteral("AUTORIZA_PRODUTOS"));
   return changed;
 }
 
@@ -93,16 +104,48 @@ QStringList ownerOnlyFolder(const UpgradeTarget& target) {
   return changed;
 }
 
-// The changes to several branch databases that were not written everywhere are kept in the
-// support database (PENDENCIAS_FILIAIS), for "Pendências entre Filiais".
+// The changes to several branch databases are recorded in the support database before the first
+// branch is written, as intents written through procedures. A table of the first form (each row
+// holding statements and connection strings that anyone could write) is never run again: its
+// records are listed, for Comparar Filiais, and it is replaced.
 QStringList pendingChangesTable(const UpgradeTarget& target) {
   const DatabaseFile& support = target.database(DatabaseKind::Support);
   auto attachment = fb::AttachmentHandle::attach(support.connection, target.options.user, target.options.password);
-  if (!rowsOf(*attachment, QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'PENDENCIAS_FILIAIS'"))
-           .isEmpty())
-    return {};
-  for (const QString& statement : scriptStatements(QStringLiteral("support-pending.sql"))) attachment->executeImmediate(statement);
-  return {QStringLiteral("PENDENCIAS_FILIAIS criada")};
+  QStringList changed;
+  const QString table = QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = 'PENDENCIAS_FILIAIS'");
+  if (exists(*attachment, table + QStringLiteral(" and rdb$field_name = 'BANCO'"))) {
+    for (const QStringList& row : rowsOf(*attachment, QStringLiteral("select operacao, codigos, list(trim(loja), ', ') from "
+                                                                     "pendencias_filiais where estado <> 'GRAVADO' group by "
+                                                                     "operacao_id, operacao, codigos")))
+      changed << QStringLiteral("registro antigo descartado: %1 %2 em %3 (confira em Comparar Filiais)").arg(row[0], row[1], row[2]);
+    attachment->executeImmediate(QStringLiteral("drop table PENDENCIAS_FILIAIS"));
+    changed << QStringLiteral("PENDENCIAS_FILIAIS antiga removida");
+  }
+  if (!exists(*attachment, table)) {
+    for (const QString& statement : scriptStatements(QStringLiteral("support-pending.sql"))) attachment->executeImmediate(statement);
+    changed << QStringLiteral("PENDENCIAS_FILIAIS criada");
+  }
+  const bool hadProcedures =
+      exists(*attachment, QStringLiteral("select 1 from rdb$procedures where rdb$procedure_name = 'ZEL_PENDENCIA_ABRE'"));
+  for (const QString& statement : scriptStatements(QStringLiteral("support-pending-procedures.sql")))
+    attachment->executeImmediate(statement);
+  if (!hadProcedures) changed << QStringLiteral("procedimentos ZEL_PENDENCIA_* criados");
+  for (const char* name : {"PENDENCIAS_FILIAIS", "PENDENCIAS_FILIAIS_LOJAS"})
+    changed << writeGrantsTakenBack(*attachment, QLatin1String(name));
+  return changed;
+}
+
+// Every head office and branch database records the changes it took by their operation's id.
+QStringList operationMarks(const UpgradeTarget& target) {
+  QStringList changed;
+  for (const DatabaseFile& file : target.layout) {
+    if (file.kind != DatabaseKind::Branch) continue;
+    auto attachment = fb::AttachmentHandle::attach(file.connection, target.options.user, target.options.password);
+    if (exists(*attachment, QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'OPERACOES_APLICADAS'"))) continue;
+    for (const QString& statement : scriptStatements(QStringLiteral("branch-operations.sql"))) attachment->executeImmediate(statement);
+    changed << QStringLiteral("OPERACOES_APLICADAS criada em %1").arg(file.connection);
+  }
+  return changed;
 }
 
 }  // namespace
@@ -118,6 +161,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {QStringLiteral("direitos gravados só pelo procedimento"), rightsThroughTheProcedure},
       {QStringLiteral("pasta do conjunto só do dono"), ownerOnlyFolder},
       {QStringLiteral("tabela de pendências entre filiais"), pendingChangesTable},
+      {QStringLiteral("operações registradas em cada loja"), operationMarks},
   };
   return steps;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The one path of every change to several databases: each database gets all its statements in
-// one transaction, prepared once, with bound parameters, committed once, and ends written,
-// rejected, not reached or unconfirmed. Nothing here shows a box; the caller sums up.
+// The one path of every change to several databases: each database gets the change's id and its
+// statements in one transaction, committed once, and ends written, rejected, not reached,
+// unconfirmed, in use, without the product, or changed since by someone else. Replaying a change
+// a database already holds does nothing there. Nothing here shows a box; the caller sums up.
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -15,6 +16,8 @@ namespace mercalis {
 class BranchWriter {
  public:
   using Progress = std::function<void(const QString& target)>;
+  using Done = std::function<void(size_t index, const DatabaseOutcome& outcome)>;
+  using Ready = std::function<void()>;
   // The login is the connection parameter lines ("user_name=...", "password=...") of the
   // connection whose user makes the change.
   BranchWriter(QStringList loginParams, Progress progress = {});
@@ -25,20 +28,29 @@ class BranchWriter {
   };
 
   // Writes the databases whose earlier outcome (same position; missing = never tried) is not
-  // Written, and those written too when rewriteWritten (the values changed since). An
-  // unconfirmed database is read back first: the change found there is written again in its
-  // rewrite form, else written anew. Before the first statement runs, every value of every
-  // database's statements is checked against what its column takes (Windows-1252, lengths,
-  // numbers), as the first database reached describes the statements: a value that does not
-  // fit raises Refused, naming the branch, and nothing is written anywhere.
-  std::vector<DatabaseOutcome> write(const WritePlan& plan, const std::vector<DatabaseOutcome>& earlier = {},
-                                     bool rewriteWritten = false) const;
+  // settled. replaying: the change was written before (a retry, Completar): its updates take
+  // their guarded form. Before the first statement runs, every value of every database's
+  // statements is checked against what its column takes, as the first database reached
+  // describes the statements: a value that does not fit raises Refused, naming the branch, and
+  // nothing is written anywhere. ready runs once the values passed, before the first database
+  // is written (what it raises stops the change there); done hears of each database once it
+  // ended, never before ready.
+  struct Hooks {
+    Ready ready;
+    Done done;
+  };
+  std::vector<DatabaseOutcome> write(const WritePlan& plan, const std::vector<DatabaseOutcome>& earlier, bool replaying,
+                                     const Hooks& hooks = {}) const;
 
  private:
-  DatabaseOutcome writeOne(const WritePlan& plan, size_t index, WriteState earlier, bool withRewrites,
-                           bool& checked) const;
+  DatabaseOutcome writeOne(const WritePlan& plan, size_t index, bool replaying, bool& checked,
+                           const std::function<void()>& passed) const;
   QStringList login_;
   Progress progress_;
+  int lockTimeout_;
 };
+
+// A refusal that means a row was held by another transaction past the wait.
+bool rowInUse(const QString& engineMessage);
 
 }  // namespace mercalis

@@ -5,9 +5,14 @@
 
 namespace mercalis {
 
-bool allWritten(const std::vector<DatabaseOutcome>& outcomes) {
-  return std::all_of(outcomes.begin(), outcomes.end(),
-                     [](const DatabaseOutcome& o) { return o.state == WriteState::Written; });
+bool settled(WriteState state) { return state == WriteState::Written || state == WriteState::NoProduct; }
+
+bool allSettled(const std::vector<DatabaseOutcome>& outcomes) {
+  return std::all_of(outcomes.begin(), outcomes.end(), [](const DatabaseOutcome& o) { return settled(o.state); });
+}
+
+bool anyWritten(const std::vector<DatabaseOutcome>& outcomes) {
+  return std::any_of(outcomes.begin(), outcomes.end(), [](const DatabaseOutcome& o) { return o.state == WriteState::Written; });
 }
 
 namespace {
@@ -19,15 +24,20 @@ struct StateName {
 };
 
 constexpr StateName kStates[] = {
-    {WriteState::Pending, "PENDENTE", "pendente"},
+    {WriteState::Pending, "A_GRAVAR", "a gravar"},
     {WriteState::Written, "GRAVADO", "gravado"},
     {WriteState::Rejected, "RECUSADO", "não gravado (recusado)"},
     {WriteState::NotReached, "SEM_CONEXAO", "não gravado (sem conexão)"},
     {WriteState::Unconfirmed, "NAO_CONFIRMADO", "não confirmado"},
+    {WriteState::InUse, "EM_USO", "não gravado (produto em uso na loja)"},
+    {WriteState::NoProduct, "SEM_PRODUTO", "não tem o produto"},
+    {WriteState::ChangedSince, "ALTERADO_DEPOIS", "alterado depois por outra pessoa"},
 };
 
 // The first line of a message: engine messages run over several lines.
 QString firstLine(const QString& message) { return message.section(QLatin1Char('\n'), 0, 0).trimmed(); }
+
+QString listed(const QStringList& names) { return names.join(QStringLiteral(", ")) + u'.'; }
 
 }  // namespace
 
@@ -39,7 +49,7 @@ QString stateCode(WriteState state) {
 
 std::optional<WriteState> stateFromCode(const QString& code) {
   for (const StateName& s : kStates)
-    if (code == QLatin1String(s.code)) return s.state;
+    if (code.trimmed() == QLatin1String(s.code)) return s.state;
   return std::nullopt;
 }
 
@@ -50,27 +60,43 @@ QString stateText(WriteState state) {
 }
 
 QString writeSummary(const std::vector<DatabaseOutcome>& outcomes, const QString& successMessage) {
-  if (allWritten(outcomes)) return successMessage;
-  QStringList written, notWritten, unconfirmed, untried;
+  QStringList written, noProduct, notWritten, inUse, changed, unconfirmed, untried;
   for (const DatabaseOutcome& o : outcomes) {
     switch (o.state) {
       case WriteState::Written: written << o.target; break;
+      case WriteState::NoProduct: noProduct << o.target; break;
       case WriteState::Rejected:
       case WriteState::NotReached:
         notWritten << QStringLiteral("  %1: %2").arg(o.target, firstLine(o.message));
         break;
+      case WriteState::InUse: inUse << o.target; break;
+      case WriteState::ChangedSince: changed << o.target; break;
       case WriteState::Unconfirmed: unconfirmed << o.target; break;
       case WriteState::Pending: untried << o.target; break;
     }
   }
+  const QString noProductLine = QStringLiteral("Não têm o produto (nada a alterar): ") + listed(noProduct);
+  if (allSettled(outcomes)) {
+    if (noProduct.isEmpty()) return successMessage;
+    QStringList lines;
+    if (!successMessage.isEmpty()) lines << successMessage;
+    if (!written.isEmpty()) lines << QStringLiteral("Gravado em: ") + listed(written);
+    lines << noProductLine;
+    return lines.join(u'\n');
+  }
   QStringList lines;
-  lines << (written.isEmpty() ? QStringLiteral("Não gravado em nenhuma loja.")
-                              : QStringLiteral("Gravado em: ") + written.join(QStringLiteral(", ")) + u'.');
+  lines << (written.isEmpty() ? QStringLiteral("Não gravado em nenhuma loja.") : QStringLiteral("Gravado em: ") + listed(written));
+  if (!noProduct.isEmpty()) lines << noProductLine;
   if (!notWritten.isEmpty()) lines << QStringLiteral("Não gravado em:") << notWritten;
+  for (const QString& target : inUse)
+    lines << QStringLiteral("Produto em uso na loja %1: não gravado lá; tente de novo em instantes.").arg(target);
+  if (!changed.isEmpty())
+    lines << QStringLiteral("Alterado depois por outra pessoa em: ") + changed.join(QStringLiteral(", ")) +
+                 QStringLiteral(" (o valor de lá foi mantido; confira em \"Comparar Filiais\").");
   if (!unconfirmed.isEmpty())
     lines << QStringLiteral("Não confirmado em: ") + unconfirmed.join(QStringLiteral(", ")) +
                  QStringLiteral(" (a ligação caiu depois do envio; será conferido antes de gravar de novo).");
-  if (!untried.isEmpty()) lines << QStringLiteral("Não tentado em: ") + untried.join(QStringLiteral(", ")) + u'.';
+  if (!untried.isEmpty()) lines << QStringLiteral("Não tentado em: ") + listed(untried);
   lines << QStringLiteral("A alteração ficou pendente: grave de novo para completar, ou use "
                           "\"Pendências entre Filiais\" no menu Exibir.");
   return lines.join(u'\n');

@@ -7,11 +7,14 @@
 namespace mercalis {
 
 enum class WriteState {
-  Pending,      // not tried yet
-  Written,      // committed
-  Rejected,     // the database refused a statement (its message); nothing of the change there
-  NotReached,   // the connect failed
-  Unconfirmed,  // the link was lost after the commit was sent: it may or may not be there
+  Pending,       // recorded, not written yet ("a gravar"); after a crash: not known
+  Written,       // committed, with the change's id
+  Rejected,      // the database refused a statement (its message); nothing of the change there
+  NotReached,    // the connect failed
+  Unconfirmed,   // the link was lost after the commit was sent: it may or may not be there
+  InUse,         // a row of the change was held by another transaction (a till) past the wait
+  NoProduct,     // the database holds no row the change was meant for: nothing to change there
+  ChangedSince,  // someone else changed the value since: left as it is, for Comparar Filiais
 };
 
 struct DatabaseOutcome {
@@ -20,14 +23,17 @@ struct DatabaseOutcome {
   QString message;  // the engine's or the connection's message
 };
 
-bool allWritten(const std::vector<DatabaseOutcome>& outcomes);
-// The stored name of a state (the pending table) and back.
+// The database needs nothing more of the change: it holds it, or has no row it concerns.
+bool settled(WriteState state);
+bool allSettled(const std::vector<DatabaseOutcome>& outcomes);
+bool anyWritten(const std::vector<DatabaseOutcome>& outcomes);
+// The stored name of a state (the pending record) and back.
 QString stateCode(WriteState state);
 std::optional<WriteState> stateFromCode(const QString& code);
 QString stateText(WriteState state);  // "gravado", "não gravado"...
 
-// "Gravado em: DORVAL, QUIRAMÇA." then the databases not written with their messages and those
-// not confirmed; the complete success gives successMessage alone.
+// "Gravado em: DORVAL, QUIRAMÇA." then every database not written with its reason; a complete
+// success gives successMessage alone (with the branches that do not hold the product, if any).
 QString writeSummary(const std::vector<DatabaseOutcome>& outcomes, const QString& successMessage);
 
 }  // namespace mercalis

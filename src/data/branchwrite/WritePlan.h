@@ -1,58 +1,58 @@
 #pragma once
-// A change to several databases as data: for each database, in the operation's order, the
-// statements it gets with their values. The plan is what the writer runs, what the pending
-// record keeps, and what "Completar" runs again later.
-#include <QJsonObject>
+// A change to several databases as statements: for each database, in the operation's order, the
+// statements it gets with their values, built from the change's intent by the operation's plan
+// builder. Nothing of this is stored; the pending record keeps the intent.
 #include <QString>
-#include <optional>
 #include <vector>
 
 #include "data/SqlParams.h"
+#include "data/branchwrite/ChangeIntent.h"
 
 namespace mercalis {
 
 struct PlannedStatement {
   explicit PlannedStatement(const QString& sql = {}, bool mustChangeRows = false);
   QString sql;
-  TParams params;  // one per ":name" of the text
-  // A statement that changes no row fails with this message (an update whose rows are not
-  // there, a copy whose source row is missing).
+  TParams params;  // set by name: a name the text repeats takes the one value
+  // A statement that changes no row: with noRowsMessage the database refuses the change with
+  // it (a copy whose source row is missing); without, the database does not hold the product.
   bool mustChangeRows = false;
   QString noRowsMessage;
+  // Of a replayed update: "select count(*) ..." of the rows the update is meant for, whatever
+  // their values, with the update's parameter names. Fewer rows changed than counted means
+  // someone changed them since: the database keeps its values.
+  QString presenceSql;
   TParam& param(const QString& name);  // raises for a name the text does not hold
+  QVariant valueOf(const QString& name) const;
+  FieldType typeOf(const QString& name) const;
 };
 
 struct DatabasePlan {
   QString target;      // the branch as the clerk knows it: "ORBELHA NOVA"
-  QString connection;  // its connection string
-  // For a database that does not hold this change yet.
+  QString connection;  // its connection string, from the set's catalogue
+  // For a database written for the first time.
   std::vector<PlannedStatement> statements;
-  // For one that holds an earlier write of it (a retry after the values changed, or after a
-  // lost answer): the same change written again without meeting its own rows. Empty: the
-  // statements above serve both.
-  std::vector<PlannedStatement> rewrite;
-  // Returns a row when the change is there: settles a commit whose answer was lost.
-  std::optional<PlannedStatement> readBack;
+  // For one written again (a retry, Completar): updates that apply only where the database still
+  // holds the value the clerk started from (or already the new one). Empty: the statements above.
+  std::vector<PlannedStatement> replay;
 
-  const std::vector<PlannedStatement>& statementsFor(bool holdsEarlierWrite) const;
+  const std::vector<PlannedStatement>& statementsFor(bool replaying) const;
 };
 
 struct WritePlan {
-  QString operation;  // what the clerk did: "Cadastro de produto"
-  QString codes;      // the products it concerns: "1000123"
-  QString right;      // the session right that may complete it; empty: anyone
-  std::vector<DatabasePlan> databases;
+  ChangeIntent intent;
+  std::vector<DatabasePlan> databases;  // in the order of intent.targets
 
-  // A database added after the others, to be filled by the caller.
+  // A database added after the others, to be filled by the caller; its target joins the intent.
   DatabasePlan& addDatabase(const QString& target, const QString& connection);
-
-  bool sameChangeAs(const WritePlan& other) const;  // the same statements and values
 };
 
-// The read-back of an inserted row: "select <key> from <table> where <key> = :x<key>".
-PlannedStatement rowReadBack(const QString& table, const QString& key, int64_t value);
-
-QJsonObject toJson(const DatabasePlan& plan);
-DatabasePlan databasePlanFromJson(const QJsonObject& json);
+// The update of a field of a family, first and replayed: the replay sets it only where the old
+// value (or the new one) is there. set: "NOME = :xNome"; where: "Codigo_Referencia = :xCodigo";
+// guards: the columns with the parameter of the old value and of the new one.
+struct GuardedColumn {
+  QString column, oldParam, newParam;
+};
+QString guardedWhere(const QString& where, const std::vector<GuardedColumn>& guards);
 
 }  // namespace mercalis

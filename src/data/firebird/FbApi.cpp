@@ -1,6 +1,7 @@
 #include "data/firebird/FbApi.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -305,6 +306,28 @@ TransactionHandle::TransactionHandle(AttachmentHandle& attachment) : d_(std::mak
   owner.openTransactions.insert(d_.get());
 }
 
+TransactionHandle::TransactionHandle(AttachmentHandle& attachment, int lockTimeoutSeconds)
+    : d_(std::make_unique<Impl>()) {
+  AttachmentHandle::Impl& owner = attachment.impl();
+  if (!owner.attachment) throw Error(QStringLiteral("Cannot perform operation -- DB is not open"));
+  d_->transaction = owner.call([&] {
+    Status status;
+    IXpbBuilder* tpb = util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0);
+    try {
+      for (unsigned char tag : {isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait}) tpb->insertTag(&status, tag);
+      tpb->insertInt(&status, isc_tpb_lock_timeout, std::max(1, lockTimeoutSeconds));
+      ITransaction* t = owner.attachment->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+      tpb->dispose();
+      return t;
+    } catch (...) {
+      tpb->dispose();
+      throw;
+    }
+  });
+  d_->owner = &owner;
+  owner.openTransactions.insert(d_.get());
+}
+
 TransactionHandle::~TransactionHandle() {
   endWatched(d_->owner, d_->transaction, rollbackTransaction);
   d_->dropOwner();
@@ -389,7 +412,11 @@ StatementHandle::StatementHandle(AttachmentHandle& attachment, TransactionHandle
 
 StatementHandle::~StatementHandle() = default;
 
-uint64_t StatementHandle::execute(const QVariantList& params) {
+uint64_t StatementHandle::execute(const QVariantList& params) { return run(params, true); }
+
+void StatementHandle::executeOnly(const QVariantList& params) { run(params, false); }
+
+uint64_t StatementHandle::run(const QVariantList& params, bool count) {
   ITransaction* t = d_->activeTransaction();
   return callOn(d_->owner(), [&]() -> uint64_t {
     Status status;
@@ -403,7 +430,7 @@ uint64_t StatementHandle::execute(const QVariantList& params) {
       d_->statement->execute(&status, t, d_->input->metadata(), d_->input->buffer(), returns ? d_->output : nullptr,
                              returns ? d_->outputBuffer.data() : nullptr);
     }
-    return d_->hasCursor ? 0 : d_->statement->getAffectedRecords(&status);
+    return d_->hasCursor || !count ? 0 : d_->statement->getAffectedRecords(&status);
   });
 }
 

@@ -67,6 +67,9 @@ class AttachmentHandle {
 class TransactionHandle {
  public:
   explicit TransactionHandle(AttachmentHandle& attachment);  // starts it
+  // A read-write snapshot transaction that waits for a row another transaction holds this many
+  // seconds at most, then fails with a lock conflict.
+  TransactionHandle(AttachmentHandle& attachment, int lockTimeoutSeconds);
   ~TransactionHandle();                                       // rolls back when still open
   TransactionHandle(const TransactionHandle&) = delete;
   TransactionHandle& operator=(const TransactionHandle&) = delete;
@@ -109,6 +112,8 @@ class StatementHandle {
 
   // The rows the statement inserted, updated or deleted (0 for a SELECT).
   uint64_t execute(const QVariantList& params = {});
+  // The same without asking for the count, which costs a round trip to a server.
+  void executeOnly(const QVariantList& params = {});
   std::vector<ParameterShape> parameterShapes() const;
   // Reads every row of a SELECT into the dataset (fields defined from the result's metadata:
   // name, type, size, origin "RELATION.FIELD"; text BLOBs as memo text). With
@@ -123,6 +128,7 @@ class StatementHandle {
   struct Impl;
 
  private:
+  uint64_t run(const QVariantList& params, bool count);
   std::unique_ptr<Impl> d_;
 };
 

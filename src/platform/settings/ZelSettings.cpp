@@ -57,6 +57,7 @@ ZelSettings ZelSettings::fromIni(const IniFile& ini) {
   s.adminPassword = ini.text(own, "AdminPassword");
   s.databaseTimeout = seconds(ini, own, "DatabaseTimeout", kDefaultDatabaseTimeout);
   s.databaseConnectTimeout = seconds(ini, own, "DatabaseConnectTimeout", kDefaultDatabaseConnectTimeout);
+  s.lockTimeout = seconds(ini, own, "LockTimeout", kDefaultLockTimeout);
   s.wireCompression = ini.contains(own, "WireCompression") ? ini.flag(own, "WireCompression")
                                                            : isOtherMachine(s.databaseServer);
   // A limit that is no positive number keeps its default: a request is never unbounded.

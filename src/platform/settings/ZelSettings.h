@@ -42,6 +42,9 @@ struct ZelSettings {
   // non-positive value gives the default: no call ever waits without a bound.
   int databaseTimeout = kDefaultDatabaseTimeout;
   int databaseConnectTimeout = kDefaultDatabaseConnectTimeout;
+  // Seconds a change to several databases waits for a row another transaction (a till) holds.
+  int lockTimeout = kDefaultLockTimeout;
+  static constexpr int kDefaultLockTimeout = 5;
   static constexpr int kDefaultDatabaseTimeout = 60;
   static constexpr int kDefaultDatabaseConnectTimeout = 15;
   static constexpr int kMaxDatabaseTimeout = 24 * 60 * 60;

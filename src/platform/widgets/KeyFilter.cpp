@@ -20,7 +20,24 @@ class KeyFilter : public QObject {
   std::function<bool(QKeyEvent&)> handler_;
 };
 
+class FocusOutFilter : public QObject {
+ public:
+  FocusOutFilter(QWidget& control, std::function<void()> handler) : QObject(&control), handler_(std::move(handler)) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) handler_();
+    return false;
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
 }  // namespace
+
+void onFocusOut(QWidget& control, std::function<void()> handler) {
+  control.installEventFilter(new FocusOutFilter(control, std::move(handler)));
+}
 
 void onKeyPress(QWidget& control, std::function<bool(QKeyEvent&)> handler) {
   control.installEventFilter(new KeyFilter(control, std::move(handler)));

@@ -4,12 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
 #include "platform/dataset/DataSet.h"
+#include "screens/main/QuickEdit.h"
 
 class QAction;
 class QCheckBox;
@@ -184,6 +186,10 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   std::vector<std::pair<QString, QString>> activeBranches();  // Nome, Db of Filiais_PF
   void showInCurrentRow(const QString& fieldName, const QString& value);  // in memory only
   bool propagar_ = true;  // the quick edit goes to every active branch
+  void Edit2Exit();
+  std::optional<QuickEditValues> quickEdit_;  // bound when the box opened; none while closed
+  qint64 quickEditRow_ = 0;                   // the row's own code
+  bool savingQuickEdit_ = false;
   mutable std::vector<signed char> observed_;  // per row: OBS worth the mark (1), not (0), unread (-1)
   int listedBranch_ = -1;        // the CCDS position whose database the list was last read from
   bool stockBoxFailed_ = false;  // its failure was shown: no more queries until a reload

@@ -8,7 +8,7 @@
 #include <QMenu>
 
 #include "data/SupportConnection.h"
-#include "data/branchwrite/PendingWrites.h"
+#include "data/branchwrite/PendingRecord.h"
 #include "platform/widgets/Named.h"
 #include "screens/comparison/TFrmCompararFiliais.h"
 #include "screens/main/TFormPrincipal.h"
@@ -44,7 +44,7 @@ void TFormPrincipal::showPendingCount() {
   try {
     // The screen's own support connection: the rights or the branch list have just used it.
     if (!IBSuporte.Connected()) connectSupportDatabase(IBSuporte);
-    count = PendingWrites(IBSuporte).count();
+    count = PendingRecord(IBSuporte).openCount();
   } catch (const std::exception&) {
     // A set without the table, or a support database out of reach: nothing to tell here.
   }

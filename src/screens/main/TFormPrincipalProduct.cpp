@@ -38,6 +38,7 @@ void TFormPrincipal::installProductCommands() {
     return true;
   });
   onKeyPress(*Edit2, [this](QKeyEvent& key) { return Edit2KeyDown(key.key()); });
+  onFocusOut(*Edit2, [this] { Edit2Exit(); });
   connect(Grade, &DataGrid::cellClicked, this, [this](int, const QString& fieldName) { GradeCellClick(fieldName); });
   setCommandHandler(AlterarObservaes1, [this] { AlterarObservaes1Click(); });
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include "data/QueryRuns.h"
 #include "data/SupportConnection.h"
@@ -13,6 +14,7 @@
 #include "screens/main/QuickEdit.h"
 #include "screens/main/TFormPrincipal.h"
 #include "util/BranchChange.h"
+#include "util/BranchConnections.h"
 
 namespace mercalis {
 namespace {
@@ -31,10 +33,18 @@ void TFormPrincipal::GradeF2() {
     return;
   }
   const std::optional<QuickEditPosition> position = quickEditPosition(Grade->currentPosition());
-  if (!position) return;
+  if (!position || !field) return;
+  // The box writes the field and the family it was opened on, whatever the grid does meanwhile.
+  const Field& referencia = Qry_Produtos.FieldByName(QStringLiteral("CODIGO_REFERENCIA"));
+  quickEdit_ = QuickEditValues{field->FieldName().toUpper(),
+                               referencia.IsNull() ? Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsLargeInt()
+                                                   : referencia.AsLargeInt(),
+                               field->IsNull() ? std::nullopt : std::optional<QString>(field->AsString()),
+                               {}};
+  quickEditRow_ = Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsLargeInt();
   Edit2->clear();
   Edit2->setMaxLength(position->maxLength > 0 ? position->maxLength : kNoLimit);
-  Edit2->setText(field ? field->AsString() : QString());
+  Edit2->setText(field->AsString());
   const QRect cell = Grade->currentCellRect();
   Edit2->resize(Grade->columnWidth(Grade->currentColumn()) + 2, cell.height() + 2);
   propagar_ = position->propagated;
@@ -63,7 +73,10 @@ bool TFormPrincipal::Edit2KeyDown(int key) {
   }
   runHandler([this, move] {
     // A change not written everywhere keeps the box open with its text: saving again finishes it.
-    if (!GravarCelula()) return;
+    if (!GravarCelula()) {
+      if (Edit2->isVisible()) Edit2->setFocus();
+      return;
+    }
     closeQuickEdit();
     if (move < 0)
       Qry_Produtos.Prior();
@@ -79,33 +92,38 @@ void TFormPrincipal::GradeCellClick(const QString& fieldName) {
 }
 
 void TFormPrincipal::closeQuickEdit() {
+  quickEdit_.reset();
   Edit2->hide();
   Grade->setFocus();
 }
 
+void TFormPrincipal::Edit2Exit() {
+  // Focus gone elsewhere (not to the boxes of its own save): the edit is dropped unsaved.
+  if (!savingQuickEdit_ && Edit2->isVisible()) closeQuickEdit();
+}
+
 bool TFormPrincipal::GravarCelula() {
-  if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty() || Grade->currentColumn() < 0) return true;
-  const QString fieldName = Grade->column(Grade->currentColumn()).fieldName;
-  const QString value = Edit2->text().trimmed();
-  // The row's family: a promotional copy's reference is its product, so the copy changes with it.
-  const Field& referencia = Qry_Produtos.FieldByName(QStringLiteral("CODIGO_REFERENCIA"));
-  const int64_t reference = referencia.IsNull() ? Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsLargeInt()
-                                                : referencia.AsLargeInt();
-  std::vector<QuickEditTarget> targets;
-  if (propagar_) {
-    // A row without a server still names the server's database, never a local file.
-    const ZelSettings settings = ZelSettings::read();
-    for (const auto& [nome, db] : activeBranches()) targets.emplace_back(nome, mapHostDatabaseName(db, settings));
-  } else {
-    targets.emplace_back(listedBranchName(), AIBZEL.DatabaseName());
-  }
+  if (!quickEdit_ || !Qry_Produtos.Active()) return true;
+  QuickEditValues values = *quickEdit_;
+  values.text = Edit2->text().trimmed();
+  const QScopedValueRollback<bool> saving(savingQuickEdit_, true);
+  connectSupportDatabase(IBSuporte);
+  const BranchConnections connections(IBSuporte);
+  QStringList targets;
+  if (propagar_)
+    for (const auto& [nome, db] : activeBranches()) targets << nome.trimmed();
+  else
+    targets << listedBranchName();
+  const QString connected = AIBZEL.DatabaseName();
+  const WritePlan plan = quickEditPlan(quickEditIntent(values, targets), [&](const QString& target) {
+    return propagar_ ? connections(target) : connected;
+  });
   if (!quickEdits_) quickEdits_ = std::make_unique<BranchChange>(*this, AIBZEL.Params());
-  const bool countShown = lPendencias && lPendencias->isVisible();
-  const bool finished = quickEdits_->run(quickEditPlan(fieldName, value, reference, targets), {});
-  const auto& outcomes = quickEdits_->outcomes();
-  if (std::any_of(outcomes.begin(), outcomes.end(), [](const DatabaseOutcome& o) { return o.state == WriteState::Written; }))
-    showInCurrentRow(fieldName, value);
-  if (!finished || countShown) showPendingCount();  // a change written everywhere at once adds none
+  const bool finished = quickEdits_->run(plan, {});
+  // The row shows the value only where it was stored; it is found again by its code.
+  if (anyWritten(quickEdits_->outcomes()) && Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsLargeInt() == quickEditRow_)
+    showInCurrentRow(values.field, values.text);
+  showPendingCount();
   return finished;
 }
 

@@ -3,7 +3,7 @@
 // complete it, and which product it concerns.
 #include <QString>
 
-#include "data/branchwrite/PendingWrites.h"
+#include "data/branchwrite/PendingRecord.h"
 #include "plugin/SessionRights.h"
 
 namespace mercalis {

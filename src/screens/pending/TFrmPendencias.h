@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "data/branchwrite/PendingWrites.h"
+#include "data/branchwrite/PendingRecord.h"
 #include "platform/dataset/DataSet.h"
 
 class QLabel;

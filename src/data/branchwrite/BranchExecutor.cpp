@@ -1,0 +1,52 @@
+#include "data/branchwrite/BranchExecutor.h"
+
+#include "data/TKestIBDatabase.h"
+#include "data/branchwrite/DirectExecutor.h"
+#include "data/branchwrite/ValueCheck.h"
+#include "data/branchwrite/WebExecutor.h"
+
+namespace mercalis {
+
+QString operationMarkSql() { return QStringLiteral("insert into OPERACOES_APLICADAS (OPERACAO_ID) values (:xOperacao)"); }
+
+bool heldAlready(const QString& engineMessage) { return engineMessage.contains(QLatin1String("PK_OPERACOES_APLICADAS")); }
+
+QString noProductMessage() { return QStringLiteral("A loja não tem o produto."); }
+
+QString changedSinceMessage() {
+  return QStringLiteral("O valor foi alterado depois por outra pessoa; a loja ficou com o valor dela.");
+}
+
+QString firstValueProblem(const WritePlan& plan, bool replaying, const ShapesOf& shapeOf) {
+  for (const DatabasePlan& database : plan.databases) {
+    for (const PlannedStatement& s : database.statementsFor(replaying)) {
+      const QStringList names = toPositionalSql(s.sql).names;
+      const std::vector<fb::ParameterShape>* shapes = shapeOf(s.sql);
+      for (qsizetype i = 0; i < names.size(); ++i) {
+        const TParam* p = const_cast<TParams&>(s.params).FindParam(names[i]);
+        if (!p) continue;
+        const fb::ParameterShape shape = shapes && size_t(i) < shapes->size() ? (*shapes)[size_t(i)] : fb::ParameterShape{};
+        const QString problem = valueProblem(shape, *p);
+        if (!problem.isEmpty()) return database.target + QStringLiteral(": ") + problem;
+      }
+    }
+  }
+  return {};
+}
+
+std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds) {
+  auto database = std::make_unique<TKestIBDatabase>(QStringLiteral("ibFiliais"));
+  database->LoginPrompt = false;
+  database->Params() = login;
+  database->setDatabaseName(connection);
+  try {
+    database->Open();
+    if (!database->Connected()) throw Error(QStringLiteral("O servidor web não aceitou a conexão."));
+  } catch (const std::exception& e) {
+    throw NotConnected(messageOf(e));
+  }
+  if (database->webMode()) return std::make_unique<WebExecutor>(std::move(database));
+  return std::make_unique<DirectExecutor>(std::move(database), lockTimeoutSeconds);
+}
+
+}  // namespace mercalis

@@ -1,0 +1,156 @@
+#include "data/branchwrite/PendingRecord.h"
+
+#include <map>
+
+#include "data/TKestIBDatabase.h"
+#include "data/TKestIBQuery.h"
+#include "data/TKestIBTransaction.h"
+#include "platform/Error.h"
+#include "platform/settings/ZelSettings.h"
+#include "plugin/Branch.h"
+
+namespace mercalis {
+namespace {
+
+constexpr int kMessageLength = 1000;
+
+struct Statement {
+  Statement(TKestIBDatabase& database, TKestIBTransaction& transaction, const QString& sql) {
+    query.Database = &database;
+    query.Transaction = &transaction;
+    query.SQL().setText(sql);
+  }
+  TKestIBQuery query{QStringLiteral("qryPendencias")};
+  TParam& param(const char* name) { return query.ParamByName(QLatin1String(name)); }
+  QString text(const char* name) { return query.FieldByName(QLatin1String(name)).AsString().trimmed(); }
+};
+
+// One procedure call in a committed transaction of its own.
+void call(TKestIBDatabase& support, const QString& sql, const std::function<void(Statement&)>& bind) {
+  TKestIBTransaction transaction(&support);
+  transaction.StartTransaction();
+  Statement statement(support, transaction, sql);
+  bind(statement);
+  statement.query.ExecSQL();
+  transaction.Commit();
+}
+
+void withId(const QString& sql, TKestIBDatabase& support, const QString& id) {
+  call(support, sql, [&](Statement& s) { s.param("xId").setAsString(id); });
+}
+
+}  // namespace
+
+void connectSupportAs(TKestIBDatabase& database, const QStringList& loginParams) {
+  database.Close();
+  database.LoginPrompt = false;
+  database.setDatabaseName(supportConnectionString(ZelSettings::read()));
+  database.Params() = loginParams;
+  database.Open();
+}
+
+PendingRecord::PendingRecord(TKestIBDatabase& support) : support_(support) {}
+
+void PendingRecord::open(const ChangeIntent& intent) {
+  const QByteArray values = storedValues(intent);
+  call(support_,
+       QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(:xId, :xOperacao, :xChave, :xCodigos, :xValores, :xLojas)"),
+       [&](Statement& s) {
+         s.param("xId").setAsString(intent.id);
+         s.param("xOperacao").setAsString(kindCode(intent.kind));
+         s.param("xChave").setAsString(intent.key.left(200));
+         s.param("xCodigos").setAsString(intent.codes.left(200));
+         s.param("xValores").setAsMemo(QString::fromUtf8(values));
+         s.param("xLojas").setAsString(intent.targets.join(u'|'));
+       });
+}
+
+void PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes) {
+  if (outcomes.empty()) return;
+  TKestIBTransaction transaction(&support_);
+  transaction.StartTransaction();
+  Statement s(support_, transaction,
+              QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(:xId, :xPosicao, :xEstado, :xMensagem)"));
+  for (const auto& [index, outcome] : outcomes) {
+    s.param("xId").setAsString(id);
+    s.param("xPosicao").setAsInteger(int32_t(index));
+    s.param("xEstado").setAsString(stateCode(outcome.state));
+    s.param("xMensagem").setAsString(outcome.message.left(kMessageLength));
+    s.query.ExecSQL();
+  }
+  transaction.Commit();
+}
+
+void PendingRecord::claim(const QString& id) {
+  withId(QStringLiteral("execute procedure ZEL_PENDENCIA_ASSUME(:xId)"), support_, id);
+}
+
+void PendingRecord::release(const QString& id) {
+  withId(QStringLiteral("execute procedure ZEL_PENDENCIA_LIBERA(:xId)"), support_, id);
+}
+
+void PendingRecord::close(const QString& id) {
+  withId(QStringLiteral("execute procedure ZEL_PENDENCIA_ENCERRA(:xId)"), support_, id);
+}
+
+std::vector<PendingOperation> PendingRecord::openOperations() {
+  TKestIBTransaction transaction(&support_);
+  // The values only when they are within bounds: a record inflated by another account costs no memory.
+  Statement read(support_, transaction,
+                 QStringLiteral("select p.OPERACAO_ID, p.OPERACAO, p.CHAVE, p.CODIGOS, p.USUARIO, p.MOMENTO, "
+                                "p.COMPLETANDO_POR, p.COMPLETANDO_DESDE, octet_length(p.VALORES) as TAMANHO, "
+                                "case when octet_length(p.VALORES) <= %1 then cast(p.VALORES as varchar(32000)) end as VALORES_CURTOS, "
+                                "case when octet_length(p.VALORES) > 32000 and octet_length(p.VALORES) <= %1 then p.VALORES end as VALORES_LONGOS, "
+                                "l.POSICAO, l.LOJA, l.ESTADO, l.MENSAGEM from PENDENCIAS_FILIAIS p "
+                                "join PENDENCIAS_FILIAIS_LOJAS l on l.OPERACAO_ID = p.OPERACAO_ID "
+                                "where p.SITUACAO = 'ABERTA' order by p.MOMENTO, p.OPERACAO_ID, l.POSICAO")
+                     .arg(kMaxValueBytes));
+  read.query.Open();
+  std::vector<PendingOperation> operations;
+  std::map<QString, size_t> byId;
+  for (read.query.First(); !read.query.Eof(); read.query.Next()) {
+    const QString id = read.text("OPERACAO_ID");
+    auto [at, fresh] = byId.emplace(id, operations.size());
+    if (fresh) {
+      PendingOperation o;
+      o.intent.id = id;
+      o.kindCode = read.text("OPERACAO");
+      o.intent.key = read.text("CHAVE");
+      o.intent.codes = read.text("CODIGOS");
+      o.intent.user = read.text("USUARIO");
+      o.intent.at = read.query.FieldByName(QStringLiteral("MOMENTO")).AsDateTime();
+      o.completingBy = read.text("COMPLETANDO_POR");
+      o.completingSince = read.query.FieldByName(QStringLiteral("COMPLETANDO_DESDE")).AsDateTime();
+      try {
+        const std::optional<ChangeKind> kind = kindFromCode(o.kindCode);
+        if (!kind) throw Error(QStringLiteral("Operação desconhecida: ") + o.kindCode.left(40));
+        o.intent.kind = *kind;
+        if (read.query.FieldByName(QStringLiteral("TAMANHO")).AsLargeInt() > kMaxValueBytes)
+          throw Error(QStringLiteral("O registro passa do tamanho permitido."));
+        QString values = read.text("VALORES_CURTOS");
+        if (values.isEmpty()) values = read.query.FieldByName(QStringLiteral("VALORES_LONGOS")).AsString();
+        o.intent.values = valuesFromStore(values.toUtf8());
+      } catch (const std::exception& e) {
+        o.unreadable = messageOf(e);
+      }
+      operations.push_back(o);
+    }
+    PendingOperation& o = operations[at->second];
+    const QString loja = read.text("LOJA");
+    o.intent.targets << loja;
+    o.outcomes.push_back({loja, stateFromCode(read.text("ESTADO")).value_or(WriteState::Pending), read.text("MENSAGEM")});
+  }
+  transaction.setActive(false);
+  return operations;
+}
+
+int PendingRecord::openCount() {
+  TKestIBTransaction transaction(&support_);
+  Statement read(support_, transaction, QStringLiteral("select count(*) from PENDENCIAS_FILIAIS where SITUACAO = 'ABERTA'"));
+  read.query.Open();
+  const int n = read.query.IsEmpty() ? 0 : read.query.fieldAt(0).AsInteger();
+  transaction.setActive(false);
+  return n;
+}
+
+}  // namespace mercalis
