@@ -10,12 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "relay/LinkRelay.h"
-#include "data/SupportConnection.h"
 #include "data/TKestIBDatabase.h"
-#include "data/branchwrite/PendingWrites.h"
+#include "data/branchwrite/PendingRecord.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dialogs/Dialogs.h"
@@ -26,6 +26,7 @@
 #include "screens/registration/ProductCopyPlan.h"
 #include "screens/registration/RegistrationEditPlan.h"
 #include "plugin/Branch.h"
+#include "screens/pending/ChangePlans.h"
 #include "util/BranchChange.h"
 
 namespace mercalis::test {
@@ -152,8 +153,22 @@ class BranchWriteMatrix : public ::testing::Test {
 
  protected:
   int pendingOperations() {
-    return count(set_->support(), QStringLiteral("select count(distinct operacao_id) from pendencias_filiais"));
+    return count(set_->support(), QStringLiteral("select count(*) from pendencias_filiais where situacao = 'ABERTA'"));
   }
+
+ public:
+  // A branch's database by its name, through the relay.
+  std::function<QString(const QString&)> relayed() {
+    return [this](const QString& target) { return viaRelay(*branchFromAnyName(target)); };
+  }
+  // The text a column of the family's reference row holds at the head office; nothing when empty.
+  std::optional<QString> headOfficeValue(qint64 reference, const QString& column) {
+    const QVariant v = set_->queryValue(set_->branch(BranchId::Dorval),
+                                        QStringLiteral("select %1 from produtos where codigo = %2").arg(column).arg(reference));
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+  }
+
+ protected:
 
   // Runs one cell: the change with its failure, the summary, the record, then the retry (or
   // Completar) and what every database holds.
@@ -216,15 +231,17 @@ class BranchWriteMatrix : public ::testing::Test {
     if (index % 2 == 0) {
       EXPECT_TRUE(writes.run(change.plan, QStringLiteral("Tudo gravado"))) << what;
       ASSERT_EQ(boxes.size(), 1u) << what;
-      EXPECT_EQ(boxes.front().text, "Tudo gravado") << what;
+      EXPECT_EQ(boxes.front().text, "A alteração pendente foi completada: gravado em todas as lojas.") << what;
     } else {
       TKestIBDatabase support;
-      connectSupportDatabase(support);
-      const std::vector<PendingOperation> pending = PendingWrites(support).all();
+      connectSupportAs(support, login_);
+      const std::vector<PendingOperation> pending = PendingRecord(support).openOperations();
       ASSERT_EQ(pending.size(), 1u) << what;
+      ASSERT_TRUE(pending.front().unreadable.isEmpty()) << pending.front().unreadable.toStdString();
+      PendingRecord(support).claim(pending.front().intent.id);
       BranchChange completion(screen, login_);
-      completion.complete(pending.front());
-      EXPECT_TRUE(allWritten(completion.outcomes())) << what;
+      completion.complete(pending.front(), planOf(pending.front().intent, relayed()));
+      EXPECT_TRUE(allSettled(completion.outcomes())) << what;
     }
     EXPECT_EQ(pendingOperations(), 0) << what;
     for (const DatabasePlan& d : change.plan.databases) change.expectHeld(d.connection, what + " in " + d.target.toStdString());
@@ -258,7 +275,7 @@ TEST_F(BranchWriteMatrix, NewProduct) {
       v.taxSets[BranchId::Quiramca].cstIcms = QStringLiteral("60");
       v.today = QDate::currentDate();
       Change c;
-      c.plan = newProductPlan(v, [this](BranchId id) { return viaRelay(id); });
+      c.plan = newProductPlan(newProductIntent(v), relayed());
       const std::vector<int64_t> codes(v.codes.begin(), v.codes.end());
       c.rejectCondition = [base](const QString&) { return QStringLiteral("CODIGO <> %1").arg(base); };
       c.expectHeld = [this, codes](const QString& connection, const std::string& where) {
@@ -300,9 +317,10 @@ TEST_F(BranchWriteMatrix, QuickEdit) {
   for (const Cell& cell : matrix()) {
     const QString text = QStringLiteral("RAPIDA %1").arg(index);
     runCell(cell, index++, [&] {
-      std::vector<QuickEditTarget> targets;
-      for (const Branch& b : allBranches()) targets.emplace_back(b.Name, viaRelay(b.id));
-      return Change{quickEditPlan(QStringLiteral("NOME"), text, reference, targets),
+      QStringList targets;
+      for (const Branch& b : allBranches()) targets << b.Name;
+      const QuickEditValues values{QStringLiteral("NOME"), reference, headOfficeValue(reference, QStringLiteral("NOME")), text};
+      return Change{quickEditPlan(quickEditIntent(values, targets), relayed()),
                     [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
                     familyHolds(this, reference, QStringLiteral("NOME"), text)};
     });
@@ -322,7 +340,8 @@ TEST_F(BranchWriteMatrix, RegistrationEdit) {
       edit.unidade = QStringLiteral("UN");
       edit.ean = QStringLiteral("0");
       edit.alteradoPor = QStringLiteral("ALTERADO POR SYSDBA");
-      return Change{registrationEditPlan(edit, [this](BranchId id) { return viaRelay(id); }),
+      for (const QString& field : registrationGuardedFields()) edit.old[field] = headOfficeValue(reference, field);
+      return Change{registrationEditPlan(registrationEditIntent(edit), relayed()),
                     [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
                     familyHolds(this, reference, QStringLiteral("NOME"), text)};
     });
