@@ -190,6 +190,24 @@ TEST_F(ExactlyOnce, ABranchWithoutTheProductHasNothingToChange) {
   EXPECT_TRUE(open().empty());
 }
 
+TEST_F(ExactlyOnce, ARowATillHoldsEndsAsInUseAfterABoundedWaitAndStaysPending) {
+  auto till = set_->attach(set_->branch(BranchId::Termiola));
+  fb::TransactionHandle sale(*till);
+  fb::StatementHandle(*till, sale, QStringLiteral("update produtos set estoque_atual = estoque_atual - 1 where codigo = %1")
+                                       .arg(kReference))
+      .execute();
+  QWidget screen;
+  BranchChange change(screen, loginOf(QStringLiteral("SYSDBA")));
+  EXPECT_FALSE(change.run(quickEdit(QStringLiteral("COM A VENDA ABERTA"), name(kReference, BranchId::Dorval)), {}));
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_TRUE(boxes_.back().text.contains(QStringLiteral("Produto em uso na loja TERMIOLA"))) << boxes_.back().text.toStdString();
+  sale.commit();
+  const std::vector<PendingOperation> pending = open();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_TRUE(allSettled(complete(pending.front())));
+  EXPECT_EQ(name(kReference, BranchId::Termiola), "COM A VENDA ABERTA");
+}
+
 TEST_F(ExactlyOnce, RecordsAreWrittenThroughTheProceduresAlone) {
   auto intruder = fb::AttachmentHandle::attach(set_->support(), QStringLiteral("INTRUSO"), QStringLiteral("x"));
   for (const char* sql :
