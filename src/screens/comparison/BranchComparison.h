@@ -1,16 +1,12 @@
 #pragma once
 // Comparison of one product family across the seven branch databases: what each database holds
-// of the registration data, which cells differ from a chosen source, and the update that brings
-// a branch in line with it.
+// of the registration data and which cells differ from a chosen source.
 #include <QString>
 #include <QStringList>
-#include <QDate>
 #include <QVariant>
-#include <functional>
 #include <map>
 #include <vector>
 
-#include "data/branchwrite/WritePlan.h"
 #include "plugin/Branch.h"
 
 namespace mercalis {
@@ -47,6 +43,8 @@ QString commissionsText(const BranchSnapshot& snapshot);  // "5000123: 1; 600012
 // The source's codes that the other database lacks (all of them when it lacks the product);
 // nothing for a database that was not read.
 QList<qint64> missingCodes(const BranchSnapshot& source, const BranchSnapshot& other);
+// The codes both hold whose commissions differ, ascending.
+QList<qint64> commissionsDiffering(const BranchSnapshot& source, const BranchSnapshot& other);
 // True when both hold the family and the field's values differ; the codes row compares the sets,
 // the commissions row the codes both hold.
 bool differs(const BranchSnapshot& source, const BranchSnapshot& other, const QString& field);
@@ -54,22 +52,5 @@ bool differs(const BranchSnapshot& source, const BranchSnapshot& other, const QS
 // The branches that hold the family, are not the source and differ in at least one field.
 std::vector<BranchId> branchesToWrite(const BranchSnapshot& source, const std::vector<BranchSnapshot>& branches,
                                       const QStringList& fields);
-
-// "update PRODUTOS set NOME = :xNOME, ... where CODIGO_REFERENCIA = :xCodigo": every row of the
-// family, as the product editor's registration save writes them.
-QString propagationSql(const QStringList& fields);
-
-// What Propagar writes from the source into the other databases that were read: the chosen
-// fields (kCommissionsLabel among them: each code's commission) where they differ, and, when
-// repairing, the family rows a database lacks (copied from the source's rows, with a zeroed
-// cost row and the source's commission). The source's rows are its whole PRODUTOS rows.
-struct PropagationRequest {
-  qint64 reference = 0;
-  QStringList fields;
-  bool insertMissing = false;
-};
-WritePlan propagationPlan(const PropagationRequest& request, const BranchSnapshot& source,
-                          const std::vector<BranchSnapshot>& branches, const QList<QVariantMap>& sourceRows,
-                          const std::function<QString(BranchId)>& connectionOf, const QDate& today);
 
 }  // namespace mercalis

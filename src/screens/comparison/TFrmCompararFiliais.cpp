@@ -17,7 +17,9 @@
 #include "platform/widgets/BusyCursor.h"
 #include "plugin/SessionRights.h"
 #include "screens/comparison/FamilyAccess.h"
+#include "screens/comparison/PropagationPlan.h"
 #include "util/BranchChange.h"
+#include "util/IntentValues.h"
 
 namespace mercalis {
 
@@ -144,7 +146,7 @@ void TFrmCompararFiliais::btPropagarClick() {
   }
   // A propagation that did not reach every database is finished before anything else.
   if (propagations_ && propagations_->unfinished()) {
-    writePlan(lastPropagation_);
+    writeChange(lastPropagation_);
     return;
   }
   if (snapshots_.empty() || source().state != BranchSnapshot::State::Read) {
@@ -183,14 +185,14 @@ void TFrmCompararFiliais::btPropagarClick() {
     showStatus(QStringLiteral("Lendo %1...").arg(branchOf(source().branch).Name));
     const QList<QVariantMap> sourceRows =
         lacking.isEmpty() ? QList<QVariantMap>{} : readFamilyRows(source().branch, reference_, loginParams_);
-    lastPropagation_ =
-        propagationPlan({reference_, fields, !lacking.isEmpty()}, source(), snapshots_, sourceRows,
-                        [](BranchId branch) { return BranchPath(branch); }, QDate::currentDate());
+    lastPropagation_ = propagationIntent({reference_, fields, !lacking.isEmpty()}, source(), snapshots_, sourceRows,
+                                         QDate::currentDate());
   }
-  writePlan(lastPropagation_);
+  writeChange(lastPropagation_);
 }
 
-void TFrmCompararFiliais::writePlan(const WritePlan& plan) {
+void TFrmCompararFiliais::writeChange(const ChangeIntent& intent) {
+  const WritePlan plan = propagationPlan(intent, catalogueConnection);
   QStringList written;
   for (const DatabasePlan& d : plan.databases) written << d.target;
   if (!propagations_)

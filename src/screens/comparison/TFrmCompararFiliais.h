@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dataset/DataSet.h"
+#include "data/branchwrite/ChangeIntent.h"
 #include "screens/comparison/BranchComparison.h"
 
 class QComboBox;
@@ -48,7 +49,7 @@ class TFrmCompararFiliais : public QDialog {
   void fillRows();
   void cOrigemChange();
   void btPropagarClick();
-  void writePlan(const WritePlan& plan);  // with one summary, then the view read again
+  void writeChange(const ChangeIntent& intent);  // with one summary, then the view read again
   void GradeGetCellParams(CellParams& params) const;
   const BranchSnapshot& source() const;
   QString fieldOfRow(int row) const;
@@ -58,7 +59,7 @@ class TFrmCompararFiliais : public QDialog {
   QStringList loginParams_;
   std::vector<BranchSnapshot> snapshots_;
   std::vector<BranchId> written_;
-  WritePlan lastPropagation_;
+  ChangeIntent lastPropagation_;
   std::unique_ptr<BranchChange> propagations_;  // the last Propagar, finished by Propagar again
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The statements of a recorded change, built again from its intent by the plan builder of its
-// operation, and the few lines that tell the clerk what it will write.
+// The plan builder and the description of each kind of change, by the kind its intent names:
+// Completar rebuilds the statements with the same builder the screen used, from the intent alone.
 #include <QString>
 #include <functional>
 
@@ -8,8 +8,9 @@
 
 namespace mercalis {
 
-// Raises for an intent its builder would not build.
+// Raises for an intent whose values its builder cannot use.
 WritePlan planOf(const ChangeIntent& intent, const std::function<QString(const QString& target)>& connectionOf);
+// What the change will write, in a few lines for the clerk to read before Completar.
 QString describeChange(const ChangeIntent& intent);
 
 }  // namespace mercalis

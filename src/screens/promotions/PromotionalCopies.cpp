@@ -1,10 +1,15 @@
 #include "screens/promotions/PromotionalCopies.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <algorithm>
 #include <cmath>
+
+#include "platform/Error.h"
 
 #include "screens/promotions/CodeRanges.h"
 #include "util/CostRecord.h"
+#include "util/IntentValues.h"
 
 namespace mercalis {
 namespace {
@@ -106,16 +111,14 @@ QString referenceProductSql(int referenceCode) {
   return "Select * from produtos where codigo = " + QString::number(referenceCode);
 }
 
-QString copyFromReferenceSql(bool unlessPresent) {
+QString copyFromReferenceSql() {
   QStringList names, values;
   for (const CopyColumn& c : kCopyColumns) {
     names << QLatin1String(c.name);
     values << copyExpression(c);
   }
-  QString sql = QStringLiteral("Insert into Produtos (") + names.join(QStringLiteral(", ")) + QStringLiteral(") select ") +
-                values.join(QStringLiteral(", ")) + QStringLiteral(" from Produtos r where r.Codigo = :xReferencia");
-  if (unlessPresent) sql += QStringLiteral(" and not exists (select 1 from Produtos c where c.Codigo = :Codigo)");
-  return sql;
+  return QStringLiteral("Insert into Produtos (") + names.join(QStringLiteral(", ")) + QStringLiteral(") select ") +
+         values.join(QStringLiteral(", ")) + QStringLiteral(" from Produtos r where r.Codigo = :xReferencia");
 }
 
 QString commissionUpdateSql() {
@@ -129,8 +132,41 @@ QString quantitiesUpdateSql(const QString& table) {
 
 namespace {
 
-PlannedStatement copyStatement(bool unlessPresent, int code, int reference, const QString& cd, const QString& branchName) {
-  PlannedStatement copy(copyFromReferenceSql(unlessPresent), !unlessPresent);
+struct ReadCopies {
+  int32_t reference;
+  std::vector<int32_t> codes;
+  QString nome, classe;
+  QDate today;
+  std::vector<BranchId> targets;
+};
+
+ReadCopies readCopies(const ChangeIntent& intent) {
+  const QJsonObject& v = intent.values;
+  ReadCopies copies{intentCode(v.value("referencia"), QStringLiteral("de referência")), {},
+                    intentText(v.value("nome"), QStringLiteral("NOME"), 30),
+                    intentText(v.value("classe"), QStringLiteral("CLASSE"), 40),
+                    intentDate(v.value("data"), QStringLiteral("do custo")), {}};
+  for (const QJsonValue& c : v.value("codigos").toArray()) {
+    const int32_t code = intentCode(c, QStringLiteral("da cópia"));
+    if (FaixaPromocional(code) == 0 || std::count(copies.codes.begin(), copies.codes.end(), code))
+      throw Error(QStringLiteral("O código %1 não é o de uma cópia promocional nova.").arg(code));
+    copies.codes.push_back(code);
+  }
+  if (copies.codes.empty()) throw Error(QStringLiteral("A alteração não tem cópia a cadastrar."));
+  const std::vector<BranchId>& taking = operationOrder(BranchOperation::PromotionalInsertion);
+  for (const QString& target : intent.targets) {
+    const BranchId branch = intentBranch(target);
+    if (std::find(taking.begin(), taking.end(), branch) == taking.end() ||
+        std::count(copies.targets.begin(), copies.targets.end(), branch))
+      throw Error(QStringLiteral("A loja %1 não recebe cópias promocionais.").arg(target));
+    copies.targets.push_back(branch);
+  }
+  if (copies.targets.empty()) throw Error(QStringLiteral("A alteração não tem loja a gravar."));
+  return copies;
+}
+
+PlannedStatement copyStatement(int code, int reference, const QString& cd, const QString& branchName) {
+  PlannedStatement copy(copyFromReferenceSql(), true);
   copy.noRowsMessage = QStringLiteral("Produto %1 não encontrado na loja %2.").arg(reference).arg(branchName);
   copy.param(QStringLiteral("Codigo")).setAsInteger(code);
   copy.param(QStringLiteral("Codigo_Referencia")).setAsInteger(reference);
@@ -141,32 +177,56 @@ PlannedStatement copyStatement(bool unlessPresent, int code, int reference, cons
 
 }  // namespace
 
-WritePlan promotionalCopyPlan(int reference, const std::vector<int>& codes, const QString& nome, const QString& classe,
-                              const std::function<QString(BranchId)>& connectionOf, const QDate& today) {
+ChangeIntent promotionalCopyIntent(const PromotionalCopyValues& values) {
+  ChangeIntent intent;
+  intent.kind = ChangeKind::PromotionalCopies;
+  QStringList codes{QString::number(values.reference)};
+  QJsonArray copies;
+  for (int code : values.codes) {
+    codes << QString::number(code);
+    copies << QString::number(code);
+  }
+  intent.codes = codes.join(QStringLiteral(", "));
+  intent.key = QStringLiteral("COPIAS_PROMOCIONAIS:") + codes.join(QLatin1Char(':'));
+  intent.values = {{"referencia", QString::number(values.reference)},
+                   {"codigos", copies},
+                   {"nome", values.nome},
+                   {"classe", values.classe},
+                   {"data", values.today.toString(Qt::ISODate)}};
+  for (BranchId branch : operationOrder(BranchOperation::PromotionalInsertion)) intent.targets << branchOf(branch).Name;
+  return intent;
+}
+
+WritePlan promotionalCopyPlan(const ChangeIntent& intent, const std::function<QString(const QString& target)>& connectionOf) {
+  const ReadCopies copies = readCopies(intent);
   WritePlan plan;
-  plan.operation = QStringLiteral("Cópias promocionais");
-  QStringList codeTexts{QString::number(reference)};
-  for (int code : codes) codeTexts << QString::number(code);
-  plan.codes = codeTexts.join(QStringLiteral(", "));
-  plan.right = QStringLiteral("Visualiza_Promocoes");
-  for (BranchId branch : operationOrder(BranchOperation::PromotionalInsertion)) {
-    DatabasePlan& database = plan.addDatabase(branchOf(branch).Name, connectionOf(branch));
-    for (int code : codes) {
-      PlannedStatement cost(costRecordInsertSql()), costAgain(costRecordRewriteSql());
-      bindCostRecord(cost, code, today);
-      bindCostRecord(costAgain, code, today);
+  plan.intent = intent;
+  for (BranchId branch : copies.targets) {
+    DatabasePlan& database = plan.addDatabase(branchOf(branch).Name, connectionOf(branchOf(branch).Name));
+    for (int code : copies.codes) {
+      PlannedStatement cost(costRecordInsertSql());
+      bindCostRecord(cost, code, copies.today);
       PlannedStatement commission(commissionUpdateSql(), true);
-      commission.param(QStringLiteral("xComissao")).setAsFloat(CalculaComissao(code, nome, classe));
+      commission.param(QStringLiteral("xComissao")).setAsFloat(CalculaComissao(code, copies.nome, copies.classe));
       commission.param(QStringLiteral("xCodigo")).setAsInteger(code);
-      const QString cd = copyCd(branch, reference);
       database.statements.insert(database.statements.end(),
-                                 {copyStatement(false, code, reference, cd, database.target), cost, commission});
-      database.rewrite.insert(database.rewrite.end(),
-                              {copyStatement(true, code, reference, cd, database.target), costAgain, commission});
+                                 {copyStatement(code, copies.reference, copyCd(branch, copies.reference), database.target),
+                                  cost, commission});
     }
-    if (!codes.empty()) database.readBack = rowReadBack(QStringLiteral("Produtos"), QStringLiteral("Codigo"), codes.front());
   }
   return plan;
+}
+
+QString describePromotionalCopies(const ChangeIntent& intent) {
+  const ReadCopies copies = readCopies(intent);
+  QStringList codes, targets;
+  for (int code : copies.codes)
+    codes << QStringLiteral("%1 (comissão %2)").arg(code).arg(CalculaComissao(code, copies.nome, copies.classe));
+  for (BranchId branch : copies.targets) targets << branchOf(branch).Name;
+  return QStringLiteral("Cópias promocionais do produto %1 (%2): %3, com a linha de custo de %4, em %5.")
+      .arg(copies.reference)
+      .arg(copies.nome, codes.join(QStringLiteral(", ")), copies.today.toString(QStringLiteral("dd/MM/yyyy")),
+           targets.join(QStringLiteral(", ")));
 }
 
 }  // namespace mercalis

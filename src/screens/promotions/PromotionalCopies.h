@@ -37,16 +37,29 @@ QString headOfficeRangeSql();                      // :xCodigo1 to :xCodigo2, or
 QString codeLookupSql(int code);                   // one code in a branch
 QString referenceProductSql(int referenceCode);    // Select * of the reference product
 // "Insert into Produtos (37 columns) select ... from Produtos r where r.Codigo = :xReferencia":
-// the copy takes the reference row of its own database; unlessPresent adds nothing where the
-// copy is there already (a retry).
-QString copyFromReferenceSql(bool unlessPresent);
+// the copy takes the reference row of its own database.
+QString copyFromReferenceSql();
 QString commissionUpdateSql();                     // :xComissao, :xCodigo
 QString quantitiesUpdateSql(const QString& table); // :xQuant1 to :xQuant4, :xCodigo
 
-// The copies of the reference product under the new codes, in the five databases that take
-// them, each with its cost row and its commission (the rule for the code with the reference
-// product's name and class); a database without the reference product refuses the copy.
-WritePlan promotionalCopyPlan(int reference, const std::vector<int>& codes, const QString& nome, const QString& classe,
-                              const std::function<QString(BranchId)>& connectionOf, const QDate& today);
+// What Criar asks: copies of the reference product under the new codes, in the databases that
+// take them; the reference product's name and class (as the clerk's database holds them) give
+// each copy's commission.
+struct PromotionalCopyValues {
+  int reference = 0;
+  std::vector<int> codes;
+  QString nome, classe;
+  QDate today;  // of the cost rows
+};
+ChangeIntent promotionalCopyIntent(const PromotionalCopyValues& values);
+
+// Each copy with its cost row and its commission (the rule for the code with the name and class)
+// in every target; a database without the reference product refuses the copy, and so does one
+// that holds the code already, whoever wrote it. Raises for an intent whose values cannot be
+// used: codes outside the promotional ranges, a database that does not take copies.
+WritePlan promotionalCopyPlan(const ChangeIntent& intent, const std::function<QString(const QString& target)>& connectionOf);
+
+// "Cópias promocionais do produto 3500000 (PNEU 90/90-18): 6000003 (comissão 1), ... em DORVAL, ..."
+QString describePromotionalCopies(const ChangeIntent& intent);
 
 }  // namespace mercalis

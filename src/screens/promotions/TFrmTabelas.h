@@ -6,7 +6,7 @@
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
-#include "data/branchwrite/WritePlan.h"
+#include "data/branchwrite/ChangeIntent.h"
 #include "platform/dataset/DataSet.h"
 #include "plugin/Branch.h"
 
@@ -68,7 +68,7 @@ class TFrmTabelas : public QDialog {
   void postQuantityEdit();
   void cancelQuantityEdit();
   QString quantityField_;  // the field being edited
-  WritePlan lastCreation_;                  // the copies Criar last wrote
+  ChangeIntent lastCreation_;               // the copies Criar last wrote
   std::unique_ptr<BranchChange> creations_;  // finished by Criar again
 };
 

@@ -11,6 +11,7 @@
 #include "screens/promotions/Statements.h"
 #include "screens/promotions/TFrmTabelas.h"
 #include "util/BranchChange.h"
+#include "util/IntentValues.h"
 
 namespace mercalis {
 
@@ -35,7 +36,7 @@ void TFrmTabelas::btCriarClick() {
     });
   // Copies that did not reach every database are finished under the same codes.
   if (creations_->unfinished()) {
-    creations_->run(lastCreation_, {});
+    creations_->run(promotionalCopyPlan(lastCreation_, catalogueConnection), {});
     return;
   }
   const std::vector<int> missing = rangesWithoutCopy(familyCodes());
@@ -73,9 +74,8 @@ void TFrmTabelas::btCriarClick() {
   }
   returnToMainDatabase(mainDatabase);
   if (codes.empty()) return;
-  lastCreation_ = promotionalCopyPlan(reference, codes, nome, classe, [](BranchId branch) { return BranchPath(branch); },
-                                      QDate::currentDate());
-  creations_->run(lastCreation_, {});
+  lastCreation_ = promotionalCopyIntent({reference, codes, nome, classe, QDate::currentDate()});
+  creations_->run(promotionalCopyPlan(lastCreation_, catalogueConnection), {});
 }
 
 void TFrmTabelas::returnToMainDatabase(const QString& databaseName) {

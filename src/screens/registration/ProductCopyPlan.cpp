@@ -1,55 +1,78 @@
 #include "screens/registration/ProductCopyPlan.h"
 
-#include "util/InsertSql.h"
+#include "platform/Error.h"
 #include "screens/registration/ProductCopySql.h"
+#include "util/IntentValues.h"
 
 namespace mercalis {
 namespace {
 
-const QStringList kTextColumns = {"Nome", "Fabricante", "Classe", "Tipo", "Cor", "Unidade", "Filo"};
+struct ReadCopy {
+  int32_t code;
+  BranchId origin, destination;
+  QJsonObject product;
+  QDate today;
+};
 
-void bindProduct(PlannedStatement& s, const TravellingProduct& product, int32_t code) {
-  s.param(QStringLiteral("Codigo")).setAsInteger(code);
-  for (int i = 0; i < product.texts.size() && i < kTextColumns.size(); ++i) s.param(kTextColumns[i]).setAsString(product.texts[i]);
-  s.param(QStringLiteral("Embalagem")).setAsInteger(product.embalagem);
-  s.param(QStringLiteral("Peso")).setAsFloat(product.peso);
-  s.param(QStringLiteral("Estoque_Atual")).setAsInteger(0);
-  TParam& referencia = s.param(QStringLiteral("Codigo_Referencia"));
-  if (product.referencia.isValid() && !product.referencia.isNull())
-    referencia.setAsInteger(product.referencia.toInt());
-  else
-    referencia.setValue(FieldType::Integer, {});
-}
-
-void bindCostRecord(PlannedStatement& s, int32_t code, const QDate& today) {
-  s.param(QStringLiteral("loja")).setAsString(QStringLiteral("VENTOSA"));
-  s.param(QStringLiteral("codigo")).setAsInteger(code);
-  s.param(QStringLiteral("data")).setAsDate(today);
-  s.param(QStringLiteral("dt_entrada")).setAsDate(today);
+ReadCopy readCopy(const ChangeIntent& intent) {
+  const QJsonObject& v = intent.values;
+  ReadCopy copy{intentCode(v.value("codigo"), QStringLiteral("do produto")), intentBranch(v.value("origem").toString()),
+                intentBranch(v.value("destino").toString()), v.value("produto").toObject(),
+                intentDate(v.value("data"), QStringLiteral("do custo"))};
+  if (intent.targets != QStringList{branchOf(copy.destination).Name})
+    throw Error(QStringLiteral("A cópia avulsa vai para uma loja só, a de destino."));
+  if (copy.origin == copy.destination) throw Error(QStringLiteral("Loja destino e origem são iguais"));
+  for (const QString& column : travellingColumns())
+    if (!copy.product.contains(column)) throw Error(QStringLiteral("Falta o valor de %1 na cópia avulsa.").arg(column));
+  return copy;
 }
 
 }  // namespace
 
-WritePlan productCopyPlan(const TravellingProduct& product, int32_t code, const QString& destinationName,
-                          const QString& destinationConnection, const QDate& today) {
-  WritePlan plan;
-  plan.operation = QStringLiteral("Cadastro avulso");
-  plan.codes = QString::number(code);
-  plan.right = QStringLiteral("Cadastra_Novo");
-  DatabasePlan& database = plan.addDatabase(destinationName, destinationConnection);
+const QStringList& travellingColumns() {
+  static const QStringList columns = {"NOME", "FABRICANTE", "CLASSE", "TIPO", "COR", "UNIDADE",
+                                      "FILO", "EMBALAGEM",  "PESO",   "CODIGO_REFERENCIA"};
+  return columns;
+}
+
+ChangeIntent productCopyIntent(const ProductCopyValues& values) {
+  ChangeIntent intent;
+  intent.kind = ChangeKind::ProductCopy;
+  intent.codes = QString::number(values.code);
+  const QString destination = branchOf(values.destination).Name;
+  intent.key = QStringLiteral("CADASTRO_AVULSO:%1:%2").arg(values.code).arg(destination);
+  intent.values = {{"codigo", QString::number(values.code)},
+                   {"origem", branchOf(values.origin).Name},
+                   {"destino", destination},
+                   {"produto", values.product},
+                   {"data", values.today.toString(Qt::ISODate)}};
+  intent.targets = {destination};
+  return intent;
+}
+
+WritePlan productCopyPlan(const ChangeIntent& intent, const std::function<QString(const QString& target)>& connectionOf) {
+  const ReadCopy copy = readCopy(intent);
   PlannedStatement insert(copyProductInsertSql()), cost(copyCostRecordInsertSql());
-  bindProduct(insert, product, code);
-  bindCostRecord(cost, code, today);
-  // Written again, the row keeps what the destination did with it; a missing cost row is added.
-  PlannedStatement insertAgain(rewriteSql(QStringLiteral("produtos"), copyProductColumns(), {QStringLiteral("Codigo")}, {}));
-  PlannedStatement costAgain(
-      rewriteSql(QStringLiteral("calculo"), copyCostRecordColumns(), {QStringLiteral("loja"), QStringLiteral("codigo")}, {}));
-  bindProduct(insertAgain, product, code);
-  bindCostRecord(costAgain, code, today);
-  database.statements = {insert, cost};
-  database.rewrite = {insertAgain, costAgain};
-  database.readBack = rowReadBack(QStringLiteral("Produtos"), QStringLiteral("Codigo"), code);
+  insert.param(QStringLiteral("Codigo")).setAsInteger(copy.code);
+  insert.param(QStringLiteral("Estoque_Atual")).setAsInteger(0);
+  for (const QString& column : travellingColumns()) bindProductColumn(insert, column, column, copy.product.value(column));
+  cost.param(QStringLiteral("loja")).setAsString(QStringLiteral("VENTOSA"));
+  cost.param(QStringLiteral("codigo")).setAsInteger(copy.code);
+  cost.param(QStringLiteral("data")).setAsDate(copy.today);
+  cost.param(QStringLiteral("dt_entrada")).setAsDate(copy.today);
+  WritePlan plan;
+  plan.intent = intent;
+  const QString destination = branchOf(copy.destination).Name;
+  plan.addDatabase(destination, connectionOf(destination)).statements = {insert, cost};
   return plan;
+}
+
+QString describeProductCopy(const ChangeIntent& intent) {
+  const ReadCopy copy = readCopy(intent);
+  return QStringLiteral("Cadastro avulso do produto %1 (%2) de %3 para %4, com estoque zero e a linha de custo de %5.")
+      .arg(copy.code)
+      .arg(copy.product.value("NOME").toString(), branchOf(copy.origin).Name, branchOf(copy.destination).Name,
+           copy.today.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 }  // namespace mercalis

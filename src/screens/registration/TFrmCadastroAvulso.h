@@ -52,15 +52,9 @@ class TFrmCadastroAvulso : public QDialog {
   void pointAt(BranchId branch);
   void showStatus(const QString& text);  // at once, while the copy goes on
   void refuse(const QString& text, QWidget* focus);
-  TravellingProduct readTravellingProduct() const;
+  QJsonObject readTravellingProduct() const;
 
-  // The copy last written, as it was read from the origin.
-  struct Copied {
-    int32_t code = 0;
-    BranchId destination = BranchId::Dorval;
-    TravellingProduct product;
-  };
-  Copied copied_;
+  ChangeIntent copied_;  // the copy last written, as it was read from the origin
   std::unique_ptr<BranchChange> copies_;
 };
 

@@ -11,19 +11,23 @@
 #include "screens/registration/ProductCopyPlan.h"
 #include "screens/registration/ProductCopySql.h"
 #include "util/BranchChange.h"
+#include "util/IntentValues.h"
 #include "screens/registration/TFrmCadastroAvulso.h"
 
 namespace mercalis {
 
-TravellingProduct TFrmCadastroAvulso::readTravellingProduct() const {
-  auto field = [this](const char* column) -> const Field& { return QryDados.FieldByName(QLatin1String(column)); };
-  TravellingProduct p;
-  for (const char* column : {"Nome", "Fabricante", "Classe", "Tipo", "Cor", "Unidade", "Filo"})
-    p.texts << field(column).AsString();
-  p.embalagem = field("Embalagem").AsInteger();  // missing: 0
-  p.peso = field("Peso").AsFloat();
-  p.referencia = field("Codigo_referencia").Value();
-  return p;
+QJsonObject TFrmCadastroAvulso::readTravellingProduct() const {
+  QJsonObject product;
+  for (const QString& column : travellingColumns()) {
+    const Field& field = QryDados.FieldByName(column);
+    // A missing text travels empty, a missing packing or weight as 0; the reference stays unset.
+    const QVariant value = column == QLatin1String("CODIGO_REFERENCIA") ? field.Value()
+                           : column == QLatin1String("EMBALAGEM")       ? QVariant(field.AsInteger())
+                           : column == QLatin1String("PESO")            ? QVariant(field.AsFloat())
+                                                                        : QVariant(field.AsString());
+    product.insert(column, productColumnJson(column, value));
+  }
+  return product;
 }
 
 void TFrmCadastroAvulso::Button1Click() {
@@ -41,7 +45,8 @@ void TFrmCadastroAvulso::Button1Click() {
   const auto code = int32_t(typed);
 
   // A copy that did not finish (a refusal, a lost answer) is taken up as it was read.
-  const bool takenUp = copies_ && copies_->unfinished() && copied_.code == code && copied_.destination == *destination;
+  const bool takenUp = copies_ && copies_->unfinished() && copied_.codes == QString::number(code) &&
+                       copied_.targets == QStringList{branchOf(*destination).Name};
   if (!takenUp) {
     showStatus(QStringLiteral("Conectado loja origem"));
     pointAt(*origin);
@@ -50,7 +55,7 @@ void TFrmCadastroAvulso::Button1Click() {
     QryDados.ParamByName(QStringLiteral("xCodigo")).setAsInteger(code);
     QryDados.Open();
     if (QryDados.IsEmpty()) return refuse(QStringLiteral("Código não cadastrado"), eCodigo);
-    copied_ = {code, *destination, readTravellingProduct()};
+    copied_ = productCopyIntent({code, *origin, *destination, readTravellingProduct(), QDate::currentDate()});
 
     showStatus(QStringLiteral("Conectando loja destino"));
     pointAt(*destination);
@@ -62,9 +67,8 @@ void TFrmCadastroAvulso::Button1Click() {
 
   showStatus(QStringLiteral("Inserindo produto na loja destino"));
   if (!copies_) copies_ = std::make_unique<BranchChange>(*this, IBDados.Params());
-  const bool copied = copies_->run(
-      productCopyPlan(copied_.product, code, branchOf(*destination).Name, BranchPath(*destination), QDate::currentDate()),
-      QStringLiteral("Produto importado, favor cadastrar indices fiscais na loja"));
+  const bool copied = copies_->run(productCopyPlan(copied_, catalogueConnection),
+                                   QStringLiteral("Produto importado, favor cadastrar indices fiscais na loja"));
   Label5->clear();
   if (!copied) return;
   eOrigem->setFocus();
