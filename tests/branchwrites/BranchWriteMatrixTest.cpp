@@ -20,6 +20,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "screens/comparison/BranchComparison.h"
+#include "screens/comparison/PropagationPlan.h"
 #include "screens/main/QuickEdit.h"
 #include "screens/promotions/PromotionalCopies.h"
 #include "screens/registration/NewProductPlan.h"
@@ -28,6 +29,7 @@
 #include "plugin/Branch.h"
 #include "screens/pending/ChangePlans.h"
 #include "util/BranchChange.h"
+#include "util/IntentValues.h"
 
 namespace mercalis::test {
 namespace {
@@ -353,10 +355,17 @@ TEST_F(BranchWriteMatrix, StandaloneCopy) {
   for (const Cell& cell : matrix()) {
     const int32_t code = 3900000 + index;
     runCell(cell, index++, [&] {
-      TravellingProduct product;
-      product.texts = {"AVULSO", "FABRICA", "CLASSE", "TIPO", "AZL", "UN", "1"};
-      product.referencia = code;
-      return Change{productCopyPlan(product, code, QStringLiteral("TERMIOLA"), viaRelay(BranchId::Termiola), QDate::currentDate()),
+      ProductCopyValues copy;
+      copy.code = code;
+      copy.origin = BranchId::Dorval;
+      copy.destination = BranchId::Termiola;
+      const QStringList texts = {"AVULSO", "FABRICA", "CLASSE", "TIPO", "AZL", "UN", "1"};
+      for (int i = 0; i < texts.size(); ++i) copy.product.insert(travellingColumns()[i], texts[i]);
+      copy.product.insert("EMBALAGEM", productColumnJson("EMBALAGEM", 1));
+      copy.product.insert("PESO", productColumnJson("PESO", 0.5));
+      copy.product.insert("CODIGO_REFERENCIA", productColumnJson("CODIGO_REFERENCIA", code));
+      copy.today = QDate::currentDate();
+      return Change{productCopyPlan(productCopyIntent(copy), relayed()),
                     [code](const QString&) { return QStringLiteral("CODIGO <> %1").arg(code); },
                     [this, code](const QString& connection, const std::string& where) {
                       EXPECT_EQ(countOn(connection, QStringLiteral("select count(*) from produtos where codigo = %1").arg(code)), 1)
@@ -376,8 +385,9 @@ TEST_F(BranchWriteMatrix, PromotionalCopies) {
     const std::vector<int> codes = {5900000 + index, 7900000 + index};
     runCell(cell, index++, [&] {
       const QString in = QStringLiteral("%1, %2").arg(codes[0]).arg(codes[1]);
-      return Change{promotionalCopyPlan(int(reference), codes, QStringLiteral("PNEU"), QStringLiteral("ARO"),
-                                        [this](BranchId id) { return viaRelay(id); }, QDate::currentDate()),
+      return Change{promotionalCopyPlan(promotionalCopyIntent({int(reference), codes, QStringLiteral("PNEU"), QStringLiteral("ARO"),
+                                                               QDate::currentDate()}),
+                                        relayed()),
                     [codes](const QString&) { return QStringLiteral("CODIGO <> %1").arg(codes[1]); },
                     [this, in, reference](const QString& connection, const std::string& where) {
                       EXPECT_EQ(countOn(connection, "select count(*) from produtos where codigo_referencia = " +
@@ -408,12 +418,18 @@ TEST_F(BranchWriteMatrix, Propagation) {
         s.branch = id;
         s.state = BranchSnapshot::State::Read;
         s.codes = {reference};
-        s.values[QStringLiteral("NOME")] = id == BranchId::Dorval ? text : QStringLiteral("ANTES");
+        // What the comparison read there: the value the replay expects to find.
+        s.values[QStringLiteral("NOME")] =
+            id == BranchId::Dorval ? text
+                                   : set_->queryValue(set_->branch(id), QStringLiteral("select nome from produtos where codigo = %1")
+                                                                            .arg(reference))
+                                         .toString();
         snapshots.push_back(s);
       }
       const BranchSnapshot source = snapshots.front();
-      return Change{propagationPlan({reference, {QStringLiteral("NOME")}, false}, source, snapshots, {},
-                                    [this](BranchId id) { return viaRelay(id); }, QDate::currentDate()),
+      return Change{propagationPlan(propagationIntent({reference, {QStringLiteral("NOME")}, false}, source, snapshots, {},
+                                                      QDate::currentDate()),
+                                    relayed()),
                     [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
                     familyHolds(this, reference, QStringLiteral("NOME"), text)};
     });

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "data/TKestIBDatabase.h"
+#include "platform/Error.h"
 #include "data/branchwrite/PendingRecord.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/dialogs/Dialogs.h"
@@ -237,8 +238,8 @@ TEST_F(ExactlyOnce, AnOversizedOrUnreadableRecordIsListedAsSuchAndTheOthersStill
       "('11111111-1111-1111-1111-111111111111', 'ALTERACAO_RAPIDA', 'A', 'não é json', 'X', current_timestamp, 'ABERTA')"));
   owner->executeImmediate(QStringLiteral(
       "insert into PENDENCIAS_FILIAIS (OPERACAO_ID, OPERACAO, CHAVE, VALORES, USUARIO, MOMENTO, SITUACAO) values "
-      "('22222222-2222-2222-2222-222222222222', 'ALTERACAO_RAPIDA', 'B', lpad('', 32000, 'x') || lpad('', 32000, 'x') || "
-      "lpad('', 32000, 'x'), 'X', current_timestamp, 'ABERTA')"));
+      "('22222222-2222-2222-2222-222222222222', 'ALTERACAO_RAPIDA', 'B', cast(lpad('', 32000, 'x') as blob sub_type text) || "
+      "lpad('', 32000, 'x') || lpad('', 32000, 'x'), 'X', current_timestamp, 'ABERTA')"));
   for (const char* id : {"11111111-1111-1111-1111-111111111111", "22222222-2222-2222-2222-222222222222"})
     owner->executeImmediate(QStringLiteral("insert into PENDENCIAS_FILIAIS_LOJAS (OPERACAO_ID, POSICAO, LOJA, ESTADO) values "
                                            "('%1', 0, 'TERMIOLA', 'A_GRAVAR')").arg(QLatin1String(id)));
