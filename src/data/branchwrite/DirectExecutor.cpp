@@ -6,7 +6,7 @@
 namespace mercalis {
 
 DirectExecutor::DirectExecutor(std::unique_ptr<TKestIBDatabase> database, int lockTimeoutSeconds)
-    : database_(std::move(database)), lockTimeout_(lockTimeoutSeconds) {}
+    : database_(std::move(database)), attachment_(database_->sharedAttachment()), lockTimeout_(lockTimeoutSeconds) {}
 
 DirectExecutor::~DirectExecutor() {
   prepared_.clear();
@@ -14,7 +14,7 @@ DirectExecutor::~DirectExecutor() {
 }
 
 fb::TransactionHandle& DirectExecutor::transaction() {
-  if (!transaction_) transaction_ = std::make_unique<fb::TransactionHandle>(database_->attachment(), lockTimeout_);
+  if (!transaction_) transaction_ = std::make_unique<fb::TransactionHandle>(*attachment_, lockTimeout_);
   return *transaction_;
 }
 
@@ -22,7 +22,7 @@ DirectExecutor::Prepared& DirectExecutor::prepare(const QString& sql) {
   Prepared& p = prepared_[sql];
   if (!p.handle) {
     const PositionalSql positional = toPositionalSql(sql);
-    p.handle = std::make_unique<fb::StatementHandle>(database_->attachment(), transaction(), positional.text);
+    p.handle = std::make_unique<fb::StatementHandle>(*attachment_, transaction(), positional.text);
     p.names = positional.names;
     p.shapes = p.handle->parameterShapes();
   }
@@ -76,7 +76,7 @@ bool DirectExecutor::apply(const QString& operationId, const std::vector<Planned
   try {
     transaction_->commit();
   } catch (const std::exception& e) {
-    if (database_->attachment().lost()) throw CommitLost(messageOf(e));
+    if (attachment_->lost()) throw CommitLost(messageOf(e));
     throw;
   }
   return true;

@@ -30,6 +30,8 @@ class DirectExecutor : public BranchExecutor {
   uint64_t count(const PlannedStatement& s);
 
   std::unique_ptr<TKestIBDatabase> database_;
+  // Kept here: a call abandoned for want of an answer closes the database's own.
+  std::shared_ptr<fb::AttachmentHandle> attachment_;
   int lockTimeout_;
   std::unique_ptr<fb::TransactionHandle> transaction_;
   std::map<QString, Prepared> prepared_;  // ended before the transaction
