@@ -8,32 +8,15 @@
 #include <map>
 
 #include "data/firebird/FbApi.h"
+#include "dbinit/CatalogueRows.h"
+#include "dbinit/HistoryUpgrade.h"
 #include "dbinit/SchemaScript.h"
 #include "platform/Error.h"
-#include "platform/dataset/DataSet.h"
 #include "platform/settings/IniFile.h"
 
 namespace mercalis::dbinit {
 
 namespace {
-
-QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
-// Every row of a query, each column as text.
-QList<QStringList> rowsOf(fb::AttachmentHandle& attachment, const QString& sql) {
-  fb::TransactionHandle transaction(attachment);
-  fb::StatementHandle statement(attachment, transaction, sql);
-  DataSet rows;
-  statement.fetchAll({}, rows);
-  transaction.commit();
-  QList<QStringList> texts;
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    QStringList row;
-    for (int i = 0; i < rows.fieldCount(); ++i) row << rows.fieldAt(i).AsString().trimmed();
-    texts << row;
-  }
-  return texts;
-}
 
 // The rights table is written through ZEL_GRAVA_PRIVILEGIOS alone: the procedure and its grants,
 // the old editor's role dropped, and every grant to write the table that a user, a role or PUBLIC
@@ -41,14 +24,13 @@ QList<QStringList> rowsOf(fb::AttachmentHandle& attachment, const QString& sql) 
 QStringList rightsThroughTheProcedure(const UpgradeTarget& target) {
   const DatabaseFile& support = target.database(DatabaseKind::Support);
   auto attachment = fb::AttachmentHandle::attach(support.connection, target.options.user, target.options.password);
-  QStringList changed;
-  const bool hadProcedure = !rowsOf(*attachment, QStringLiteral("select 1 from rdb$procedures where "
-                                                                "rdb$procedure_name = 'ZEL_GRAVA_PRIVILEGIOS'"))
-                                  .isEmpty();
+  QStringList changed = rightsHistoryTable(*attachment);
+  const bool hadProcedure = hasRows(*attachment, QStringLiteral("select 1 from rdb$procedures where "
+                                                                "rdb$procedure_name = 'ZEL_GRAVA_PRIVILEGIOS'"));
   for (const QString& statement : scriptStatements(QStringLiteral("support-rights.sql"))) attachment->executeImmediate(statement);
   if (!hadProcedure) changed << QStringLiteral("ZEL_GRAVA_PRIVILEGIOS criada");
 
-  if (!rowsOf(*attachment, QStringLiteral("select 1 from rdb$roles where rdb$role_name = 'ZEL_PRIVILEGIOS'")).isEmpty()) {
+  if (hasRows(*attachment, QStringLiteral("select 1 from rdb$roles where rdb$role_name = 'ZEL_PRIVILEGIOS'"))) {
     attachment->executeImmediate(QStringLiteral("drop role ZEL_PRIVILEGIOS"));  // its grants go with it
     changed << QStringLiteral("papel ZEL_PRIVILEGIOS removido");
   }
@@ -73,6 +55,7 @@ QStringList rightsThroughTheProcedure(const UpgradeTarget& target) {
                                      .arg(privilege, from, quotedName(grant[3])));
     changed << QStringLiteral("%1 retirado de %2").arg(privilege, holder);
   }
+  changed << writesThroughRightsViewsTakenBack(*attachment);
   return changed;
 }
 
@@ -98,9 +81,7 @@ QStringList ownerOnlyFolder(const UpgradeTarget& target) {
 QStringList pendingChangesTable(const UpgradeTarget& target) {
   const DatabaseFile& support = target.database(DatabaseKind::Support);
   auto attachment = fb::AttachmentHandle::attach(support.connection, target.options.user, target.options.password);
-  if (!rowsOf(*attachment, QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'PENDENCIAS_FILIAIS'"))
-           .isEmpty())
-    return {};
+  if (hasTable(*attachment, QStringLiteral("PENDENCIAS_FILIAIS"))) return {};
   for (const QString& statement : scriptStatements(QStringLiteral("support-pending.sql"))) attachment->executeImmediate(statement);
   return {QStringLiteral("PENDENCIAS_FILIAIS criada")};
 }
@@ -118,6 +99,8 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {QStringLiteral("direitos gravados só pelo procedimento"), rightsThroughTheProcedure},
       {QStringLiteral("pasta do conjunto só do dono"), ownerOnlyFolder},
       {QStringLiteral("tabela de pendências entre filiais"), pendingChangesTable},
+      {QStringLiteral("histórico de alterações de produtos nas filiais"), productChangeLogs},
+      {QStringLiteral("divergências entre filiais"), divergenceTables},
   };
   return steps;
 }
