@@ -105,7 +105,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
   return steps;
 }
 
-QStringList upgradeDatabaseSet(const UpgradeOptions& options) {
+UpgradeTarget upgradeTarget(const UpgradeOptions& options) {
   const QString root = QDir::cleanPath(QDir(options.folder).absolutePath());
   const QString iniPath = root + QStringLiteral("/ZEL.ini");
   if (!QFileInfo(iniPath).isFile())
@@ -113,7 +113,11 @@ QStringList upgradeDatabaseSet(const UpgradeOptions& options) {
   const QString server = options.server.isEmpty()
                              ? IniFile::load(iniPath).text(QStringLiteral("Mercalis"), QStringLiteral("DatabaseServer"))
                              : options.server;
-  const UpgradeTarget target{options, root, setLayout(root, server)};
+  return UpgradeTarget{options, root, setLayout(root, server)};
+}
+
+QStringList upgradeDatabaseSet(const UpgradeOptions& options) {
+  const UpgradeTarget target = upgradeTarget(options);
   QStringList report;
   for (const UpgradeStep& step : upgradeSteps()) {
     QStringList changed;
