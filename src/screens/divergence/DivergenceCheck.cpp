@@ -81,6 +81,19 @@ void record(CheckOutcome& outcome, const std::vector<OpenBranch>& read, const QL
   }
 }
 
+// Runs `work` on each branch still read; one that fails goes to the outcome and off the list.
+void eachReadable(std::vector<OpenBranch>& read, CheckOutcome& outcome, const std::function<void(OpenBranch&)>& work) {
+  for (auto b = read.begin(); b != read.end();) {
+    try {
+      work(*b);
+      ++b;
+    } catch (const std::exception& e) {
+      outcome.unread << QStringLiteral("%1: %2").arg(b->name, messageOf(e));
+      b = read.erase(b);
+    }
+  }
+}
+
 // What was open before and stays so while a branch could not be read, beside what was found.
 void keepUnconfirmed(CheckOutcome& outcome, const std::vector<DivergentFamily>& before) {
   if (outcome.unread.isEmpty()) return;
@@ -122,39 +135,27 @@ CheckOutcome checkLoggedChanges(const std::vector<DivergenceBranch>& branches, c
   QSet<qint64> families;
   for (const DivergentFamily& f : before.open) families << f.reference;
   std::vector<OpenBranch> read = openBranches(branches, loginParams, progress, outcome);
-  for (auto b = read.begin(); b != read.end();) {
-    if (progress) progress(QStringLiteral("Lendo as alterações da loja %1").arg(b->name));
-    try {
-      const auto mark = before.marks.find(b->name);
-      TKestIBQuery& changes = b->reader->read(changedFamiliesSql(), [&](TKestIBQuery& q) {
-        q.ParamByName(QStringLiteral("xTransacao")).setAsLargeInt(mark == before.marks.end() ? 0 : mark->second);
-      });
-      for (changes.First(); !changes.Eof(); changes.Next()) {
-        if (!changes.fieldAt(0).IsNull()) families << changes.fieldAt(0).AsLargeInt();
-        bool isNumber = false;
-        const qint64 left = changes.fieldAt(2).AsString().toLongLong(&isNumber);
-        if (changes.fieldAt(1).AsString().trimmed() == QLatin1String("CODIGO_REFERENCIA") && isNumber) families << left;
-      }
-      ++b;
-    } catch (const std::exception& e) {
-      outcome.unread << QStringLiteral("%1: %2").arg(b->name, messageOf(e));
-      b = read.erase(b);
+  eachReadable(read, outcome, [&](OpenBranch& b) {
+    if (progress) progress(QStringLiteral("Lendo as alterações da loja %1").arg(b.name));
+    const auto mark = before.marks.find(b.name);
+    TKestIBQuery& changes = b.reader->read(changedFamiliesSql(), [&](TKestIBQuery& q) {
+      q.ParamByName(QStringLiteral("xTransacao")).setAsLargeInt(mark == before.marks.end() ? 0 : mark->second);
+    });
+    for (changes.First(); !changes.Eof(); changes.Next()) {
+      if (!changes.fieldAt(0).IsNull()) families << changes.fieldAt(0).AsLargeInt();
+      bool isNumber = false;
+      const qint64 left = changes.fieldAt(2).AsString().toLongLong(&isNumber);
+      if (changes.fieldAt(1).AsString().trimmed() == QLatin1String("CODIGO_REFERENCIA") && isNumber) families << left;
     }
-  }
+  });
   QList<qint64> compared(families.begin(), families.end());
   std::sort(compared.begin(), compared.end());
   DivergenceCollector collector(namesOf(branches));
-  for (auto b = read.begin(); b != read.end();) {
-    if (progress) progress(QStringLiteral("Comparando %1 família(s) na loja %2").arg(compared.size()).arg(b->name));
-    try {
-      for (qsizetype from = 0; from < compared.size(); from += kFamiliesPerStatement)
-        collector.addBranch(b->index, b->reader->read(divergenceFamiliesSql(compared.mid(from, kFamiliesPerStatement))));
-      ++b;
-    } catch (const std::exception& e) {
-      outcome.unread << QStringLiteral("%1: %2").arg(b->name, messageOf(e));
-      b = read.erase(b);
-    }
-  }
+  eachReadable(read, outcome, [&](OpenBranch& b) {
+    if (progress) progress(QStringLiteral("Comparando %1 família(s) na loja %2").arg(compared.size()).arg(b.name));
+    for (qsizetype from = 0; from < compared.size(); from += kFamiliesPerStatement)
+      collector.addBranch(b.index, b.reader->read(divergenceFamiliesSql(compared.mid(from, kFamiliesPerStatement))));
+  });
   outcome.open = collector.families();
   outcome.compared = int(compared.size());
   keepUnconfirmed(outcome, before.open);
@@ -169,18 +170,12 @@ CheckOutcome scanEveryProduct(const std::vector<DivergenceBranch>& branches, con
   const DivergenceRecord before = readDivergenceRecord(supportConnection, loginParams);
   std::vector<OpenBranch> read = openBranches(branches, loginParams, progress, outcome);
   DivergenceCollector collector(namesOf(branches));
-  for (auto b = read.begin(); b != read.end();) {
+  eachReadable(read, outcome, [&](OpenBranch& b) {
     if (progress)
-      progress(QStringLiteral("Lendo todos os produtos da loja %1 (%2 de %3)").arg(b->name).arg(b->index + 1).arg(branches.size()));
-    try {
-      collector.addBranch(b->index, b->reader->read(divergenceScanSql()));
-      b->reader->query().Close();  // its rows are compared: the memory goes back
-      ++b;
-    } catch (const std::exception& e) {
-      outcome.unread << QStringLiteral("%1: %2").arg(b->name, messageOf(e));
-      b = read.erase(b);
-    }
-  }
+      progress(QStringLiteral("Lendo todos os produtos da loja %1 (%2 de %3)").arg(b.name).arg(b.index + 1).arg(branches.size()));
+    collector.addBranch(b.index, b.reader->read(divergenceScanSql()));
+    b.reader->query().Close();  // its rows are compared: the memory goes back
+  });
   outcome.open = collector.families();
   QList<qint64> compared;
   for (const DivergentFamily& f : outcome.open) compared << f.reference;

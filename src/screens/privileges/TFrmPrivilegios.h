@@ -52,6 +52,8 @@ class TFrmPrivilegios : public QDialog {
   void connectControls();
   void run(const std::function<void()>& action);  // a failure goes to the error box
   QString selectedBranchCode() const;
+  // One call of a rights procedure in its own transaction; `bind` sets its parameters on Qry_Suporte.
+  void callRightsProcedure(const QString& sql, const std::function<void()>& bind);
   void AdvGlowButton2Click();  // Todos
   void AdvGlowButton3Click();  // Inverter Seleção
   QStringList dbParams_;

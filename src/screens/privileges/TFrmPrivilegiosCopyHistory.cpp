@@ -31,21 +31,10 @@ void TFrmPrivilegios::btCopiarClick() {
     return;
   {
     BusyCursor busy;
-    try {
-      Tra_Suporte.setActive(false);
-      Tra_Suporte.StartTransaction();
-      Qry_Suporte.Close();
-      Qry_Suporte.SQL().Clear();
-      Qry_Suporte.SQL().setText(rightsCopySql());
+    callRightsProcedure(rightsCopySql(), [&] {
       Qry_Suporte.ParamByName(QStringLiteral("Origem")).setAsString(source);
       Qry_Suporte.ParamByName(QStringLiteral("Destino")).setAsString(user);
-      Qry_Suporte.ExecSQL();
-      Tra_Suporte.Commit();
-      Tra_Suporte.setActive(false);
-    } catch (...) {
-      Tra_Suporte.setActive(false);  // the stored rights stay as they were
-      throw;
-    }
+    });
     Carregar();
   }
   Dialogs::information(QStringLiteral("Privilégios de %1 copiados para %2 em todas as lojas.").arg(source, user));
