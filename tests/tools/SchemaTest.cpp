@@ -49,6 +49,9 @@ const Tables kBranchTables = {
      "QUANT3 integer, QUANT4 integer"},
     {"CDS", "DESCRICAO varchar(20), DB varchar(255)"},
     {"OPERACOES_APLICADAS", "OPERACAO_ID char(36), USUARIO varchar(63), MOMENTO timestamp"},
+    {"ALTERACOES_PRODUTOS",
+     "TRANSACAO bigint, MOMENTO timestamp, USUARIO varchar(31), CODIGO integer, CODIGO_REFERENCIA integer, "
+     "CAMPO varchar(31), VALOR_ANTERIOR varchar(40), VALOR_NOVO varchar(40), OPERACAO_ID varchar(38)"},
 };
 
 const Tables kSupportTables = {
@@ -68,6 +71,13 @@ const Tables kSupportTables = {
     {"PENDENCIAS_FILIAIS_LOJAS",
      "OPERACAO_ID char(36), POSICAO integer, LOJA varchar(30), ESTADO varchar(20), MENSAGEM varchar(1000), "
      "MOMENTO timestamp"},
+    {"HISTORICO_PRIVILEGIOS",
+     "MOMENTO timestamp, AUTOR varchar(31), USUARIO varchar(31), CD varchar(20), DIREITO varchar(31), "
+     "ANTERIOR varchar(3), NOVO varchar(3), OPERACAO varchar(60)"},
+    {"VERIFICACAO_FILIAIS", "LOJA varchar(30), TRANSACAO bigint, MOMENTO timestamp, USUARIO varchar(31)"},
+    {"DIVERGENCIAS_FILIAIS",
+     "CODIGO_REFERENCIA integer, NOME varchar(30), CAMPOS varchar(400), LOJAS varchar(400), MOMENTO timestamp, "
+     "USUARIO varchar(31)"},
 };
 
 Tables centreTables() {
@@ -79,6 +89,7 @@ Tables centreTables() {
 QString typeName(int type, int subType, const QVariant& length) {
   switch (type) {
     case 8: return QStringLiteral("integer");
+    case 16: return QStringLiteral("bigint");
     case 27: return QStringLiteral("double");
     case 12: return QStringLiteral("date");
     case 35: return QStringLiteral("timestamp");

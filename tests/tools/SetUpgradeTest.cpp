@@ -9,6 +9,7 @@
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/Error.h"
+#include "platform/dataset/DataSet.h"
 #include "DbInitProgram.h"
 
 namespace mercalis::test {
@@ -33,7 +34,19 @@ TEST(SetUpgrade, TakesAwayEveryGrantToWriteTheRightsAndIsIdempotent) {
   {  // the set as the editor's role left it, with a self-grant and a grant to PUBLIC beside
     auto sysdba = set.attach(set.support());
     for (const char* sql : {"revoke execute on procedure zel_grava_privilegios from public",
-                            "drop procedure zel_grava_privilegios", "drop exception zel_sem_privilegios",
+                            "drop procedure zel_copia_privilegios", "drop procedure zel_grava_privilegios",
+                            "drop procedure zel_substitui_privilegios", "drop procedure zel_confere_privilegios",
+                            "drop procedure zel_lojas_catalogo", "drop exception zel_sem_privilegios",
+                            "drop exception zel_loja_desconhecida", "drop exception zel_copia_invalida",
+                            "drop table historico_privilegios", "drop procedure zel_grava_divergencia",
+                            "drop procedure zel_limpa_divergencias", "drop procedure zel_grava_verificacao",
+                            "drop procedure zel_confere_verificacao", "drop exception zel_sem_verificacao",
+                            "drop table divergencias_filiais", "drop table verificacao_filiais",
+                            // an old updatable view over the rights that PUBLIC may write, and one over it
+                            "create view direitos_antigos as select * from autoriza_produtos",
+                            "create view direitos_da_dorval as select * from direitos_antigos where cd = 'DORVAL'",
+                            "grant select, insert, update, delete on direitos_antigos to public",
+                            "grant update on direitos_da_dorval to user VENDEDOR",
                             "create role ZEL_PRIVILEGIOS",
                             "grant select, insert, delete on autoriza_produtos to role ZEL_PRIVILEGIOS",
                             "grant ZEL_PRIVILEGIOS to user GERENTE with admin option",
@@ -57,31 +70,59 @@ TEST(SetUpgrade, TakesAwayEveryGrantToWriteTheRightsAndIsIdempotent) {
     auto termiola = set.attach(set.branch(BranchId::Termiola));
     termiola->executeImmediate("drop table operacoes_aplicadas");
   }
+  for (const BranchId branch : {BranchId::Funta, BranchId::Dorval}) {
+    auto owner = set.attach(set.branch(branch));
+    owner->executeImmediate("drop trigger produtos_alteracoes");
+    if (branch == BranchId::Funta) owner->executeImmediate("drop table alteracoes_produtos");
+  }
+  set.attach(set.branch(BranchId::Termiola))->executeImmediate("alter trigger produtos_alteracoes inactive");
   ASSERT_TRUE(runs(set, "VENDEDOR", "update autoriza_produtos set tela_privilegios = 'SIM' where usuario = 'NINGUEM'"));
+  ASSERT_TRUE(runs(set, "VENDEDOR", "update direitos_antigos set tela_privilegios = 'SIM' where usuario = 'NINGUEM'"));
   ASSERT_EQ(::chmod(QFile::encodeName(set.root()).constData(), 0777), 0);
 
   const ProgramRun first = runDbInit({set.root(), "--upgrade"});
   ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
-  for (const char* done : {"ZEL_GRAVA_PRIVILEGIOS criada", "papel ZEL_PRIVILEGIOS removido", "insert retirado de VENDEDOR",
-                           "update retirado de VENDEDOR", "delete retirado de PUBLIC", ": modo 0755",
+  for (const char* done : {"ZEL_GRAVA_PRIVILEGIOS criada", "papel ZEL_PRIVILEGIOS removido", "insert em AUTORIZA_PRODUTOS retirado de VENDEDOR",
+                           "update em AUTORIZA_PRODUTOS retirado de VENDEDOR", "delete em AUTORIZA_PRODUTOS retirado de PUBLIC", ": modo 0755",
                            "registro antigo descartado: Alteração de NOME 50001 em TERMIOLA", "PENDENCIAS_FILIAIS criada",
-                           "OPERACOES_APLICADAS criada em"})
+                           "OPERACOES_APLICADAS criada em", "HISTORICO_PRIVILEGIOS criada",
+                           "insert em DIREITOS_ANTIGOS retirado de PUBLIC", "delete em DIREITOS_ANTIGOS retirado de PUBLIC",
+                           "update em DIREITOS_DA_DORVAL retirado de VENDEDOR", "ALTERACOES_PRODUTOS criada em FUNTÁ",
+                           "gatilho PRODUTOS_ALTERACOES criado em DORVAL", "gatilho PRODUTOS_ALTERACOES reativado em TERMIOLA",
+                           "VERIFICACAO_FILIAIS e DIVERGENCIAS_FILIAIS criadas"})
     EXPECT_TRUE(first.output.contains(QString::fromUtf8(done))) << done << "\n" << first.output.toStdString();
 
   for (const char* sql : {"update autoriza_produtos set tela_privilegios = 'SIM'", "delete from autoriza_produtos",
-                          "insert into autoriza_produtos (usuario, cd) values ('NINGUEM', 'DORVAL')"}) {
+                          "insert into autoriza_produtos (usuario, cd) values ('NINGUEM', 'DORVAL')",
+                          "update direitos_antigos set tela_privilegios = 'SIM'", "delete from direitos_antigos",
+                          "insert into direitos_antigos (usuario, cd) values ('NINGUEM', 'DORVAL')",
+                          "update direitos_da_dorval set tela_privilegios = 'SIM'"}) {
     EXPECT_FALSE(runs(set, "VENDEDOR", QString::fromLatin1(sql))) << sql;
     EXPECT_FALSE(runs(set, "GERENTE", QString::fromLatin1(sql), "ZEL_PRIVILEGIOS")) << sql;
   }
   EXPECT_FALSE(runs(set, "VENDEDOR", kSaveForNobody)) << "no Tela_Privilegios anywhere";
   EXPECT_TRUE(runs(set, "GERENTE", kSaveForNobody)) << "Tela_Privilegios at every branch";
+  {  // the views are still read
+    auto vendedor = fb::AttachmentHandle::attach(set.support(), "VENDEDOR", {});
+    fb::TransactionHandle transaction(*vendedor);
+    DataSet rows;
+    EXPECT_NO_THROW(fb::StatementHandle(*vendedor, transaction, "select * from direitos_antigos").fetchAll({}, rows));
+  }
+  EXPECT_TRUE(runs(set, "GERENTE", "execute procedure zel_copia_privilegios ('GERENTE', 'NINGUEM')"));
+  EXPECT_EQ(set.queryValue(set.support(), "select count(*) from historico_privilegios where usuario = 'NINGUEM'").toInt(), 15 + 6 * 15)
+      << "every right of the save at DORVAL, then those of the other six branches by the copy";
+  const QString changeName = QStringLiteral("update produtos set nome = 'DEPOIS' where codigo = (select min(codigo) from produtos)");
+  for (const BranchId branch : {BranchId::Funta, BranchId::Dorval, BranchId::Termiola}) {
+    set.attach(set.branch(branch))->executeImmediate(changeName);
+    EXPECT_EQ(set.queryValue(set.branch(branch), "select count(*) from alteracoes_produtos").toInt(), 1) << int(branch);
+  }
   struct stat folder;
   ASSERT_EQ(::stat(QFile::encodeName(set.root()).constData(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0755u);
 
   const ProgramRun second = runDbInit({set.root(), "--upgrade"});
   ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
-  EXPECT_EQ(second.output.count("em dia"), 4) << second.output.toStdString();
+  EXPECT_EQ(second.output.count("em dia"), 6) << second.output.toStdString();
   EXPECT_FALSE(runs(set, "VENDEDOR", "insert into pendencias_filiais_lojas (operacao_id, posicao, loja, estado) values "
                                      "('x', 0, 'DORVAL', 'GRAVADO')"))
       << "the records are written through their procedures alone";

@@ -59,6 +59,8 @@ const std::vector<WindowCase>& windowCases() {
       {"FrmEstoque", [](TFormPrincipal& s) { s.EstoqueporCDs1->trigger(); }},
       {"FrmCompararFiliais", [](TFormPrincipal& s) { s.CompararFiliais1->trigger(); }},
       {"FrmPendencias", [](TFormPrincipal& s) { s.PendenciasFiliais1->trigger(); }},
+      {"FrmHistorico", [](TFormPrincipal& s) { s.Historico1->trigger(); }},
+      {"FrmDivergencias", [](TFormPrincipal& s) { s.DivergenciasFiliais1->trigger(); }},
       {"FrmPromocoes", [](TFormPrincipal& s) { s.btProm->click(); }},
       {"FrmImprimir", [](TFormPrincipal& s) { s.btProm->click(); }, {click("AdvGlowButton1")}},
       {"ReportPreview", [](TFormPrincipal& s) { s.btProm->click(); }, {click("AdvGlowButton1"), click("AdvGlowButton1")}},

@@ -13,10 +13,13 @@ namespace {
 
 QStringList scriptFiles(DatabaseKind kind) {
   switch (kind) {
-    case DatabaseKind::Branch: return {QStringLiteral("produtos.sql"), QStringLiteral("branch.sql"), QStringLiteral("branch-operations.sql")};
+    case DatabaseKind::Branch:
+      return {QStringLiteral("produtos.sql"), QStringLiteral("branch.sql"), QStringLiteral("branch-operations.sql"),
+              QStringLiteral("branch-history.sql"), QStringLiteral("branch-history-trigger.sql")};
     case DatabaseKind::Support:
-      return {QStringLiteral("support.sql"), QStringLiteral("support-rights.sql"), QStringLiteral("support-pending.sql"),
-              QStringLiteral("support-pending-procedures.sql")};
+      return {QStringLiteral("support.sql"), QStringLiteral("support-rights-history.sql"), QStringLiteral("support-rights.sql"),
+              QStringLiteral("support-pending.sql"), QStringLiteral("support-pending-procedures.sql"),
+              QStringLiteral("support-divergences.sql")};
     case DatabaseKind::DistributionCentre: return {QStringLiteral("produtos.sql"), QStringLiteral("cd.sql")};
   }
   return {};

@@ -8,32 +8,15 @@
 #include <map>
 
 #include "data/firebird/FbApi.h"
+#include "dbinit/CatalogueRows.h"
+#include "dbinit/HistoryUpgrade.h"
 #include "dbinit/SchemaScript.h"
 #include "platform/Error.h"
-#include "platform/dataset/DataSet.h"
 #include "platform/settings/IniFile.h"
 
 namespace mercalis::dbinit {
 
 namespace {
-
-QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
-// Every row of a query, each column as text.
-QList<QStringList> rowsOf(fb::AttachmentHandle& attachment, const QString& sql) {
-  fb::TransactionHandle transaction(attachment);
-  fb::StatementHandle statement(attachment, transaction, sql);
-  DataSet rows;
-  statement.fetchAll({}, rows);
-  transaction.commit();
-  QList<QStringList> texts;
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    QStringList row;
-    for (int i = 0; i < rows.fieldCount(); ++i) row << rows.fieldAt(i).AsString().trimmed();
-    texts << row;
-  }
-  return texts;
-}
 
 // Every grant to write the table that a user, a role or PUBLIC holds, taken back: its own
 // procedures write it. One line per grant taken back.
@@ -63,27 +46,25 @@ QStringList writeGrantsTakenBack(fb::AttachmentHandle& attachment, const QString
   return changed;
 }
 
-bool exists(fb::AttachmentHandle& attachment, const QString& sql) { return !rowsOf(attachment, sql).isEmpty(); }
-
 // The rights table is written through ZEL_GRAVA_PRIVILEGIOS alone: the procedure and its grants,
 // the old editor's role dropped, and every grant to write the table that a user, a role or PUBLIC
 // held taken back.
 QStringList rightsThroughTheProcedure(const UpgradeTarget& target) {
   const DatabaseFile& support = target.database(DatabaseKind::Support);
   auto attachment = fb::AttachmentHandle::attach(support.connection, target.options.user, target.options.password);
-  QStringList changed;
-  const bool hadProcedure = !rowsOf(*attachment, QStringLiteral("select 1 from rdb$procedures where "
-                                                                "rdb$procedure_name = 'ZEL_GRAVA_PRIVILEGIOS'"))
-                                  .isEmpty();
+  QStringList changed = rightsHistoryTable(*attachment);
+  const bool hadProcedure = hasRows(*attachment, QStringLiteral("select 1 from rdb$procedures where "
+                                                                "rdb$procedure_name = 'ZEL_GRAVA_PRIVILEGIOS'"));
   for (const QString& statement : scriptStatements(QStringLiteral("support-rights.sql"))) attachment->executeImmediate(statement);
   if (!hadProcedure) changed << QStringLiteral("ZEL_GRAVA_PRIVILEGIOS criada");
 
-  if (!rowsOf(*attachment, QStringLiteral("select 1 from rdb$roles where rdb$role_name = 'ZEL_PRIVILEGIOS'")).isEmpty()) {
+  if (hasRows(*attachment, QStringLiteral("select 1 from rdb$roles where rdb$role_name = 'ZEL_PRIVILEGIOS'"))) {
     attachment->executeImmediate(QStringLiteral("drop role ZEL_PRIVILEGIOS"));  // its grants go with it
     changed << QStringLiteral("papel ZEL_PRIVILEGIOS removido");
   }
 
   changed << writeGrantsTakenBack(*attachment, QStringLiteral("AUTORIZA_PRODUTOS"));
+  changed << writesThroughRightsViewsTakenBack(*attachment);
   return changed;
 }
 
@@ -113,7 +94,7 @@ QStringList pendingChangesTable(const UpgradeTarget& target) {
   auto attachment = fb::AttachmentHandle::attach(support.connection, target.options.user, target.options.password);
   QStringList changed;
   const QString table = QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = 'PENDENCIAS_FILIAIS'");
-  if (exists(*attachment, table + QStringLiteral(" and rdb$field_name = 'BANCO'"))) {
+  if (hasRows(*attachment, table + QStringLiteral(" and rdb$field_name = 'BANCO'"))) {
     for (const QStringList& row : rowsOf(*attachment, QStringLiteral("select operacao, codigos, list(trim(loja), ', ') from "
                                                                      "pendencias_filiais where estado <> 'GRAVADO' group by "
                                                                      "operacao_id, operacao, codigos")))
@@ -121,12 +102,12 @@ QStringList pendingChangesTable(const UpgradeTarget& target) {
     attachment->executeImmediate(QStringLiteral("drop table PENDENCIAS_FILIAIS"));
     changed << QStringLiteral("PENDENCIAS_FILIAIS antiga removida");
   }
-  if (!exists(*attachment, table)) {
+  if (!hasRows(*attachment, table)) {
     for (const QString& statement : scriptStatements(QStringLiteral("support-pending.sql"))) attachment->executeImmediate(statement);
     changed << QStringLiteral("PENDENCIAS_FILIAIS criada");
   }
   const bool hadProcedures =
-      exists(*attachment, QStringLiteral("select 1 from rdb$procedures where rdb$procedure_name = 'ZEL_PENDENCIA_ABRE'"));
+      hasRows(*attachment, QStringLiteral("select 1 from rdb$procedures where rdb$procedure_name = 'ZEL_PENDENCIA_ABRE'"));
   for (const QString& statement : scriptStatements(QStringLiteral("support-pending-procedures.sql")))
     attachment->executeImmediate(statement);
   if (!hadProcedures) changed << QStringLiteral("procedimentos ZEL_PENDENCIA_* criados");
@@ -141,7 +122,7 @@ QStringList operationMarks(const UpgradeTarget& target) {
   for (const DatabaseFile& file : target.layout) {
     if (file.kind != DatabaseKind::Branch) continue;
     auto attachment = fb::AttachmentHandle::attach(file.connection, target.options.user, target.options.password);
-    if (exists(*attachment, QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'OPERACOES_APLICADAS'"))) continue;
+    if (hasRows(*attachment, QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'OPERACOES_APLICADAS'"))) continue;
     for (const QString& statement : scriptStatements(QStringLiteral("branch-operations.sql"))) attachment->executeImmediate(statement);
     changed << QStringLiteral("OPERACOES_APLICADAS criada em %1").arg(file.connection);
   }
@@ -162,11 +143,13 @@ const std::vector<UpgradeStep>& upgradeSteps() {
       {QStringLiteral("pasta do conjunto só do dono"), ownerOnlyFolder},
       {QStringLiteral("tabela de pendências entre filiais"), pendingChangesTable},
       {QStringLiteral("operações registradas em cada loja"), operationMarks},
+      {QStringLiteral("histórico de alterações de produtos nas filiais"), productChangeLogs},
+      {QStringLiteral("divergências entre filiais"), divergenceTables},
   };
   return steps;
 }
 
-QStringList upgradeDatabaseSet(const UpgradeOptions& options) {
+UpgradeTarget upgradeTarget(const UpgradeOptions& options) {
   const QString root = QDir::cleanPath(QDir(options.folder).absolutePath());
   const QString iniPath = root + QStringLiteral("/ZEL.ini");
   if (!QFileInfo(iniPath).isFile())
@@ -174,7 +157,11 @@ QStringList upgradeDatabaseSet(const UpgradeOptions& options) {
   const QString server = options.server.isEmpty()
                              ? IniFile::load(iniPath).text(QStringLiteral("Mercalis"), QStringLiteral("DatabaseServer"))
                              : options.server;
-  const UpgradeTarget target{options, root, setLayout(root, server)};
+  return UpgradeTarget{options, root, setLayout(root, server)};
+}
+
+QStringList upgradeDatabaseSet(const UpgradeOptions& options) {
+  const UpgradeTarget target = upgradeTarget(options);
   QStringList report;
   for (const UpgradeStep& step : upgradeSteps()) {
     QStringList changed;

@@ -32,6 +32,10 @@ struct UpgradeStep {
   std::function<QStringList(const UpgradeTarget&)> apply;
 };
 
+// The set in the options' folder: raises when the folder holds none. The server is DatabaseServer
+// of the set's ZEL.ini unless the options name one.
+UpgradeTarget upgradeTarget(const UpgradeOptions& options);
+
 // Every step, in the order they run.
 const std::vector<UpgradeStep>& upgradeSteps();
 

@@ -1,5 +1,6 @@
 // zel-dbinit DIR [--demo] [--products N] [--server HOST --user U --password P]
 // zel-dbinit DIR --upgrade [--server HOST --user U --password P]
+// zel-dbinit DIR --purge-history [--older-than-days N] [--server HOST --user U --password P]
 // Creates the chain's databases under DIR (standing for d:\zel) and DIR/ZEL.ini, or brings an
 // existing set up to date.
 #include <QStringList>
@@ -10,6 +11,7 @@
 
 #include "dbinit/DbInit.h"
 #include "dbinit/DemoUsers.h"
+#include "dbinit/HistoryPurge.h"
 #include "dbinit/SetUpgrade.h"
 #include "platform/Error.h"
 
@@ -18,6 +20,7 @@ namespace {
 const char* const kUsage =
     "usage: zel-dbinit DIR [--demo] [--products N] [--server HOST --user U --password P]\n"
     "       zel-dbinit DIR --upgrade [--server HOST --user U --password P]\n"
+    "       zel-dbinit DIR --purge-history [--older-than-days N] [--server HOST --user U --password P]\n"
     "  Creates the head office, six branch, support and distribution-centre databases under DIR\n"
     "  (which stands for d:\\zel) and writes DIR/ZEL.ini.\n"
     "  --upgrade       bring the existing set in DIR up to date instead, step by step (each step\n"
@@ -26,9 +29,16 @@ const char* const kUsage =
     "                  Tela_Privilegios itself (the old role ZEL_PRIVILEGIOS and every other grant to\n"
     "                  write the table are taken away); the set's folder writable by its owner only;\n"
     "                  the record of the changes to several databases (PENDENCIAS_FILIAIS,\n"
-    "                  written through its procedures) and OPERACOES_APLICADAS in every branch.\n"
+    "                  written through its procedures) and OPERACOES_APLICADAS in every branch;\n"
+    "                  the log of changes to the products' shared fields (ALTERACOES_PRODUTOS and its\n"
+    "                  trigger) in every branch database; the rights history and the rights copy;\n"
+    "                  the tables of Divergencias entre Filiais; no write to the rights through a view.\n"
     "                  The server defaults to DatabaseServer of DIR/ZEL.ini; log in as SYSDBA or\n"
     "                  the databases' owner\n"
+    "  --purge-history delete the histories older than --older-than-days N days (default: HistoryDays of\n"
+    "                  [Mercalis] in DIR/ZEL.ini, else 730): the changes to products logged in every\n"
+    "                  branch database and the rights history of the support database; prints how\n"
+    "                  many rows went from each database\n"
     "  --demo          fill a demo catalogue, stock, orders and users\n"
     "  --products N    demo catalogue size (default 5000 rows per database)\n"
     "  --server HOST   create the databases through the Firebird server HOST (DIR must be a folder\n"
@@ -53,7 +63,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
   mercalis::dbinit::Options options;
-  bool passwordGiven = false, upgrade = false;
+  bool passwordGiven = false, upgrade = false, purge = false;
+  int olderThanDays = 0;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     auto value = [&]() -> QString {
@@ -66,6 +77,14 @@ int main(int argc, char** argv) {
         return 0;
       } else if (a == QLatin1String("--upgrade")) {
         upgrade = true;
+      } else if (a == QLatin1String("--purge-history")) {
+        purge = true;
+      } else if (a == QLatin1String("--older-than-days")) {
+        bool ok = false;
+        const QString text = value();
+        olderThanDays = text.toInt(&ok);
+        if (!ok || olderThanDays <= 0)
+          return usage(QStringLiteral("--older-than-days needs a positive whole number of days, not '%1'").arg(text));
       } else if (a == QLatin1String("--demo")) {
         options.demo = true;
       } else if (a == QLatin1String("--products")) {
@@ -95,13 +114,21 @@ int main(int argc, char** argv) {
   // Only a server checks passwords; an embedded set keeps the environment's out of its ZEL.ini.
   if (!options.server.isEmpty() && !passwordGiven) options.password = qEnvironmentVariable("ISC_PASSWORD");
 
-  if (upgrade) {
-    if (options.demo || options.products) return usage(QStringLiteral("--upgrade takes no --demo nor --products"));
+  if (olderThanDays && !purge) return usage(QStringLiteral("--older-than-days goes with --purge-history"));
+  if (upgrade && purge) return usage(QStringLiteral("--upgrade and --purge-history are run one at a time"));
+  if (upgrade || purge) {
+    if (options.demo || options.products)
+      return usage(QStringLiteral("%1 takes no --demo nor --products").arg(upgrade ? "--upgrade" : "--purge-history"));
     try {
       const mercalis::dbinit::UpgradeOptions how{options.folder, options.server, options.user,
                                                  passwordGiven ? options.password : qEnvironmentVariable("ISC_PASSWORD")};
-      for (const QString& line : mercalis::dbinit::upgradeDatabaseSet(how)) std::printf("%s\n", line.toLocal8Bit().constData());
-      return 0;
+      if (upgrade) {
+        for (const QString& line : mercalis::dbinit::upgradeDatabaseSet(how)) std::printf("%s\n", line.toLocal8Bit().constData());
+        return 0;
+      }
+      const mercalis::dbinit::PurgeReport report = mercalis::dbinit::purgeHistory(how, olderThanDays);
+      for (const QString& line : report.lines) std::printf("%s\n", line.toLocal8Bit().constData());
+      return report.failed ? 1 : 0;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zel-dbinit: %s\n", mercalis::messageOf(e).toLocal8Bit().constData());
       return 1;

@@ -9,15 +9,7 @@ namespace mercalis {
 const char* const kCommissionsLabel = "Comissões";
 const char* const kFamilyCodesLabel = "Códigos da família";
 
-const std::vector<ComparedField>& comparedFields() {
-  static const std::vector<ComparedField> fields = {
-      {"NOME", "Nome"},       {"TIPO", "Tipo"},         {"COR", "Cor"},
-      {"CLASSE", "Classe"},   {"FILO", "Filo"},         {"FABRICANTE", "Fabricante"},
-      {"UNIDADE", "Unidade"}, {"EAN", "EAN"},           {"NCM", "NCM"},
-      {"CEST", "CEST"},       {"EMBALAGEM", "Embalagem"}, {"CODIGO_REFERENCIA", "Código de Referência"},
-  };
-  return fields;
-}
+const std::vector<ComparedField>& comparedFields() { return sharedProductFields(); }
 
 QString familySelectSql() {
   QStringList columns{QStringLiteral("CODIGO")};

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "plugin/Branch.h"
+#include "util/SharedProductFields.h"
 
 namespace mercalis {
 
-// The registration fields compared, in the order of the rows, with their captions.
-struct ComparedField {
-  const char* name;   // PRODUTOS column
-  const char* label;  // row caption
-};
+// The registration fields compared (the family's shared fields), in the order of the rows,
+// with their captions.
+using ComparedField = SharedProductField;
 const std::vector<ComparedField>& comparedFields();
 extern const char* const kCommissionsLabel;  // the commission of each code of the family
 extern const char* const kFamilyCodesLabel;  // the last row: the family's codes present

@@ -100,6 +100,8 @@ void TFormPrincipal::connectControls() {
   installProductCommands();
   installPromotionCommands();
   installComparisonCommands();
+  installHistoryCommands();
+  installDivergenceCommands();
   installRegistrationCommands();
   installExitsAndPrivilegesCommands();
   connect(eValor, &QLineEdit::textChanged, this, [this] { showSearchMiss(false); });

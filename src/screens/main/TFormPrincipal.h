@@ -81,6 +81,9 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   QAction* CompararFiliais1 = nullptr;  // "Exibir" menu: the product in every branch database
   QAction* PendenciasFiliais1 = nullptr;  // "Exibir" menu: changes not written in every branch
   QLabel* lPendencias = nullptr;          // how many such changes there are
+  QAction* Historico1 = nullptr;          // "Exibir" menu, Ctrl+H: the current product's changes
+  QAction* DivergenciasFiliais1 = nullptr;  // "Exibir" menu: families that differ between branches
+  QLabel* lDivergencias = nullptr;          // how many, for holders of Altera_Cadastro
 
   // Re-points AIBZEL at the branch selected in CCDS and loads the list. A failure to connect
   // raises, with CCDS and AIBZEL back on the branch whose rows stay listed; any later failure
@@ -92,6 +95,10 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // Enter in eValor: an empty text reloads the list, any other moves to the first product
   // whose field (cCampos) begins with it; on the web server it fetches those products.
   void Pesquisar();
+  // The count of families that differ between the branches, in the bottom bar, for holders of
+  // Altera_Cadastro: checked anew from the changes logged since the last check when `check` is
+  // true (at login), else as the last check left it. Quiet when it cannot be read.
+  void showDivergenceCount(bool check);
 
   // Runs a handler of the screen (or the entry point's start): a failure is reported, in the
   // error box unless told otherwise. A close asked for while it runs (from inside one of its
@@ -119,6 +126,10 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // The count of changes not written everywhere, in the bottom bar; quiet when it cannot be read.
   void showPendingCount();
   QString listedBranchName() const;
+  void installHistoryCommands();  // TFormPrincipalHistory.cpp
+  void Historico1Click();
+  void installDivergenceCommands();  // TFormPrincipalDivergences.cpp
+  void DivergenciasFiliais1Click();
   void installRegistrationCommands();  // TFormPrincipalRegistration.cpp
   void installExitsAndPrivilegesCommands();  // "Montag." and "Privilégios"
   void endHandlerDialogs();

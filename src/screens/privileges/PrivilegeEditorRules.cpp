@@ -50,4 +50,12 @@ QString rightsSaveSql() {
   return QStringLiteral("Execute Procedure Zel_Grava_Privilegios (:%1)").arg(columns.join(QStringLiteral(", :")));
 }
 
+QString rightsCopySql() { return QStringLiteral("execute procedure ZEL_COPIA_PRIVILEGIOS (:Origem, :Destino)"); }
+
+QStringList copySources(const QStringList& offered, const QString& user) {
+  QStringList sources = offered;
+  sources.removeAll(user);
+  return sources;
+}
+
 }  // namespace mercalis

@@ -21,5 +21,10 @@ QString rightsSelectSql();
 // which refuses a caller who may not write the rights); every column from a parameter of its
 // own name: :Usuario, :Cd, :Cadastra_Novo...
 QString rightsSaveSql();
+// Gives :Destino the rights of :Origem at every branch, through the database's own rule
+// (ZEL_COPIA_PRIVILEGIOS, which writes each right changed to the rights history).
+QString rightsCopySql();
+// The users whose rights may be copied to the user: every other one offered.
+QStringList copySources(const QStringList& offered, const QString& user);
 
 }  // namespace mercalis

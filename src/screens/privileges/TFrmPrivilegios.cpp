@@ -33,6 +33,8 @@ void TFrmPrivilegios::connectControls() {
   connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { run([this] { Gravar(); }); });
   connect(AdvGlowButton2, &QPushButton::clicked, this, [this] { AdvGlowButton2Click(); });
   connect(AdvGlowButton3, &QPushButton::clicked, this, [this] { AdvGlowButton3Click(); });
+  connect(btCopiar, &QPushButton::clicked, this, [this] { run([this] { btCopiarClick(); }); });
+  connect(btHistorico, &QPushButton::clicked, this, [this] { run([this] { btHistoricoClick(); }); });
   // The editor sees every key before its controls: Esc closes it from anywhere.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
@@ -41,6 +43,7 @@ void TFrmPrivilegios::Abrir(const QStringList& dbParams) {
   IBDados.Close();
   IBDados.Params().clear();
   IBDados.Params() << dbParams;
+  dbParams_ = dbParams;
   const QString supportDatabase = SupportDatabasePath();
   IBDados.setDatabaseName(supportDatabase);
   IBDados.Open();

@@ -32,10 +32,15 @@ class TFrmPrivilegios : public QDialog {
   QComboBox* eUsuarios;
   QComboBox* eLoja;
   QPushButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3;
+  QPushButton *btCopiar, *btHistorico;  // the rights of another user at every branch; the user's history
   std::array<QCheckBox*, 15> eOpcao;  // eOpcao1 ... eOpcao15, in the order of the right columns
 
   void Carregar();  // the stored rights of the selected user and branch
   void Gravar();    // "Aplicar Privilégios"
+  // "Copiar de...": the selected user gets, at every branch, the rights of the user chosen, in
+  // one call of the rights procedure.
+  void btCopiarClick();
+  void btHistoricoClick();  // the selected user's rights history
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -47,8 +52,11 @@ class TFrmPrivilegios : public QDialog {
   void connectControls();
   void run(const std::function<void()>& action);  // a failure goes to the error box
   QString selectedBranchCode() const;
+  // One call of a rights procedure in its own transaction; `bind` sets its parameters on Qry_Suporte.
+  void callRightsProcedure(const QString& sql, const std::function<void()>& bind);
   void AdvGlowButton2Click();  // Todos
   void AdvGlowButton3Click();  // Inverter Seleção
+  QStringList dbParams_;
 };
 
 }  // namespace mercalis

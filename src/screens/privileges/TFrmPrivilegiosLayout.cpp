@@ -29,6 +29,8 @@ void TFrmPrivilegios::buildControls() {
   AdvGlowButton3 = button("AdvGlowButton3", QStringLiteral("&Inverter Seleção"));
   AdvGlowButton2 = button("AdvGlowButton2", QStringLiteral("&Todos"));
   AdvGlowButton1 = button("AdvGlowButton1", QStringLiteral("&Aplicar Privilégios"));
+  btCopiar = button("btCopiar", QStringLiteral("&Copiar de..."));
+  btHistorico = button("btHistorico", QStringLiteral("&Histórico"));
   for (size_t i = 0; i < eOpcao.size(); ++i) {
     eOpcao[i] = new QCheckBox(rightCaptions()[i], this);
     eOpcao[i]->setObjectName(QStringLiteral("eOpcao%1").arg(i + 1));
@@ -67,6 +69,8 @@ void TFrmPrivilegios::buildLayout() {
   panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* panelLayout = new QHBoxLayout(panel);
   panelLayout->setContentsMargins(6, 4, 6, 4);
+  panelLayout->addWidget(btCopiar);
+  panelLayout->addWidget(btHistorico);
   panelLayout->addStretch(1);
   panelLayout->addWidget(AdvGlowButton1);
 

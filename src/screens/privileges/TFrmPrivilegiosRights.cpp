@@ -37,21 +37,14 @@ void TFrmPrivilegios::AdvGlowButton3Click() {
   for (QCheckBox* box : eOpcao) box->setChecked(!box->isChecked());
 }
 
-void TFrmPrivilegios::Gravar() {
-  const QString user = eUsuarios->currentText();
-  const QString code = selectedBranchCode();
-  if (user.isEmpty()) return;  // no user to grant anything to
+void TFrmPrivilegios::callRightsProcedure(const QString& sql, const std::function<void()>& bind) {
   try {
     Tra_Suporte.setActive(false);
     Tra_Suporte.setActive(true);
     Qry_Suporte.Close();
     Qry_Suporte.SQL().Clear();
-    Qry_Suporte.SQL().setText(rightsSaveSql());
-    Qry_Suporte.ParamByName(QStringLiteral("Usuario")).setAsString(user);
-    Qry_Suporte.ParamByName(QStringLiteral("Cd")).setAsString(code);
-    for (size_t i = 0; i < eOpcao.size(); ++i)
-      Qry_Suporte.ParamByName(QLatin1String(sessionRightColumns()[i].column))
-          .setAsString(storedRightValue(eOpcao[i]->isChecked()));
+    Qry_Suporte.SQL().setText(sql);
+    bind();
     Qry_Suporte.ExecSQL();
     Tra_Suporte.Commit();
     Tra_Suporte.setActive(false);
@@ -59,6 +52,19 @@ void TFrmPrivilegios::Gravar() {
     Tra_Suporte.setActive(false);  // the stored rights stay as they were
     throw;
   }
+}
+
+void TFrmPrivilegios::Gravar() {
+  const QString user = eUsuarios->currentText();
+  const QString code = selectedBranchCode();
+  if (user.isEmpty()) return;  // no user to grant anything to
+  callRightsProcedure(rightsSaveSql(), [&] {
+    Qry_Suporte.ParamByName(QStringLiteral("Usuario")).setAsString(user);
+    Qry_Suporte.ParamByName(QStringLiteral("Cd")).setAsString(code);
+    for (size_t i = 0; i < eOpcao.size(); ++i)
+      Qry_Suporte.ParamByName(QLatin1String(sessionRightColumns()[i].column))
+          .setAsString(storedRightValue(eOpcao[i]->isChecked()));
+  });
   Dialogs::information(QStringLiteral("Dados Gravado"));
 }
 

@@ -17,6 +17,7 @@
 #include "plugin/SessionRights.h"
 #include "screens/EditedSettings.h"
 #include "screens/MainScreenSession.h"
+#include "screens/history/TFrmHistorico.h"
 #include "screens/privileges/TFrmPrivilegios.h"
 
 namespace mercalis::test {
@@ -138,8 +139,9 @@ class FrmPrivilegios : public ::testing::Test {
   std::vector<Dialogs::Request> boxes_;
   ScopedResponder responder_{[this](const Dialogs::Request& r) {
     boxes_.push_back(r);
-    return Dialogs::Answer{};
+    return Dialogs::Answer{true, r.kind == Dialogs::Kind::Input ? typed_ : QString()};
   }};
+  QString typed_;  // what the user types in an input box
 };
 TestDatabaseSet* FrmPrivilegios::set_ = nullptr;
 QString FrmPrivilegios::manager_, FrmPrivilegios::clerk_, FrmPrivilegios::deputy_;
@@ -371,6 +373,65 @@ TEST_F(FrmPrivilegios, TheMainScreensCommandOpensTheEditorAndItsOwnRightsCountOn
   ASSERT_EQ(session.boxes.size(), 2u);
   EXPECT_EQ(session.boxes[1].kind, Dialogs::Kind::Error);
   EXPECT_FALSE(session.boxes[1].text.contains(set_->password()));
+}
+
+TEST_F(FrmPrivilegios, CopiesAnotherUsersRightsAtEveryBranchInOneCallAndShowsThemInTheHistory) {
+  set_->attach(set_->support())->executeImmediate("delete from historico_privilegios where usuario = '" + clerk_ + "'");
+  setRights(clerk_, "TERMIOLA", "SSSSSSSSSSSSSSS");  // goes: the deputy holds nothing there
+  setRights(deputy_, "FUNTA", "S.S.S.S.S.S.S.S");
+  auto editor = openEditor(manager_);
+  choose(editor->eUsuarios, clerk_);
+  typed_ = deputy_.toLower();  // typed as it comes
+  QTest::mouseClick(editor->btCopiar, Qt::LeftButton);
+  ASSERT_EQ(boxes_.size(), 3u);
+  EXPECT_EQ(boxes_[0].kind, Dialogs::Kind::Input);
+  EXPECT_TRUE(boxes_[0].text.contains(deputy_)) << "the users offered are listed";
+  EXPECT_EQ(boxes_[1].kind, Dialogs::Kind::Confirmation);
+  EXPECT_EQ(boxes_[2].text, QStringLiteral("Privilégios de %1 copiados para %2 em todas as lojas.").arg(deputy_, clerk_));
+  EXPECT_EQ(storedRows(clerk_), QList<QVariantList>({{"DORVAL", "SIM", "SIM", "SIM"}, {"FUNTA", "SIM", QStringLiteral("NÃO"), "SIM"},
+                                                     {"TERMIOLA", QStringLiteral("NÃO"), QStringLiteral("NÃO"), QStringLiteral("NÃO")}}));
+  const auto history = set_->queryRows(
+      set_->support(), "select distinct trim(autor), trim(operacao) from historico_privilegios where usuario = '" + clerk_ + "'");
+  EXPECT_EQ(history, QList<QVariantList>({{manager_, QStringLiteral("Cópia de ") + deputy_}})) << "stamped by the engine's user";
+
+  boxes_.clear();
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TFrmHistorico*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = true;
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Histórico dos privilégios de ") + clerk_);
+    EXPECT_EQ(dialog->entries().size(), size_t(15 + 8 + 15)) << "DORVAL's and FUNTA's rights given, TERMIOLA's taken";
+    EXPECT_EQ(dialog->entries().front().user, manager_);
+    dialog->reject();
+  });
+  QTest::mouseClick(editor->btHistorico, Qt::LeftButton);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(FrmPrivilegios, TheCopyAndTheSaveAreTheDatabasesOwnRule) {
+  const auto runs = [](const QString& user, const QString& sql) {
+    auto attachment = fb::AttachmentHandle::attach(set_->support(), user, passwordFor(user));
+    try {
+      attachment->executeImmediate(sql);
+      return QString();
+    } catch (const Error& e) {
+      return e.message();
+    }
+  };
+  const QString copy = "execute procedure zel_copia_privilegios ('" + manager_ + "', '" + clerk_ + "')";
+  EXPECT_TRUE(runs(clerk_, copy).contains("ZEL_SEM_PRIVILEGIOS")) << "a clerk cannot give himself a manager's rights";
+  EXPECT_TRUE(storedRows(clerk_).isEmpty());
+  EXPECT_EQ(runs(manager_, copy), QString());
+  EXPECT_TRUE(runs(manager_, "execute procedure zel_copia_privilegios ('" + clerk_ + "', '" + clerk_ + "')").contains("ZEL_COPIA_INVALIDA"));
+  const QString save = "execute procedure zel_grava_privilegios ('" + clerk_ +
+                       "', 'MATRIZ', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM')";
+  EXPECT_TRUE(runs(manager_, save).contains(QStringLiteral("A loja MATRIZ não está no catálogo das lojas."))) << runs(manager_, save).toStdString();
+  for (const char* sql : {"insert into historico_privilegios (momento, usuario, cd, direito) values (current_timestamp, 'X', 'DORVAL', 'Y')",
+                          "delete from historico_privilegios",
+                          "execute procedure zel_substitui_privilegios ('X', 'DORVAL', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', "
+                          "'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'SIM', 'x')"})
+    EXPECT_FALSE(runs(manager_, QString::fromLatin1(sql)).isEmpty()) << sql;
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "screens/history/HistoryEntry.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace mercalis {
+
+void sortNewestFirst(std::vector<HistoryEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const HistoryEntry& a, const HistoryEntry& b) { return a.at > b.at; });
+}
+
+std::vector<HistoryEntry> mergeHistory(std::vector<HistoryEntry> recorded, const std::vector<HistoryEntry>& logged) {
+  QSet<QString> operations;
+  for (const HistoryEntry& e : recorded)
+    if (!e.operationId.isEmpty()) operations << e.operationId;
+  for (const HistoryEntry& e : logged)
+    if (e.operationId.isEmpty() || !operations.contains(e.operationId)) recorded.push_back(e);
+  sortNewestFirst(recorded);
+  return recorded;
+}
+
+}  // namespace mercalis

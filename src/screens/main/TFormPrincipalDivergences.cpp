@@ -1,0 +1,66 @@
+// "Divergências entre Filiais" of the "Exibir" menu, and the count of the families that differ
+// in the bottom bar for holders of Altera_Cadastro.
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+
+#include "platform/settings/ZelSettings.h"
+#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/Named.h"
+#include "plugin/Branch.h"
+#include "plugin/SessionRights.h"
+#include "screens/divergence/TFrmDivergencias.h"
+#include "screens/main/TFormPrincipal.h"
+#include "util/SupportFiles.h"
+
+namespace mercalis {
+namespace {
+
+// The active branches of FILIAIS_PF as this machine reaches them.
+std::vector<DivergenceBranch> mapped(const std::vector<std::pair<QString, QString>>& branches) {
+  std::vector<DivergenceBranch> result;
+  const ZelSettings settings = ZelSettings::read();
+  for (const auto& [nome, db] : branches) result.emplace_back(nome, mapHostDatabaseName(db, settings));
+  return result;
+}
+
+}  // namespace
+
+void TFormPrincipal::installDivergenceCommands() {
+  DivergenciasFiliais1 = MenuExibir->addAction(QStringLiteral("Divergências entre Filiais"));
+  DivergenciasFiliais1->setObjectName(QStringLiteral("DivergenciasFiliais1"));
+  connect(DivergenciasFiliais1, &QAction::triggered, this, [this] { runCommand(DivergenciasFiliais1); });
+  setCommandHandler(DivergenciasFiliais1, [this] { DivergenciasFiliais1Click(); });
+  lDivergencias = named(new QLabel(eBarra), "lDivergencias");
+  lDivergencias->setStyleSheet(QStringLiteral("color: rgb(176, 96, 0); font-weight: bold"));
+  lDivergencias->setToolTip(QStringLiteral("Famílias com campos diferentes entre as filiais: Exibir > Divergências entre Filiais"));
+  lDivergencias->hide();
+  if (eBarra->layout()) eBarra->layout()->addWidget(lDivergencias);
+}
+
+void TFormPrincipal::DivergenciasFiliais1Click() {
+  TFrmDivergencias dialog(mapped(activeBranches()), SupportDatabasePath(), AIBZEL.Params(), this);
+  dialog.btVerificarClick();
+  dialog.exec();
+  showDivergenceCount(false);
+}
+
+void TFormPrincipal::showDivergenceCount(bool check) {
+  if (!lDivergencias) return;
+  int count = 0;
+  if (SessionRights.Altera_Cadastro) {
+    try {
+      BusyCursor busy;
+      count = check ? int(checkLoggedChanges(mapped(activeBranches()), SupportDatabasePath(), AIBZEL.Params()).open.size())
+                    : int(readDivergenceRecord(SupportDatabasePath(), AIBZEL.Params()).open.size());
+    } catch (const std::exception&) {
+      // A set without the tables, or a database out of reach: nothing to tell here.
+    }
+  }
+  lDivergencias->setText(QStringLiteral("%1 divergência(s)").arg(count));
+  lDivergencias->setVisible(count > 0);
+}
+
+}  // namespace mercalis
