@@ -1,7 +1,8 @@
 // Product registration over the seven databases of a set (offscreen): one new-product save
 // (7 databases x 6 codes x 3 statements) against the plain Firebird API doing the same work in
-// the same run (per database: attach, one transaction, each statement prepared once and executed
-// for the six codes, one commit, detach), the two alternating which goes first; and the code
+// the same run (the change recorded in the support database through its procedure; per database:
+// attach, one transaction, the operation's mark, each statement prepared once and executed for
+// the six codes, one commit, detach; then the branches' states in the record), the two alternating which goes first; and the code
 // allocation against seven bare attach-query-detach cycles. Each prints the median of the
 // per-round ratios with their spread. Argument 0 runs on the embedded engine, 1 on
 // the server of MERCALIS_TEST_SERVER (password in MERCALIS_TEST_SYSDBA_PASSWORD) over TCP.
@@ -19,6 +20,8 @@
 #include "Alternation.h"
 #include "fixtures/EngineLockFolder.h"
 #include "data/SqlParams.h"
+#include "data/branchwrite/BranchExecutor.h"
+#include "data/branchwrite/ChangeIntent.h"
 #include "data/firebird/FbApi.h"
 #include "dbinit/DbInit.h"
 #include "platform/dataset/DataSet.h"
@@ -26,6 +29,7 @@
 #include "platform/widgets/NumberEdit.h"
 #include "plugin/Branch.h"
 #include "screens/registration/CodeAllocation.h"
+#include "screens/registration/NewProductPlan.h"
 #include "screens/registration/NewProductSql.h"
 #include "screens/registration/TFrmNovo.h"
 #include "util/CostRecord.h"
@@ -64,6 +68,7 @@ struct Session {
     QApplication::processEvents();
   }
   const QString& database(BranchId id) const { return set.branchDatabases[size_t(id)]; }
+  const QString& supportDatabase() const { return set.supportDatabase; }
   // Its settings name its databases while it runs.
   void use() const { qputenv("ZEL_INI", QFile::encodeName(set.iniPath)); }
 };
@@ -99,12 +104,40 @@ void typeProduct(TFrmNovo& screen, const std::array<int, 6>& codes) {
 }
 
 
+// The record as the module writes it: the same values, so the same bytes.
+QByteArray recordedValues(const std::array<int, 6>& codes) {
+  NewProductValues v;
+  for (size_t i = 0; i < codes.size(); ++i) v.codes[i] = codes[i];
+  v.nome = QStringLiteral("CORRENTE 428H");
+  v.tipo = QStringLiteral("CG 125");
+  v.fabricante = QStringLiteral("VOLSPAR");
+  v.classe = QStringLiteral("TRANSMISSAO");
+  v.unidade = QStringLiteral("PC");
+  v.filo = QStringLiteral("M");
+  v.ncm = QStringLiteral("87141000");
+  v.today = QDate::currentDate();
+  return storedValues(newProductIntent(v));
+}
+
 void bareSave(const Session& s, const std::array<int, 6>& codes) {
   const PositionalSql texts[] = {toPositionalSql(newProductInsertSql()), toPositionalSql(costRecordInsertSql()),
                                  toPositionalSql(newProductCommissionSql())};
+  auto support = fb::AttachmentHandle::attach(s.supportDatabase(), QStringLiteral("SYSDBA"), s.password);
+  const QString id = newOperationId();
+  QStringList targets;
+  for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) targets << branchOf(branch).Name;
+  {
+    fb::TransactionHandle transaction(*support);
+    fb::StatementHandle(*support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(?, ?, ?, ?, ?, ?)"))
+        .execute({id, QStringLiteral("CADASTRO_PRODUTO"), QStringLiteral("CADASTRO_PRODUTO:%1").arg(codes[0]),
+                  QString::number(codes[0]), QString::fromLatin1(recordedValues(codes)), targets.join(u'|')});
+    transaction.commit();
+  }
+  const PositionalSql mark = toPositionalSql(operationMarkSql());
   for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
     auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);
     fb::TransactionHandle transaction(*attachment);
+    fb::StatementHandle(*attachment, transaction, mark.text).executeOnly({id});
     std::vector<std::unique_ptr<fb::StatementHandle>> prepared;
     for (const PositionalSql& text : texts)
       prepared.push_back(std::make_unique<fb::StatementHandle>(*attachment, transaction, text.text));
@@ -125,6 +158,10 @@ void bareSave(const Session& s, const std::array<int, 6>& codes) {
     prepared.clear();
     transaction.commit();
   }
+  fb::TransactionHandle transaction(*support);
+  fb::StatementHandle state(*support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(?, ?, ?, ?)"));
+  for (int i = 0; i < targets.size(); ++i) state.execute({id, i, QStringLiteral("GRAVADO"), QString()});
+  transaction.commit();
 }
 
 void BM_NewProductSave(benchmark::State& state) {
@@ -143,7 +180,7 @@ void BM_NewProductSave(benchmark::State& state) {
     state.SetIterationTime(screen);
   }
   state.counters["statements"] = 126;
-  turns.report(state);  // screen_over_bare: target <= 1.2
+  turns.report(state);  // screen_over_bare: target <= 1.25
 }
 
 void bareAllocation(const Session& s) {

@@ -35,7 +35,7 @@ class BranchChange {
 
   bool unfinished() const;
   const std::vector<DatabaseOutcome>& outcomes() const { return outcomes_; }
-  const QString& operationId() const { return plan_.intent.id; }
+  const ChangeIntent& intent() const { return plan_.intent; }
 
  private:
   // Writes and records; the summary. replaying: the change was written before.

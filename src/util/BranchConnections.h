@@ -13,6 +13,7 @@ class BranchConnections {
  public:
   // Reads FILIAIS_PF through the connected support database; a set without it uses the catalogue.
   explicit BranchConnections(TKestIBDatabase& support);
+  BranchConnections() = default;  // the catalogue alone
   // Raises for a name that neither knows.
   QString operator()(const QString& branchName) const;
 

@@ -10,23 +10,26 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "relay/LinkRelay.h"
-#include "data/SupportConnection.h"
 #include "data/TKestIBDatabase.h"
-#include "data/branchwrite/PendingWrites.h"
+#include "data/branchwrite/PendingRecord.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "screens/comparison/BranchComparison.h"
+#include "screens/comparison/PropagationPlan.h"
 #include "screens/main/QuickEdit.h"
 #include "screens/promotions/PromotionalCopies.h"
 #include "screens/registration/NewProductPlan.h"
 #include "screens/registration/ProductCopyPlan.h"
 #include "screens/registration/RegistrationEditPlan.h"
 #include "plugin/Branch.h"
+#include "screens/pending/ChangePlans.h"
 #include "util/BranchChange.h"
+#include "util/IntentValues.h"
 
 namespace mercalis::test {
 namespace {
@@ -152,8 +155,22 @@ class BranchWriteMatrix : public ::testing::Test {
 
  protected:
   int pendingOperations() {
-    return count(set_->support(), QStringLiteral("select count(distinct operacao_id) from pendencias_filiais"));
+    return count(set_->support(), QStringLiteral("select count(*) from pendencias_filiais where situacao = 'ABERTA'"));
   }
+
+ public:
+  // A branch's database by its name, through the relay.
+  std::function<QString(const QString&)> relayed() {
+    return [this](const QString& target) { return viaRelay(*branchFromAnyName(target)); };
+  }
+  // The text a column of the family's reference row holds at the head office; nothing when empty.
+  std::optional<QString> headOfficeValue(qint64 reference, const QString& column) {
+    const QVariant v = set_->queryValue(set_->branch(BranchId::Dorval),
+                                        QStringLiteral("select %1 from produtos where codigo = %2").arg(column).arg(reference));
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+  }
+
+ protected:
 
   // Runs one cell: the change with its failure, the summary, the record, then the retry (or
   // Completar) and what every database holds.
@@ -216,15 +233,17 @@ class BranchWriteMatrix : public ::testing::Test {
     if (index % 2 == 0) {
       EXPECT_TRUE(writes.run(change.plan, QStringLiteral("Tudo gravado"))) << what;
       ASSERT_EQ(boxes.size(), 1u) << what;
-      EXPECT_EQ(boxes.front().text, "Tudo gravado") << what;
+      EXPECT_EQ(boxes.front().text, "A alteração pendente foi completada: gravado em todas as lojas.") << what;
     } else {
       TKestIBDatabase support;
-      connectSupportDatabase(support);
-      const std::vector<PendingOperation> pending = PendingWrites(support).all();
+      connectSupportAs(support, login_);
+      const std::vector<PendingOperation> pending = PendingRecord(support).openOperations();
       ASSERT_EQ(pending.size(), 1u) << what;
+      ASSERT_TRUE(pending.front().unreadable.isEmpty()) << pending.front().unreadable.toStdString();
+      PendingRecord(support).claim(pending.front().intent.id);
       BranchChange completion(screen, login_);
-      completion.complete(pending.front());
-      EXPECT_TRUE(allWritten(completion.outcomes())) << what;
+      completion.complete(pending.front(), planOf(pending.front().intent, relayed()));
+      EXPECT_TRUE(allSettled(completion.outcomes())) << what;
     }
     EXPECT_EQ(pendingOperations(), 0) << what;
     for (const DatabasePlan& d : change.plan.databases) change.expectHeld(d.connection, what + " in " + d.target.toStdString());
@@ -258,7 +277,7 @@ TEST_F(BranchWriteMatrix, NewProduct) {
       v.taxSets[BranchId::Quiramca].cstIcms = QStringLiteral("60");
       v.today = QDate::currentDate();
       Change c;
-      c.plan = newProductPlan(v, [this](BranchId id) { return viaRelay(id); });
+      c.plan = newProductPlan(newProductIntent(v), relayed());
       const std::vector<int64_t> codes(v.codes.begin(), v.codes.end());
       c.rejectCondition = [base](const QString&) { return QStringLiteral("CODIGO <> %1").arg(base); };
       c.expectHeld = [this, codes](const QString& connection, const std::string& where) {
@@ -300,9 +319,10 @@ TEST_F(BranchWriteMatrix, QuickEdit) {
   for (const Cell& cell : matrix()) {
     const QString text = QStringLiteral("RAPIDA %1").arg(index);
     runCell(cell, index++, [&] {
-      std::vector<QuickEditTarget> targets;
-      for (const Branch& b : allBranches()) targets.emplace_back(b.Name, viaRelay(b.id));
-      return Change{quickEditPlan(QStringLiteral("NOME"), text, reference, targets),
+      QStringList targets;
+      for (const Branch& b : allBranches()) targets << b.Name;
+      const QuickEditValues values{QStringLiteral("NOME"), reference, headOfficeValue(reference, QStringLiteral("NOME")), text};
+      return Change{quickEditPlan(quickEditIntent(values, targets), relayed()),
                     [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
                     familyHolds(this, reference, QStringLiteral("NOME"), text)};
     });
@@ -322,7 +342,8 @@ TEST_F(BranchWriteMatrix, RegistrationEdit) {
       edit.unidade = QStringLiteral("UN");
       edit.ean = QStringLiteral("0");
       edit.alteradoPor = QStringLiteral("ALTERADO POR SYSDBA");
-      return Change{registrationEditPlan(edit, [this](BranchId id) { return viaRelay(id); }),
+      for (const QString& field : registrationGuardedFields()) edit.old[field] = headOfficeValue(reference, field);
+      return Change{registrationEditPlan(registrationEditIntent(edit), relayed()),
                     [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
                     familyHolds(this, reference, QStringLiteral("NOME"), text)};
     });
@@ -334,10 +355,17 @@ TEST_F(BranchWriteMatrix, StandaloneCopy) {
   for (const Cell& cell : matrix()) {
     const int32_t code = 3900000 + index;
     runCell(cell, index++, [&] {
-      TravellingProduct product;
-      product.texts = {"AVULSO", "FABRICA", "CLASSE", "TIPO", "AZL", "UN", "1"};
-      product.referencia = code;
-      return Change{productCopyPlan(product, code, QStringLiteral("TERMIOLA"), viaRelay(BranchId::Termiola), QDate::currentDate()),
+      ProductCopyValues copy;
+      copy.code = code;
+      copy.origin = BranchId::Dorval;
+      copy.destination = BranchId::Termiola;
+      const QStringList texts = {"AVULSO", "FABRICA", "CLASSE", "TIPO", "AZL", "UN", "1"};
+      for (int i = 0; i < texts.size(); ++i) copy.product.insert(travellingColumns()[i], texts[i]);
+      copy.product.insert("EMBALAGEM", productColumnJson("EMBALAGEM", 1));
+      copy.product.insert("PESO", productColumnJson("PESO", 0.5));
+      copy.product.insert("CODIGO_REFERENCIA", productColumnJson("CODIGO_REFERENCIA", code));
+      copy.today = QDate::currentDate();
+      return Change{productCopyPlan(productCopyIntent(copy), relayed()),
                     [code](const QString&) { return QStringLiteral("CODIGO <> %1").arg(code); },
                     [this, code](const QString& connection, const std::string& where) {
                       EXPECT_EQ(countOn(connection, QStringLiteral("select count(*) from produtos where codigo = %1").arg(code)), 1)
@@ -357,8 +385,9 @@ TEST_F(BranchWriteMatrix, PromotionalCopies) {
     const std::vector<int> codes = {5900000 + index, 7900000 + index};
     runCell(cell, index++, [&] {
       const QString in = QStringLiteral("%1, %2").arg(codes[0]).arg(codes[1]);
-      return Change{promotionalCopyPlan(int(reference), codes, QStringLiteral("PNEU"), QStringLiteral("ARO"),
-                                        [this](BranchId id) { return viaRelay(id); }, QDate::currentDate()),
+      return Change{promotionalCopyPlan(promotionalCopyIntent({int(reference), codes, QStringLiteral("PNEU"), QStringLiteral("ARO"),
+                                                               QDate::currentDate()}),
+                                        relayed()),
                     [codes](const QString&) { return QStringLiteral("CODIGO <> %1").arg(codes[1]); },
                     [this, in, reference](const QString& connection, const std::string& where) {
                       EXPECT_EQ(countOn(connection, "select count(*) from produtos where codigo_referencia = " +
@@ -389,12 +418,18 @@ TEST_F(BranchWriteMatrix, Propagation) {
         s.branch = id;
         s.state = BranchSnapshot::State::Read;
         s.codes = {reference};
-        s.values[QStringLiteral("NOME")] = id == BranchId::Dorval ? text : QStringLiteral("ANTES");
+        // What the comparison read there: the value the replay expects to find.
+        s.values[QStringLiteral("NOME")] =
+            id == BranchId::Dorval ? text
+                                   : set_->queryValue(set_->branch(id), QStringLiteral("select nome from produtos where codigo = %1")
+                                                                            .arg(reference))
+                                         .toString();
         snapshots.push_back(s);
       }
       const BranchSnapshot source = snapshots.front();
-      return Change{propagationPlan({reference, {QStringLiteral("NOME")}, false}, source, snapshots, {},
-                                    [this](BranchId id) { return viaRelay(id); }, QDate::currentDate()),
+      return Change{propagationPlan(propagationIntent({reference, {QStringLiteral("NOME")}, false}, source, snapshots, {},
+                                                      QDate::currentDate()),
+                                    relayed()),
                     [text](const QString&) { return QStringLiteral("NOME <> '%1'").arg(text); },
                     familyHolds(this, reference, QStringLiteral("NOME"), text)};
     });

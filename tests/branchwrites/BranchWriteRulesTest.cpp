@@ -1,13 +1,16 @@
-// The rules under every change to several databases: the summary the clerk reads, the plan as
-// the pending record keeps it, the check of a value before anything is written, and the plan of
-// a new product.
+// The rules under every change to several databases: the summary the clerk reads, the intent as
+// the record keeps it, the guarded replay, the web server's block, the check of a value before
+// anything is written, and the plan of a new product.
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
+#include <QJsonArray>
 
+#include "data/branchwrite/BranchWriter.h"
 #include "data/branchwrite/ValueCheck.h"
+#include "data/branchwrite/WebExecutor.h"
 #include "data/branchwrite/WriteOutcome.h"
 #include "data/branchwrite/WritePlan.h"
+#include "screens/main/QuickEdit.h"
 #include "screens/registration/NewProductPlan.h"
 
 namespace mercalis::test {
@@ -22,63 +25,121 @@ TEST(BranchWriteRules, TheSummaryNamesEveryDatabaseOnceByItsOutcome) {
   const char* pending = "A alteração ficou pendente: grave de novo para completar, ou use \"Pendências entre Filiais\" no menu Exibir.";
   const Case cases[] = {
       {{{"DORVAL", S::Written, {}}, {"FUNTÁ", S::Written, {}}}, "Dados gravado"},
+      {{{"DORVAL", S::Written, {}}, {"FUNTÁ", S::NoProduct, {}}},
+       "Dados gravado\nGravado em: DORVAL.\nNão têm o produto (nada a alterar): FUNTÁ."},
       {{{"DORVAL", S::Written, {}}, {"TERMIOLA", S::Rejected, "violation of PK\nmore"}, {"FUNTÁ", S::NotReached, "I/O error"}},
        "Gravado em: DORVAL.\nNão gravado em:\n  TERMIOLA: violation of PK\n  FUNTÁ: I/O error\n"},
       {{{"DORVAL", S::Unconfirmed, "lost"}, {"LUMARES", S::Written, {}}},
        "Gravado em: LUMARES.\nNão confirmado em: DORVAL (a ligação caiu depois do envio; será conferido antes de gravar "
        "de novo).\n"},
+      {{{"DORVAL", S::Written, {}}, {"TERMIOLA", S::InUse, "lock conflict"}, {"LUMARES", S::ChangedSince, {}}},
+       "Gravado em: DORVAL.\nProduto em uso na loja TERMIOLA: não gravado lá; tente de novo em instantes.\n"
+       "Alterado depois por outra pessoa em: LUMARES (o valor de lá foi mantido; confira em \"Comparar Filiais\").\n"},
       {{{"DORVAL", S::Rejected, "no"}}, "Não gravado em nenhuma loja.\nNão gravado em:\n  DORVAL: no\n"},
   };
   for (const Case& c : cases) {
     const QString expected = QString::fromUtf8(c.summary);
     const QString summary = writeSummary(c.outcomes, QStringLiteral("Dados gravado"));
-    if (allWritten(c.outcomes))
+    if (allSettled(c.outcomes))
       EXPECT_EQ(summary, expected);
     else
       EXPECT_EQ(summary, expected + QString::fromUtf8(pending));
   }
-  for (S state : {S::Pending, S::Written, S::Rejected, S::NotReached, S::Unconfirmed})
+  for (S state : {S::Pending, S::Written, S::Rejected, S::NotReached, S::Unconfirmed, S::InUse, S::NoProduct, S::ChangedSince})
     EXPECT_EQ(stateFromCode(stateCode(state)), state);
   EXPECT_FALSE(stateFromCode("OUTRO").has_value());
 }
 
-TEST(BranchWriteRules, APlanKeepsItsStatementsAndTypedValuesThroughTheRecord) {
-  DatabasePlan plan;
-  plan.target = QString::fromUtf8("QUIRAMÇA");
-  plan.connection = "server:d:\\zel\\lojas\\quiramca\\dados\\zel.fdb";
-  PlannedStatement s("insert into t (a, b, c, d, e, f) values (:a, :b, :c, :d, :e, :f)", true);
-  s.noRowsMessage = QString::fromUtf8("Não há a linha");
-  s.param("a").setAsLargeInt(9007199254740993LL);  // beyond a double's integers
-  s.param("b").setAsFloat(12.75);
-  s.param("c").setAsString(QString::fromUtf8("D'ÁGUA \"26\""));
-  s.param("d").setAsDate(QDate(2026, 12, 25));
-  s.param("e").setValue(FieldType::Integer, {});
-  s.param("f").setAsInteger(-7);
-  plan.statements = {s};
-  plan.rewrite = {PlannedStatement("merge into t using rdb$database on t.a = :a when not matched then insert (a) values (:a)")};
-  plan.rewrite.front().param("a").setAsInteger(1);  // a name the text repeats
-  plan.readBack = PlannedStatement("select a from t where a = :a");
-  plan.readBack->param("a").setAsInteger(2);
+TEST(BranchWriteRules, AnIntentKeepsItsTypedValuesThroughTheRecordWithinItsBounds) {
+  ChangeIntent intent;
+  intent.values = {{"texto", QString::fromUtf8("D'ÁGUA \"26\" 😀")}, {"codigo", "9007199254740993"}, {"nulo", QJsonValue()},
+                   {"numero", 12.75}};
+  const QByteArray stored = storedValues(intent);
+  for (char c : stored) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "plain ASCII, any character escaped";
+  for (char c : stored) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+  EXPECT_EQ(valuesFromStore(stored), intent.values);
+  intent.values = {{"texto", QString(kMaxValueBytes, u'x')}};
+  EXPECT_THROW(storedValues(intent), Error);
+  for (const char* bad : {"", "não é json", "[1, 2]", "{\"a\": "}) EXPECT_THROW(valuesFromStore(bad), Error) << bad;
+  EXPECT_THROW(valuesFromStore(QByteArray(kMaxValueBytes + 1, ' ')), Error);
+  for (ChangeKind kind : {ChangeKind::QuickEdit, ChangeKind::NewProduct, ChangeKind::RegistrationEdit, ChangeKind::ProductCopy,
+                          ChangeKind::PromotionalCopies, ChangeKind::Propagation})
+    EXPECT_EQ(kindFromCode(kindCode(kind)), kind);
+  EXPECT_FALSE(kindFromCode("DROP TABLE").has_value());
+}
 
-  const QByteArray stored = QJsonDocument(toJson(plan)).toJson(QJsonDocument::Compact);
-  const DatabasePlan back = databasePlanFromJson(QJsonDocument::fromJson(stored).object());
-  EXPECT_EQ(toJson(back), toJson(plan));
-  ASSERT_EQ(back.statements.size(), 1u);
-  PlannedStatement read = back.statements.front();
-  EXPECT_TRUE(read.mustChangeRows);
-  EXPECT_EQ(read.noRowsMessage, s.noRowsMessage);
-  EXPECT_EQ(read.param("a").Value().toLongLong(), 9007199254740993LL);
-  EXPECT_EQ(read.param("a").DataType(), FieldType::LargeInt);
-  EXPECT_DOUBLE_EQ(read.param("b").Value().toDouble(), 12.75);
-  EXPECT_EQ(read.param("c").Value().toString(), s.params[2].Value().toString());
-  EXPECT_EQ(read.param("d").Value().toDate(), QDate(2026, 12, 25));
-  EXPECT_TRUE(read.param("e").IsNull());
-  EXPECT_EQ(read.param("f").Value().toInt(), -7);
-  const PlannedStatement& merge = back.statementsFor(true).front();
-  EXPECT_EQ(merge.params[0].Value().toInt(), 1) << "the first place keeps its value";
-  EXPECT_TRUE(merge.params[1].IsNull()) << "the repeated place is taken from the first when written";
-  EXPECT_EQ(back.statementsFor(false).front().sql, s.sql);
-  ASSERT_TRUE(back.readBack.has_value());
+TEST(BranchWriteRules, AQuickEditReplayedAppliesOnlyWhereTheOldValueOrTheNewOneIsThere) {
+  const QStringList targets{"DORVAL", "TERMIOLA"};
+  const ChangeIntent intent = quickEditIntent({"NOME", 50001, QStringLiteral("FREIO"), "  FREIO A DISCO "}, targets);
+  EXPECT_EQ(intent.key, "NOME:50001");
+  ChangeIntent stored = intent;
+  stored.values = valuesFromStore(storedValues(intent));
+  const WritePlan plan = quickEditPlan(stored, [](const QString& t) { return t.toLower(); });
+  ASSERT_EQ(plan.databases.size(), 2u);
+  const DatabasePlan& termiola = plan.databases[1];
+  EXPECT_EQ(termiola.connection, "termiola");
+  ASSERT_EQ(termiola.statements.size(), 1u);
+  EXPECT_EQ(termiola.statements[0].sql, "Update Produtos Set NOME = :xNOME Where Codigo_Referencia = :xCodigo");
+  EXPECT_EQ(termiola.statements[0].valueOf("xNOME").toString(), "FREIO A DISCO");
+  EXPECT_TRUE(termiola.statements[0].presenceSql.isEmpty());
+  const PlannedStatement& replay = termiola.statementsFor(true)[0];
+  EXPECT_EQ(replay.sql, "Update Produtos Set NOME = :xNOME Where Codigo_Referencia = :xCodigo and "
+                        "(NOME is not distinct from :xAntigo or NOME is not distinct from :xNOME)");
+  EXPECT_EQ(replay.valueOf("xAntigo").toString(), "FREIO");
+  EXPECT_FALSE(replay.presenceSql.isEmpty());
+  ChangeIntent empty = quickEditIntent({"NCM", 50001, std::nullopt, "87149990"}, targets);
+  EXPECT_TRUE(quickEditPlan(empty, [](const QString& t) { return t; }).databases[0].replay[0].valueOf("xAntigo").isNull());
+  for (const char* field : {"OBS", "PRECO_FABRICA", "NOME = 'X', DORVAL1", ""}) {
+    ChangeIntent planted = intent;
+    planted.values["campo"] = QString::fromUtf8(field);
+    EXPECT_THROW(quickEditPlan(planted, [](const QString& t) { return t; }), Error) << field;
+  }
+}
+
+TEST(BranchWriteRules, OverTheWebServerADatabasesPartIsOneBlockWithItsRowChecks) {
+  PlannedStatement update("Update Produtos Set NOME = :xNOME Where Codigo_Referencia = :xCodigo and "
+                          "(NOME is not distinct from :xAntigo or NOME is not distinct from :xNOME)",
+                          true);
+  update.param("xNOME").setAsString("D'ÁGUA");
+  update.param("xCodigo").setAsLargeInt(50001);
+  update.param("xAntigo").setAsString("ANTES: 12");
+  update.presenceSql = "select count(*) from Produtos where Codigo_Referencia = :xCodigo";
+  PlannedStatement copy("insert into produtos select * from produtos where codigo = :xCodigo", true);
+  copy.param("xCodigo").setAsInteger(7);
+  copy.noRowsMessage = QString::fromUtf8("A origem não tem o produto.");
+  const QString block = changeBlock("0f8fad5b-d9cb-469f-a165-70867728950e", {update, copy});
+  EXPECT_EQ(block,
+            "execute block as declare variable n integer; begin\n"
+            "insert into OPERACOES_APLICADAS (OPERACAO_ID) values ('0f8fad5b-d9cb-469f-a165-70867728950e');\n"
+            "select count(*) from Produtos where Codigo_Referencia = 50001 into n;\n"
+            "if (n = 0) then exception ZEL_ALTERACAO_RECUSADA 'MERCALIS_SEM_PRODUTO';\n"
+            "Update Produtos Set NOME = 'D''ÁGUA' Where Codigo_Referencia = 50001 and "
+            "(NOME is not distinct from 'ANTES: 12' or NOME is not distinct from 'D''ÁGUA');\n"
+            "if (row_count < n) then exception ZEL_ALTERACAO_RECUSADA 'MERCALIS_ALTERADO_DEPOIS';\n"
+            "insert into produtos select * from produtos where codigo = 7;\n"
+            "if (row_count = 0) then exception ZEL_ALTERACAO_RECUSADA 'MERCALIS_SEM_LINHAS_1';\n"
+            "end") << "every place of a repeated name takes its value";
+  const std::vector<PlannedStatement> statements{update, copy};
+  struct Case {
+    const char* message;
+    std::optional<RowsMissing::Why> why;
+  };
+  const Case cases[] = {
+      {"exception 1\n-ZEL_ALTERACAO_RECUSADA\n-MERCALIS_SEM_PRODUTO\n-At block line: 3", RowsMissing::Why::NoProduct},
+      {"exception 1\n-ZEL_ALTERACAO_RECUSADA\n-MERCALIS_ALTERADO_DEPOIS", RowsMissing::Why::ChangedSince},
+      {"exception 1\n-ZEL_ALTERACAO_RECUSADA\n-MERCALIS_SEM_LINHAS_1", RowsMissing::Why::Refused},
+      {"violation of PRIMARY or UNIQUE KEY constraint \"PK_PRODUTOS\"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<RowsMissing> missing = rowsMissingIn(QString::fromUtf8(c.message), statements);
+    ASSERT_EQ(missing.has_value(), c.why.has_value()) << c.message;
+    if (missing) EXPECT_EQ(missing->why, *c.why) << c.message;
+  }
+  EXPECT_EQ(rowsMissingIn("exception 1\n-ZEL_ALTERACAO_RECUSADA\n-MERCALIS_SEM_LINHAS_1", statements)->message(),
+            QString::fromUtf8("A origem não tem o produto."));
+  EXPECT_TRUE(heldAlready("violation of PRIMARY or UNIQUE KEY constraint \"PK_OPERACOES_APLICADAS\" on table"));
+  EXPECT_TRUE(rowInUse("lock conflict on no wait transaction\n-deadlock\n-update conflicts with concurrent update"));
+  EXPECT_FALSE(rowInUse("violation of PRIMARY or UNIQUE KEY constraint"));
 }
 
 TEST(BranchWriteRules, AValueIsCheckedAgainstWhatItsColumnTakes) {
@@ -129,33 +190,41 @@ TEST(BranchWriteRules, ANewProductIsOneTransactionOfEighteenStatementsInEachOfTh
   v.nome = "PNEU ARO 26";
   v.fabricante = " volspar ";
   v.taxSets[BranchId::Quiramca].cstIcms = "60";
+  v.taxSets[BranchId::Quiramca].icmsCpfDentro = 17.5;
+  v.embalagem = 12;
+  v.peso = 1.894;
   v.today = QDate(2026, 12, 25);
-  const WritePlan plan = newProductPlan(v, [](BranchId b) { return branchOf(b).Code; });
+  ChangeIntent intent = newProductIntent(v);
+  intent.values = valuesFromStore(storedValues(intent));  // as Completar reads it
+  const WritePlan plan = newProductPlan(intent, [](const QString& t) { return t; });
   ASSERT_EQ(plan.databases.size(), 7u);
   QStringList order;
   for (const DatabasePlan& d : plan.databases) {
     order << d.target;
     ASSERT_EQ(d.statements.size(), 18u);
-    ASSERT_EQ(d.rewrite.size(), 18u);
+    EXPECT_TRUE(d.replay.empty()) << "the same inserts again: a code taken by another product is refused, never written over";
     EXPECT_TRUE(d.statements[0].sql.startsWith("insert into produtos ("));
-    EXPECT_TRUE(d.rewrite[0].sql.startsWith("merge into produtos t using rdb$database on t.Codigo = :Codigo when matched"));
-    EXPECT_FALSE(d.rewrite[0].sql.section("when not matched", 0, 0).contains("Estoque_Atual"))
-        << "stock and prices written since stay";
-    EXPECT_TRUE(d.rewrite[1].sql.startsWith("merge into calculo t using rdb$database on t.Loja = :Loja and t.Codigo = :Codigo "
-                                            "when not matched"))
-        << "never a second cost row";
-    ASSERT_TRUE(d.readBack.has_value());
+    EXPECT_TRUE(d.statements[1].sql.startsWith("insert into calculo ("));
   }
   EXPECT_EQ(order.join(','), QString::fromUtf8("DORVAL,QUIRAMÇA,TERMIOLA,ORBELHA NOVA,FUNTÁ,LUMARES,VELO PONTO"));
   PlannedStatement headOffice = plan.databases[0].statements[0];
   EXPECT_EQ(headOffice.param("CD").Value().toString(), "COMERCIAL");
+  EXPECT_EQ(headOffice.param("Embalagem").Value().toLongLong(), 12);
+  EXPECT_DOUBLE_EQ(headOffice.param("Peso").Value().toDouble(), 1.894);
   PlannedStatement quiramca = plan.databases[1].statements[3];  // the second code's row
   EXPECT_EQ(quiramca.param("Codigo").Value().toInt(), 5000001);
   EXPECT_EQ(quiramca.param("CST_ICMS").Value().toString(), "60");
+  EXPECT_DOUBLE_EQ(quiramca.param("ICMS_DUF_CPF").Value().toDouble(), 17.5);
   EXPECT_EQ(quiramca.param("Codigo_Referencia").Value().toInt(), 3100000);
   PlannedStatement commission = plan.databases[1].statements[5];
   EXPECT_TRUE(commission.mustChangeRows);
   EXPECT_DOUBLE_EQ(commission.param("xComissao").Value().toDouble(), 1.5) << "range 5 for a tyre, plus 1 for VOLSPAR";
+  ChangeIntent planted = intent;
+  planted.targets << "OUTRO SERVIDOR";
+  EXPECT_THROW(newProductPlan(planted, [](const QString& t) { return t; }), Error);
+  planted = intent;
+  planted.values["codigos"] = QJsonArray{"1"};
+  EXPECT_THROW(newProductPlan(planted, [](const QString& t) { return t; }), Error);
 }
 
 }  // namespace

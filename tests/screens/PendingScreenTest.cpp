@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "data/branchwrite/PendingWrites.h"
+#include "data/branchwrite/PendingRecord.h"
 #include "platform/grid/DataGrid.h"
 #include "plugin/SessionRights.h"
 #include "screens/OnModal.h"
@@ -23,20 +23,26 @@ namespace {
 
 TEST(PendingRules, WhoMayCompleteAndWhatIsLeft) {
   PendingOperation o;
-  o.plan.codes = "3100000, 5000001";
+  o.intent.kind = ChangeKind::NewProduct;
+  o.intent.codes = "3100000, 5000001";
+  o.intent.user = "CADASTRO";
   o.outcomes = {{"DORVAL", WriteState::Written, {}},
                 {"TERMIOLA", WriteState::Rejected, "violation\nline two"},
+                {"LUMARES", WriteState::NoProduct, {}},
                 {"FUNTÁ", WriteState::Unconfirmed, {}}};
   EXPECT_EQ(pendingTargetsText(o), QString::fromUtf8("TERMIOLA: não gravado (recusado) - violation; FUNTÁ: não confirmado"));
   EXPECT_EQ(pendingProductCode(o), 3100000);
+  EXPECT_EQ(pendingOperationText(o), "Cadastro de produto");
   SessionRightsRecord rights;
-  EXPECT_TRUE(mayComplete(o, rights)) << "a change without a right is anyone's";
-  o.plan.right = "Cadastra_Novo";
-  EXPECT_FALSE(mayComplete(o, rights));
+  EXPECT_TRUE(mayComplete(o, "cadastro", rights)) << "his own change";
+  EXPECT_FALSE(mayComplete(o, "VENDEDOR", rights));
+  rights.Altera_Cadastro = true;
+  EXPECT_FALSE(mayComplete(o, "VENDEDOR", rights)) << "a new product takes Cadastra_Novo";
   rights.Cadastra_Novo = true;
-  EXPECT_TRUE(mayComplete(o, rights));
-  o.plan.right = "Direito_Inventado";
-  EXPECT_FALSE(mayComplete(o, rights));
+  EXPECT_TRUE(mayComplete(o, "VENDEDOR", rights));
+  o.unreadable = "O registro está ilegível.";
+  EXPECT_FALSE(mayComplete(o, "CADASTRO", rights));
+  EXPECT_EQ(pendingOperationText(o), QString::fromUtf8("Registro ilegível"));
 }
 
 class PendingScreen : public OwnDemoSet {
@@ -84,18 +90,32 @@ TEST_F(PendingScreen, AChangeLeftHalfWayOutlivesTheScreenAndCompletarFinishesIt)
     dialog.accept();
   });
   EXPECT_TRUE(looked);
-  ASSERT_EQ(session_->boxes.size(), 1u);
-  EXPECT_EQ(session_->boxes.front().text, QString::fromUtf8("Pendência completada: gravado em todas as lojas."));
+  // It shows what it will write, and asks, before it writes.
+  ASSERT_EQ(session_->boxes.size(), 2u);
+  const QString asked = session_->boxes.front().text;
+  for (const char* part : {"NOME do produto 50001", "\"PENDENTE\"", "Lojas que faltam: TERMIOLA.", "Feita por SYSDBA em "})
+    EXPECT_TRUE(asked.contains(QString::fromUtf8(part))) << part << "\n" << asked.toStdString();
+  EXPECT_EQ(session_->boxes.back().text, QString::fromUtf8("Pendência completada: gravado em todas as lojas."));
   EXPECT_EQ(termiolaHolds(), 4);
   EXPECT_FALSE(screen().lPendencias->isVisible());
-  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais").toInt(), 0);
+  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais where situacao = 'ABERTA'").toInt(), 0);
+}
+
+TEST_F(PendingScreen, CompletarAskedAndRefusedWritesNothing) {
+  leaveAPendingChange();
+  session_->answerYes = false;
+  TFrmPendencias dialog(screen().AIBZEL.Params());
+  dialog.Carregar();
+  QTest::mouseClick(dialog.btCompletar, Qt::LeftButton);
+  EXPECT_EQ(termiolaHolds(), 0);
+  EXPECT_EQ(dialog.operations().size(), 1u);
+  session_->answerYes = true;
 }
 
 TEST_F(PendingScreen, CompletingTakesTheRightTheChangeNames) {
   leaveAPendingChange();
-  execute(set_->support(), "update pendencias_filiais set direito = 'Altera_Cadastro'");
   SessionRights.clear();
-  TFrmPendencias dialog(screen().AIBZEL.Params());
+  TFrmPendencias dialog({QStringLiteral("user_name=VENDEDOR"), QStringLiteral("password=x")});
   dialog.Carregar();
   QTest::mouseClick(dialog.btCompletar, Qt::LeftButton);
   ASSERT_EQ(session_->boxes.size(), 1u);

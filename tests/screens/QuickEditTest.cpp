@@ -61,9 +61,12 @@ TEST(QuickEditRules, ThePlanBindsTheTrimmedTextForTheWholeFamilyInEveryTarget) {
       {"EMBALAGEM", "", 1000001, ""},
       {"NOME", "X' OR 'A' = 'A", 1, "X' OR 'A' = 'A"},
   };
-  const std::vector<QuickEditTarget> targets = {{"DORVAL", "a.fdb"}, {"FUNTÁ", "b.fdb"}};
+  const QStringList targets = {"DORVAL", QString::fromUtf8("FUNTÁ")};
+  const auto connectionOf = [](const QString& target) { return target == "DORVAL" ? QStringLiteral("a.fdb") : QStringLiteral("b.fdb"); };
   for (const Case& c : cases) {
-    const WritePlan plan = quickEditPlan(QString::fromUtf8(c.field), QString::fromUtf8(c.text), c.reference, targets);
+    const WritePlan plan =
+        quickEditPlan(quickEditIntent({QString::fromUtf8(c.field), c.reference, std::nullopt, QString::fromUtf8(c.text)}, targets),
+                      connectionOf);
     ASSERT_EQ(plan.databases.size(), 2u);
     for (const DatabasePlan& d : plan.databases) {
       ASSERT_EQ(d.statements.size(), 1u);
@@ -262,20 +265,48 @@ TEST_F(QuickEdit, ABranchOutOfReachIsNamedInOneSummaryAndSavingAgainFinishesIt) 
   EXPECT_EQ(box()->text(), "NOVO NOME");
   EXPECT_EQ(session_->codeAtCursor(), 50001);
   EXPECT_EQ(inMemory("NOME"), "NOVO NOME");
-  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais").toInt(), 6);
+  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais where situacao = 'ABERTA'").toInt(), 1);
   EXPECT_TRUE(screen().lPendencias->text().startsWith("1 ")) << screen().lPendencias->text().toStdString();
 
-  // Enter again writes TERMIOLA alone and clears the record.
+  // Enter again writes TERMIOLA alone, says so and closes the record.
   session_->boxes.clear();
   execute(set_->branch(BranchId::Dorval), "update produtos set nome = 'OUTRO' where codigo = 50001");
   QTest::keyClick(box(), Qt::Key_Return);
-  EXPECT_TRUE(session_->boxes.empty()) << session_->boxes.front().text.toStdString();
+  ASSERT_EQ(session_->boxes.size(), 1u);
+  EXPECT_EQ(session_->boxes.front().text, QString::fromUtf8("A alteração pendente foi completada: gravado em todas as lojas."));
   EXPECT_EQ(stored(BranchId::Termiola, "NOME", 50001), QStringList(4, "NOVO NOME"));
   EXPECT_EQ(stored(BranchId::Dorval, "NOME", 50001).first(), "OUTRO") << "a database written is not written again";
   EXPECT_FALSE(box()->isVisible());
-  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais").toInt(), 0);
+  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais where situacao = 'ABERTA'").toInt(), 0);
+  EXPECT_EQ(set_->queryValue(set_->support(), "select usuario from pendencias_filiais").toString().trimmed(),
+            screen().AIBZEL.paramValue("user_name").toUpper())
+      << "stamped by the support database with the clerk's own login";
   EXPECT_FALSE(screen().lPendencias->isVisible());
   EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Dorval));
+}
+
+TEST_F(QuickEdit, TheBoxWritesTheFieldItWasOpenedOnAndFocusElsewhereDropsIt) {
+  const QStringList observations = stored(BranchId::Lumares, "OBS", 50001);
+  moveTo(50001, "NOME");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  ASSERT_TRUE(box()->isVisible());
+  box()->selectAll();
+  QTest::keyClicks(box(), "amarrado ao nome");
+  // The grid's current cell moves on under the open box.
+  DataGrid* grid = screen().Grade;
+  grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), grid->findColumn(QStringLiteral("OBS"))));
+  QTest::keyClick(box(), Qt::Key_Return);
+  EXPECT_EQ(stored(BranchId::Lumares, "NOME", 50001), QStringList(4, "AMARRADO AO NOME"));
+  EXPECT_EQ(stored(BranchId::Lumares, "OBS", 50001), observations) << "the observations are never written by the box";
+
+  moveTo(50001, "TIPO");
+  QTest::keyClick(screen().Grade, Qt::Key_F2);
+  ASSERT_TRUE(box()->isVisible());
+  QTest::keyClicks(box(), "perdido");
+  screen().eValor->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(box()->isVisible()) << "focus gone elsewhere closes the box unsaved";
+  EXPECT_NE(stored(BranchId::Lumares, "TIPO", 50001).first(), "PERDIDO");
 }
 
 TEST_F(QuickEdit, ACopysRowWritesItsFamily) {

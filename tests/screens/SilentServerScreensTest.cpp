@@ -19,6 +19,7 @@
 #include "screens/comparison/TFrmCompararFiliais.h"
 #include "screens/registration/RegistrationEditPlan.h"
 #include "util/BranchChange.h"
+#include "util/BranchConnections.h"
 
 namespace mercalis::test {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(SilentServerScreens, AChangeToTheBranchesOfASilentServerWaitsForTheFirstO
   BranchChange change(screen, {"user_name=SYSDBA", "password=" + set_->password()});
   link_->setStalled(true);
   const int connects = link_->connectionsAccepted();
-  EXPECT_FALSE(change.run(registrationEditPlan(edit, [](BranchId b) { return BranchPath(b); }), "Dados gravado"));
+  EXPECT_FALSE(change.run(registrationEditPlan(registrationEditIntent(edit), BranchConnections()), "Dados gravado"));
   link_->setStalled(false);
   EXPECT_LE(link_->connectionsAccepted(), connects + 1) << "one connect waited for, none after it";
   ASSERT_EQ(boxes.size(), 1u);

@@ -263,7 +263,7 @@ TEST_F(WebModeScreens, ABranchTheGatewayCannotOpenIsNamedInTheQuickEditsSummary)
     EXPECT_EQ(column(set_->branch(b), family), QStringList(4, "NOVO NOME")) << branchOf(b).Name.toStdString();
   for (BranchId b : {BranchId::Termiola, BranchId::VeloPonto})
     EXPECT_NE(column(set_->branch(b), family), QStringList(4, "NOVO NOME")) << branchOf(b).Name.toStdString();
-  EXPECT_EQ(set_->queryValue(set_->support(), "select count(distinct operacao_id) from pendencias_filiais").toInt(), 1)
+  EXPECT_EQ(set_->queryValue(set_->support(), "select count(*) from pendencias_filiais where situacao = 'ABERTA'").toInt(), 1)
       << "the pending change is recorded through the gateway too";
   EXPECT_TRUE(screen().Edit2->isVisible());
   EXPECT_EQ(screen().Edit2->text(), "NOVO NOME");

@@ -48,6 +48,7 @@ const Tables kBranchTables = {
      "VALOR2 double, VALOR3 double, VALOR4 double, QUANT1 integer, QUANT2 integer, "
      "QUANT3 integer, QUANT4 integer"},
     {"CDS", "DESCRICAO varchar(20), DB varchar(255)"},
+    {"OPERACOES_APLICADAS", "OPERACAO_ID char(36), USUARIO varchar(63), MOMENTO timestamp"},
 };
 
 const Tables kSupportTables = {
@@ -61,9 +62,12 @@ const Tables kSupportTables = {
     {"FILIAIS_PF", "NOME varchar(30), DB varchar(255), ATIVO varchar(3)"},
     {"CONFIG_PATH", "URLIMAGENS varchar(255)"},
     {"PENDENCIAS_FILIAIS",
-     "OPERACAO_ID varchar(38), POSICAO integer, OPERACAO varchar(60), CODIGOS varchar(200), DIREITO varchar(40), "
-     "LOJA varchar(30), BANCO varchar(255), ESTADO varchar(20), MENSAGEM varchar(1000), USUARIO varchar(31), "
-     "MOMENTO timestamp, VALORES memo"},
+     "OPERACAO_ID char(36), OPERACAO varchar(40), CHAVE varchar(200), CODIGOS varchar(200), VALORES memo, "
+     "USUARIO varchar(63), MOMENTO timestamp, SITUACAO varchar(12), COMPLETANDO_POR varchar(63), "
+     "COMPLETANDO_DESDE timestamp"},
+    {"PENDENCIAS_FILIAIS_LOJAS",
+     "OPERACAO_ID char(36), POSICAO integer, LOJA varchar(30), ESTADO varchar(20), MENSAGEM varchar(1000), "
+     "MOMENTO timestamp"},
 };
 
 Tables centreTables() {
@@ -78,6 +82,7 @@ QString typeName(int type, int subType, const QVariant& length) {
     case 27: return QStringLiteral("double");
     case 12: return QStringLiteral("date");
     case 35: return QStringLiteral("timestamp");
+    case 14: return QStringLiteral("char(%1)").arg(length.toInt());
     case 37: return QStringLiteral("varchar(%1)").arg(length.toInt());
     case 261: return subType == 1 ? QStringLiteral("memo") : QStringLiteral("blob");
   }

@@ -93,4 +93,11 @@ WritePlan quickEditPlan(const ChangeIntent& intent, const std::function<QString(
   return plan;
 }
 
+QString describeQuickEdit(const ChangeIntent& intent) {
+  const QJsonValue old = intent.values.value("antigo");
+  return QStringLiteral("%1 do produto %2: %3 → \"%4\"")
+      .arg(intent.values.value("campo").toString(), intent.values.value("referencia").toString(),
+           old.isNull() ? QStringLiteral("(vazio)") : u'"' + old.toString() + u'"', intent.values.value("novo").toString());
+}
+
 }  // namespace mercalis

@@ -47,5 +47,7 @@ ChangeIntent quickEditIntent(const QuickEditValues& values, const QStringList& t
 // row of the family has nothing to change; written again, a database keeps a value someone
 // changed since. Raises for an intent whose field the quick edit never writes.
 WritePlan quickEditPlan(const ChangeIntent& intent, const std::function<QString(const QString& target)>& connectionOf);
+// "NOME do produto 1000123: "FREIO" → "FREIO A DISCO"".
+QString describeQuickEdit(const ChangeIntent& intent);
 
 }  // namespace mercalis

@@ -2,8 +2,11 @@
 
 #include "platform/Error.h"
 #include "screens/comparison/PropagationPlan.h"
+#include "screens/main/QuickEdit.h"
 #include "screens/promotions/PromotionalCopies.h"
+#include "screens/registration/NewProductPlan.h"
 #include "screens/registration/ProductCopyPlan.h"
+#include "screens/registration/RegistrationEditPlan.h"
 
 namespace mercalis {
 namespace {
@@ -17,6 +20,9 @@ struct KindPlan {
 };
 
 constexpr KindPlan kPlans[] = {
+    {ChangeKind::QuickEdit, quickEditPlan, describeQuickEdit},
+    {ChangeKind::NewProduct, newProductPlan, describeNewProduct},
+    {ChangeKind::RegistrationEdit, registrationEditPlan, describeRegistrationEdit},
     {ChangeKind::ProductCopy, productCopyPlan, describeProductCopy},
     {ChangeKind::PromotionalCopies, promotionalCopyPlan, describePromotionalCopies},
     {ChangeKind::Propagation, propagationPlan, describePropagation},

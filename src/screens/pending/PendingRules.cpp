@@ -8,7 +8,7 @@ namespace mercalis {
 QString pendingTargetsText(const PendingOperation& operation) {
   QStringList left;
   for (const DatabaseOutcome& o : operation.outcomes) {
-    if (o.state == WriteState::Written) continue;
+    if (settled(o.state)) continue;
     QString text = o.target + QStringLiteral(": ") + stateText(o.state);
     const QString message = o.message.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!message.isEmpty()) text += QStringLiteral(" - ") + message;
@@ -17,16 +17,23 @@ QString pendingTargetsText(const PendingOperation& operation) {
   return left.join(QStringLiteral("; "));
 }
 
-bool mayComplete(const PendingOperation& operation, const SessionRightsRecord& rights) {
-  if (operation.plan.right.isEmpty()) return true;
+QString pendingOperationText(const PendingOperation& operation) {
+  if (!operation.unreadable.isEmpty()) return QStringLiteral("Registro ilegível");
+  return kindText(operation.intent.kind);
+}
+
+bool mayComplete(const PendingOperation& operation, const QString& user, const SessionRightsRecord& rights) {
+  if (!operation.unreadable.isEmpty()) return false;
+  if (operation.intent.user.compare(user.trimmed(), Qt::CaseInsensitive) == 0) return true;
+  const QString right = kindRight(operation.intent.kind);
   for (const SessionRight& r : sessionRightColumns())
-    if (operation.plan.right.compare(QLatin1String(r.column), Qt::CaseInsensitive) == 0) return rights.*r.flag;
+    if (right.compare(QLatin1String(r.column), Qt::CaseInsensitive) == 0) return rights.*r.flag;
   return false;  // a right this module does not know is held by nobody
 }
 
 qint64 pendingProductCode(const PendingOperation& operation) {
   static const QRegularExpression firstNumber(QStringLiteral("\\d+"));
-  const QRegularExpressionMatch m = firstNumber.match(operation.plan.codes);
+  const QRegularExpressionMatch m = firstNumber.match(operation.intent.codes);
   return m.hasMatch() ? m.captured().toLongLong() : 0;
 }
 

@@ -10,8 +10,10 @@ namespace mercalis {
 
 // "TERMIOLA: não gravado (recusado) - <message>; FUNTÁ: não confirmado": the databases left.
 QString pendingTargetsText(const PendingOperation& operation);
-// The right named by the record is held (or none is named).
-bool mayComplete(const PendingOperation& operation, const SessionRightsRecord& rights);
+// The operation as the clerk names it; a record this module cannot read says so.
+QString pendingOperationText(const PendingOperation& operation);
+// The owner, or a holder of the right the operation needs (the support database checks again).
+bool mayComplete(const PendingOperation& operation, const QString& user, const SessionRightsRecord& rights);
 // The first code the record names (its product family), 0 when none.
 qint64 pendingProductCode(const PendingOperation& operation);
 

@@ -1,22 +1,17 @@
 #include "screens/registration/NewProductPlan.h"
 
+#include <QJsonArray>
 #include <QStringList>
+#include <optional>
 
-#include "util/InsertSql.h"
+#include "platform/Error.h"
+
 #include "screens/registration/NewProductSql.h"
 #include "screens/registration/ProductCommission.h"
 #include "util/CostRecord.h"
 
 namespace mercalis {
 namespace {
-
-// A rewrite takes the typed fields and leaves the code and the branch's own columns alone.
-QString productRewriteSql() {
-  QStringList updated;
-  for (const QString& c : newProductColumns())
-    if (c.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) != 0 && !newProductBranchColumn(c)) updated << c;
-  return rewriteSql(QStringLiteral("produtos"), newProductColumns(), {QStringLiteral("Codigo")}, updated);
-}
 
 void bindProductRow(PlannedStatement& s, const NewProductValues& v, int64_t code, BranchId branch) {
   const TaxSetValues tax = v.taxSets.count(branch) ? v.taxSets.at(branch) : TaxSetValues{};
@@ -64,32 +59,135 @@ PlannedStatement commission(const NewProductValues& v, int64_t code) {
   return s;
 }
 
+
+// The values as the record keeps them, and back.
+QJsonObject taxJson(const TaxSetValues& t) {
+  return {{"cstIcms", t.cstIcms},   {"cfopDentro", t.cfopDentro},     {"cfopFora", t.cfopFora},
+          {"cstPisCofins", t.cstPisCofins}, {"pis", t.pis},            {"cofins", t.cofins},
+          {"icmsCpfDentro", t.icmsCpfDentro}, {"icmsCnpjDentro", t.icmsCnpjDentro}, {"icmsCpfFora", t.icmsCpfFora},
+          {"icmsCnpjFora", t.icmsCnpjFora}, {"cstIpi", t.cstIpi},       {"ipi", t.ipi}, {"st", t.st}};
+}
+
+TaxSetValues taxFromJson(const QJsonObject& j) {
+  TaxSetValues t;
+  t.cstIcms = j.value("cstIcms").toString();
+  t.cfopDentro = j.value("cfopDentro").toInt();
+  t.cfopFora = j.value("cfopFora").toInt();
+  t.cstPisCofins = j.value("cstPisCofins").toString();
+  t.pis = j.value("pis").toDouble();
+  t.cofins = j.value("cofins").toDouble();
+  t.icmsCpfDentro = j.value("icmsCpfDentro").toDouble();
+  t.icmsCnpjDentro = j.value("icmsCnpjDentro").toDouble();
+  t.icmsCpfFora = j.value("icmsCpfFora").toDouble();
+  t.icmsCnpjFora = j.value("icmsCnpjFora").toDouble();
+  t.cstIpi = j.value("cstIpi").toString();
+  t.ipi = j.value("ipi").toDouble();
+  t.st = j.value("st").toDouble();
+  return t;
+}
+
+int64_t integerOf(const QJsonValue& v) {
+  bool ok = false;
+  const int64_t n = v.toString().toLongLong(&ok);
+  if (!ok) throw Error(QStringLiteral("Número inválido no registro do cadastro de produto."));
+  return n;
+}
+
+struct TextValue {
+  const char* name;
+  QString NewProductValues::*member;
+};
+constexpr TextValue kTexts[] = {{"nome", &NewProductValues::nome},   {"fabricante", &NewProductValues::fabricante},
+                                {"classe", &NewProductValues::classe}, {"tipo", &NewProductValues::tipo},
+                                {"cor", &NewProductValues::cor},     {"unidade", &NewProductValues::unidade},
+                                {"filo", &NewProductValues::filo},   {"ncm", &NewProductValues::ncm},
+                                {"cest", &NewProductValues::cest}};
+struct IntegerValue {
+  const char* name;
+  int64_t NewProductValues::*member;
+};
+constexpr IntegerValue kIntegers[] = {{"embalagem", &NewProductValues::embalagem},
+                                      {"despesa", &NewProductValues::despesa},
+                                      {"estoqueMinimo", &NewProductValues::estoqueMinimo},
+                                      {"estoqueMaximo", &NewProductValues::estoqueMaximo}};
+
+// A branch of the insertion by its name.
+std::optional<BranchId> newProductTarget(const QString& name) {
+  for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion))
+    if (branchOf(branch).Name == name) return branch;
+  return std::nullopt;
+}
+
+NewProductValues valuesOf(const ChangeIntent& intent) {
+  const QJsonObject& j = intent.values;
+  NewProductValues v;
+  const QJsonArray codes = j.value("codigos").toArray();
+  if (codes.size() != qsizetype(v.codes.size())) throw Error(QStringLiteral("O registro do cadastro não tem os seis códigos."));
+  for (size_t i = 0; i < v.codes.size(); ++i) v.codes[i] = integerOf(codes[qsizetype(i)]);
+  for (const TextValue& t : kTexts) v.*t.member = j.value(QLatin1String(t.name)).toString();
+  for (const IntegerValue& n : kIntegers) v.*n.member = integerOf(j.value(QLatin1String(n.name)));
+  v.peso = j.value("peso").toDouble();
+  v.origem = j.value("origem").toInt();
+  v.today = QDate::fromString(j.value("data").toString(), Qt::ISODate);
+  if (!v.today.isValid()) throw Error(QStringLiteral("Data inválida no registro do cadastro de produto."));
+  const QJsonObject taxes = j.value("fiscal").toObject();
+  for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
+    const QString name = branchOf(branch).Name;
+    if (taxes.contains(name)) v.taxSets[branch] = taxFromJson(taxes.value(name).toObject());
+  }
+  return v;
+}
+
 }  // namespace
 
-WritePlan newProductPlan(const NewProductValues& values, const std::function<QString(BranchId)>& connectionOf) {
-  WritePlan plan;
-  plan.operation = QStringLiteral("Cadastro de produto");
+ChangeIntent newProductIntent(const NewProductValues& values) {
+  ChangeIntent intent;
+  intent.kind = ChangeKind::NewProduct;
   QStringList codes;
-  for (int64_t code : values.codes) codes << QString::number(code);
-  plan.codes = codes.join(QStringLiteral(", "));
-  plan.right = QStringLiteral("Cadastra_Novo");
-  for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
-    DatabasePlan& database = plan.addDatabase(branchOf(branch).Name, connectionOf(branch));
+  QJsonArray codeList;
+  for (int64_t code : values.codes) {
+    codes << QString::number(code);
+    codeList.append(QString::number(code));
+  }
+  intent.codes = codes.join(QStringLiteral(", "));
+  intent.key = QStringLiteral("CADASTRO_PRODUTO:") + codes.join(u',');
+  QJsonObject& j = intent.values;
+  j.insert("codigos", codeList);
+  for (const TextValue& t : kTexts) j.insert(QLatin1String(t.name), values.*t.member);
+  for (const IntegerValue& n : kIntegers) j.insert(QLatin1String(n.name), QString::number(values.*n.member));
+  j.insert("peso", values.peso);
+  j.insert("origem", values.origem);
+  j.insert("data", values.today.toString(Qt::ISODate));
+  QJsonObject taxes;
+  for (const auto& [branch, tax] : values.taxSets) taxes.insert(branchOf(branch).Name, taxJson(tax));
+  j.insert("fiscal", taxes);
+  for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) intent.targets << branchOf(branch).Name;
+  return intent;
+}
+
+WritePlan newProductPlan(const ChangeIntent& intent, const std::function<QString(const QString& target)>& connectionOf) {
+  const NewProductValues values = valuesOf(intent);
+  WritePlan plan;
+  plan.intent = intent;
+  for (const QString& target : intent.targets) {
+    const std::optional<BranchId> branch = newProductTarget(target);
+    if (!branch) throw Error(QStringLiteral("A loja \"%1\" não recebe o cadastro de produto.").arg(target.left(30)));
+    DatabasePlan& database = plan.addDatabase(target, connectionOf(target));
     for (int64_t code : values.codes) {
       PlannedStatement insert(newProductInsertSql());
-      bindProductRow(insert, values, code, branch);
-      PlannedStatement merge(productRewriteSql());
-      bindProductRow(merge, values, code, branch);
+      bindProductRow(insert, values, code, *branch);
       PlannedStatement cost(costRecordInsertSql());
       bindCostRecord(cost, code, values.today);
-      PlannedStatement costAgain(costRecordRewriteSql());
-      bindCostRecord(costAgain, code, values.today);
       database.statements.insert(database.statements.end(), {insert, cost, commission(values, code)});
-      database.rewrite.insert(database.rewrite.end(), {merge, costAgain, commission(values, code)});
     }
-    database.readBack = rowReadBack(QStringLiteral("Produtos"), QStringLiteral("Codigo"), values.codes[0]);
   }
   return plan;
+}
+
+QString describeNewProduct(const ChangeIntent& intent) {
+  return QStringLiteral("Produto %1 \"%2\" (%3), códigos %4.")
+      .arg(intent.values.value("codigos").toArray().first().toString(), intent.values.value("nome").toString(),
+           intent.values.value("fabricante").toString(), intent.codes);
 }
 
 }  // namespace mercalis

@@ -1,8 +1,8 @@
 #pragma once
 // The new product's save as a plan: in each of the seven databases, for each of the six codes,
 // the PRODUTOS row with that branch's tax set, the zeroed CALCULO row and the commission, all
-// in one transaction. Written again (a retry after the values changed or a lost answer), the
-// rows already there take the typed fields and keep their stock, prices and cost data.
+// in one transaction. Written again, a database that holds the change already is left alone,
+// and a code that another product took meanwhile is refused there, never written over.
 #include <QDate>
 #include <QString>
 #include <array>
@@ -24,7 +24,9 @@ struct NewProductValues {
   QDate today;
 };
 
-// The connection string of each database, in the insertion order.
-WritePlan newProductPlan(const NewProductValues& values, const std::function<QString(BranchId)>& connectionOf);
+ChangeIntent newProductIntent(const NewProductValues& values);
+// Raises for an intent it would not build (codes that are no numbers, a branch not in the list).
+WritePlan newProductPlan(const ChangeIntent& intent, const std::function<QString(const QString& target)>& connectionOf);
+QString describeNewProduct(const ChangeIntent& intent);
 
 }  // namespace mercalis

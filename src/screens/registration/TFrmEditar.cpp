@@ -1,4 +1,5 @@
 #include "data/StatementSteps.h"
+#include "screens/registration/RegistrationEditPlan.h"
 #include "screens/registration/TFrmEditar.h"
 
 #include <QComboBox>
@@ -147,6 +148,11 @@ void TFrmEditar::loadProduct(const DataSet& product) {
   text(eFabricante, "FABRICANTE");
   text(eUnidade, "UNIDADE");
   eEAN->setText(field("EAN").AsString());
+  loadedRegistration_.clear();
+  for (const QString& column : registrationGuardedFields()) {
+    const Field& f = product.FieldByName(column);
+    loadedRegistration_[column] = f.IsNull() ? std::nullopt : std::optional<QString>(f.AsString());
+  }
   number(eValor1, "DORVAL1");
   number(eValor2, "DORVAL2");
   number(eValor3, "DORVAL3");

@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <optional>
 #include <QDialog>
 #include <QVariant>
 #include <array>
@@ -103,6 +105,7 @@ class TFrmEditar : public QDialog {
 
   std::array<QVariant, 3> storedRua_;  // what a street list without a selected entry keeps
   double shownBalcao_ = 0;             // the counter price as loaded or last written
+  std::map<QString, std::optional<QString>> loadedRegistration_;  // the shared fields as loaded or last saved
   std::unique_ptr<BranchChange> registrationSaves_;  // the last save, finished by saving it again
 };
 

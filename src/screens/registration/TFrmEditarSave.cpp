@@ -18,6 +18,7 @@
 #include "screens/registration/TFrmEditar.h"
 #include "util/BarCode.h"
 #include "util/BranchChange.h"
+#include "util/BranchConnections.h"
 
 namespace mercalis {
 
@@ -46,13 +47,26 @@ void TFrmEditar::AdvGlowButton1Click() {
   edit.unidade = eUnidade->text();
   edit.ean = eEAN->text();
   edit.alteradoPor = changeStamp(PluginState.UserName, QDateTime::currentDateTime());
+  edit.old = loadedRegistration_;
+  // Every row of the family takes the commission of its own code for the new values, in the
+  // same transaction: a branch completed later never keeps the old name's commission.
+  beginRead(Qry_Geral, priceFamilySql());
+  param("xCodigo").setAsInteger(int32_t(edit.codigo));
+  Qry_Geral.Open();
+  for (Qry_Geral.First(); !Qry_Geral.Eof(); Qry_Geral.Next()) {
+    const int32_t code = Qry_Geral.FieldByName(QStringLiteral("Codigo")).AsInteger();
+    edit.commissions.emplace_back(code, productCommission(code, edit.nome, edit.classe, edit.fabricante));
+  }
+  Tra_Geral.setActive(false);
   if (!registrationSaves_)
     registrationSaves_ = std::make_unique<BranchChange>(*this, ibDados.Params(), [this](const QString& target) {
       StatusBar1->showMessage(target.isEmpty() ? QString() : QStringLiteral("Gravando dados na loja ") + target);
       StatusBar1->repaint();
     });
-  registrationSaves_->run(registrationEditPlan(edit, [](BranchId branch) { return BranchPath(branch); }),
-                          QStringLiteral("Dados gravado"));
+  const BranchConnections connections;
+  // Saved everywhere, the values written are those the next save starts from.
+  if (registrationSaves_->run(registrationEditPlan(registrationEditIntent(edit), connections), QStringLiteral("Dados gravado")))
+    loadedRegistration_ = guardedFieldsOf(edit);
   StatusBar1->clearMessage();
   eCodigo->setFocus();
 }

@@ -12,6 +12,7 @@
 #include "screens/registration/NewProductPlan.h"
 #include "screens/registration/TFrmNovo.h"
 #include "util/BranchChange.h"
+#include "util/BranchConnections.h"
 
 namespace mercalis {
 
@@ -56,9 +57,16 @@ void TFrmNovo::btGravarClick() {
     saves_ = std::make_unique<BranchChange>(*this, IBDados.Params(), [this](const QString& target) {
       showStatus(target.isEmpty() ? QString() : QStringLiteral("Gravando produto na loja ") + target);
     });
-  const WritePlan plan = newProductPlan(enteredValues(), [](BranchId branch) { return BranchPath(branch); });
-  // A save that did not reach every database keeps the fields: saving again finishes it.
-  if (!saves_->run(plan, QStringLiteral("Dados gravado...."))) return;
+  // A save that did not reach every database keeps the fields: saving again finishes it, with
+  // the values first sent (the databases written hold those rows already).
+  ChangeIntent intent = newProductIntent(enteredValues());
+  if (saves_->unfinished() && saves_->intent().codes == intent.codes) {
+    if (!saves_->intent().sameChangeAs(intent))
+      Dialogs::information(QStringLiteral("Os campos mudaram desde o primeiro envio: as lojas que faltam recebem o produto "
+                                          "como foi enviado da primeira vez. Corrija depois na edição do produto."));
+    intent = saves_->intent();
+  }
+  if (!saves_->run(newProductPlan(intent, BranchConnections()), QStringLiteral("Dados gravado...."))) return;
   IBDados.Close();
   IBDados.setDatabaseName(BranchPath(BranchId::VeloPonto));  // where the save ends, as before
   LimparCampos();
