@@ -224,6 +224,11 @@ class BranchComparisonScreen : public ::testing::Test {
   }
 
   TestDatabaseSet set{{.demo = true, .products = 40}};
+  std::vector<Dialogs::Request> boxes;  // every box, each answered yes
+  ScopedResponder responder{[this](const Dialogs::Request& r) {
+    boxes.push_back(r);
+    return Dialogs::Answer{};
+  }};
   qint64 reference = 0;
   QString name;
   QStringList login;
@@ -281,11 +286,6 @@ TEST_F(BranchComparisonScreen, PropagarWritesTheBranchesThatDifferAndReportsTheO
   SessionRights.Altera_Cadastro = true;
   set.attach(set.branch(BranchId::Termiola))->executeImmediate(QStringLiteral("update PRODUTOS set NOME = 'TERCEIRO' where CODIGO = %1").arg(reference));
   set.attach(set.branch(BranchId::Termiola))->executeImmediate(QStringLiteral("alter table PRODUTOS add constraint CK_TESTE check (NOME <> '%1')").arg(name));
-  std::vector<Dialogs::Request> boxes;
-  ScopedResponder responder([&](const Dialogs::Request& r) {
-    boxes.push_back(r);
-    return Dialogs::Answer{};
-  });
   TFrmCompararFiliais dialog(reference, name, BranchId::Dorval, login);
   dialog.Carregar();
   ASSERT_TRUE(dialog.btPropagar->isEnabled());
@@ -355,11 +355,6 @@ TEST_F(BranchComparisonScreen, AgainItNeverWritesOverANewerValueAndCompletarFini
     set.attach(set.branch(branch))->executeImmediate(QStringLiteral("update PRODUTOS set NOME = 'OUTRO NOME' where CODIGO_REFERENCIA = %1").arg(reference));
     set.attach(set.branch(branch))->executeImmediate(QStringLiteral("alter table PRODUTOS add constraint CK_TESTE check (NOME <> '%1')").arg(name));
   }
-  std::vector<Dialogs::Request> boxes;
-  ScopedResponder responder([&](const Dialogs::Request& r) {
-    boxes.push_back(r);
-    return Dialogs::Answer{};
-  });
   TFrmCompararFiliais dialog(reference, name, BranchId::Dorval, login);
   dialog.Carregar();
   QTest::mouseClick(dialog.btPropagar, Qt::LeftButton);

@@ -46,6 +46,14 @@ class ProductCopy : public ::testing::Test {
     QTest::keyClicks(screen->eCodigo, QString::number(code));
     QTest::keyClick(screen->eCodigo, Qt::Key_Return);  // Enter moves on to the destination
   }
+  // The chain from QUIRAMÇA into LUMARES, whose cost table takes no row: the copy is refused there.
+  void copyWhileLumaresRefusesCostRows() {
+    execute(set_, B::Lumares, "alter table calculo add constraint ck_no_rows check (codigo < 0)");
+    choose(screen->eOrigem, 1);
+    typeCode(6000123);
+    choose(screen->eDestino, 5);
+    QTest::mouseClick(screen->Button1, Qt::LeftButton);
+  }
   int lumaresRows(const char* table) {
     return countOf(set_, B::Lumares, QStringLiteral("select count(*) from %1 where codigo = 6000123").arg(table));
   }
@@ -150,11 +158,7 @@ TEST_F(ProductCopy, ACodeBeyondTheRangesIsRefusedNotWrapped) {
 }
 
 TEST_F(ProductCopy, AFailedCostRowLeavesNoProductBehind) {
-  execute(set_, B::Lumares, "alter table calculo add constraint ck_no_rows check (codigo < 0)");
-  choose(screen->eOrigem, 1);
-  typeCode(6000123);
-  choose(screen->eDestino, 5);
-  QTest::mouseClick(screen->Button1, Qt::LeftButton);
+  copyWhileLumaresRefusesCostRows();
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, Dialogs::Kind::Error);
   EXPECT_TRUE(boxes.boxes[0].text.contains("CK_NO_ROWS")) << boxes.boxes[0].text.toStdString();
@@ -177,11 +181,7 @@ TEST_F(ProductCopy, AFailedCostRowLeavesNoProductBehind) {
 // The copy left pending is finished by Completar from its record alone, once; another clerk's
 // product that took the code meanwhile is refused there, never written over.
 TEST_F(ProductCopy, APendingCopyIsCompletedFromItsRecordAndNeverOverAnotherProduct) {
-  execute(set_, B::Lumares, "alter table calculo add constraint ck_no_rows check (codigo < 0)");
-  choose(screen->eOrigem, 1);
-  typeCode(6000123);
-  choose(screen->eDestino, 5);
-  QTest::mouseClick(screen->Button1, Qt::LeftButton);
+  copyWhileLumaresRefusesCostRows();
   ASSERT_EQ(openRecords(set_).size(), 1u);
 
   // Another clerk registers a product under the code in LUMARES: the retry is refused.
