@@ -17,7 +17,11 @@
 #include "platform/grid/DataGrid.h"
 #include "plugin/SessionRights.h"
 #include "screens/MainScreenSession.h"
+#include "platform/Error.h"
+#include "screens/CompleteFromRecord.h"
+#include "screens/PlanChecks.h"
 #include "screens/comparison/BranchComparison.h"
+#include "screens/comparison/PropagationPlan.h"
 #include "screens/comparison/TFrmCompararFiliais.h"
 
 namespace mercalis::test {
@@ -62,6 +66,139 @@ TEST(BranchComparisonRules, MarksPicksTargetsAndWritesTheFamily) {
   EXPECT_EQ(read.codes, (QList<qint64>{150, 200}));
 }
 
+// DORVAL the source; LUMARES holds another name and commission, TERMIOLA lacks a copy, VELO
+// PONTO the whole family, FUNTÁ was not reached.
+struct Compared {
+  BranchSnapshot source = held(BranchId::Dorval, "PNEU", {100, 6000100});
+  std::vector<BranchSnapshot> branches;
+  QList<QVariantMap> sourceRows;
+  Compared() {
+    source.commissions = {{100, 5.0}, {6000100, 1.0}};
+    BranchSnapshot lumares = held(BranchId::Lumares, "PNEU X", {100, 6000100});
+    lumares.commissions = {{100, 5.0}, {6000100, 2.5}};
+    BranchSnapshot termiola = held(BranchId::Termiola, "PNEU", {100});
+    termiola.commissions = {{100, 5.0}};
+    BranchSnapshot veloPonto;
+    veloPonto.branch = BranchId::VeloPonto;
+    BranchSnapshot funta;
+    funta.branch = BranchId::Funta;
+    funta.state = BranchSnapshot::State::Unreachable;
+    branches = {source, lumares, termiola, funta, veloPonto};
+    for (qint64 code : source.codes) {
+      QVariantMap row;
+      for (const QString& column : newProductRowColumns()) row[column] = QVariant();
+      row["CODIGO"] = code;
+      row["CODIGO_REFERENCIA"] = 100;
+      row["NOME"] = "PNEU";
+      row["EMBALAGEM"] = 1;
+      row["PESO"] = 2.5;
+      row["ESTOQUE_ATUAL"] = 40;  // the source's own stock stays there
+      row["COMISSAO"] = source.commissions.at(code);
+      sourceRows << row;
+    }
+  }
+  static QStringList newProductRowColumns() {
+    return {"CODIGO", "NOME", "FABRICANTE", "CLASSE", "TIPO", "COR", "UNIDADE", "FILO", "EMBALAGEM", "PESO", "DESPESA",
+            "ESTOQUE_MINIMO", "ESTOQUE_MAXIMO", "CFOP_DENTRO_UF", "CFOP_FORA_UF", "ICMS_DUF_CNPJ", "ICMS_FUF_CNPJ",
+            "ICMS_DUF_CPF", "ICMS_FUF_CPF", "CST_PIS", "CST_COFINS", "CST_IPI", "CST_ICMS", "PIS", "COFINS", "IPI",
+            "ICMS_ST", "NCM", "ORIGEM_PRODUTO", "CODIGO_REFERENCIA", "ESTOQUE_ATUAL", "E_NEUTRO", "DORVAL1", "DORVAL2",
+            "DORVAL3", "DORVAL4", "CD", "CEST", "COMISSAO"};
+  }
+  ChangeIntent intent(QStringList fields = {"NOME", "EMBALAGEM", kCommissionsLabel}) const {
+    return propagationIntent({100, fields, true}, source, branches, sourceRows, QDate(2027, 1, 2));
+  }
+};
+
+TEST(PropagationPlan, EachBranchGetsWhatItLacksAndItsUpdatesGuardedByWhatItHeld) {
+  const ChangeIntent intent = Compared().intent();
+  EXPECT_EQ(intent.kind, ChangeKind::Propagation);
+  EXPECT_EQ(intent.targets, (QStringList{"LUMARES", "TERMIOLA", "VELO PONTO"})) << "FUNTÁ was not read; the source is none";
+  const QJsonObject lumares = intent.values["lojas"].toObject()["LUMARES"].toObject();
+  EXPECT_EQ(lumares["campos"].toObject()["NOME"].toObject(), (QJsonObject{{"antigo", "PNEU X"}, {"novo", "PNEU"}}));
+  EXPECT_FALSE(lumares["campos"].toObject().contains("EMBALAGEM")) << "the same there";
+  EXPECT_EQ(lumares["comissoes"].toObject().keys(), QStringList{"6000100"});
+
+  const WritePlan plan = propagationPlan(intent, test::fakeConnection);
+  ASSERT_EQ(plan.databases.size(), 3u);
+  const DatabasePlan& l = plan.databases[0];
+  ASSERT_EQ(l.statements.size(), 2u);
+  EXPECT_EQ(l.statements[0].sql, "update PRODUTOS set NOME = :xNOME where CODIGO_REFERENCIA = :xCodigo");
+  EXPECT_EQ(l.statements[0].valueOf("xNOME").toString(), "PNEU");
+  ASSERT_EQ(l.replay.size(), 2u);
+  EXPECT_EQ(l.replay[0].sql, "update PRODUTOS set NOME = :xNOME where CODIGO_REFERENCIA = :xCodigo and (NOME is not distinct "
+                             "from :xAntigoNOME or NOME is not distinct from :xNOME)");
+  EXPECT_EQ(l.replay[0].valueOf("xAntigoNOME").toString(), "PNEU X") << "the value LUMARES held, not the source's";
+  EXPECT_EQ(l.replay[0].presenceSql, "select count(*) from PRODUTOS where CODIGO_REFERENCIA = :xCodigo");
+  EXPECT_TRUE(l.replay[0].mustChangeRows);
+  EXPECT_EQ(l.statements[1].valueOf("xCodigo").toInt(), 6000100);
+  EXPECT_DOUBLE_EQ(l.replay[1].valueOf("xComissao").toDouble(), 1.0);
+  EXPECT_DOUBLE_EQ(l.replay[1].valueOf("xAntigo").toDouble(), 2.5);
+  EXPECT_EQ(l.replay[1].presenceSql, "select count(*) from Produtos where Codigo = :xCodigo");
+
+  // A branch without the product gets the family's rows: inserts, the same when written again.
+  const DatabasePlan& v = plan.databases[2];
+  ASSERT_EQ(v.statements.size(), 6u);
+  EXPECT_TRUE(v.replay.empty());
+  EXPECT_TRUE(v.statements[0].sql.startsWith("insert into produtos (Codigo, Nome,"));
+  EXPECT_EQ(v.statements[0].valueOf("Codigo").toInt(), 100);
+  EXPECT_EQ(v.statements[0].valueOf("CD").toString(), "VELOPONTO");
+  EXPECT_EQ(v.statements[0].valueOf("Estoque_Atual").toInt(), 0) << "stock and prices are the branch's own";
+  EXPECT_DOUBLE_EQ(v.statements[0].valueOf("Peso").toDouble(), 2.5);
+  EXPECT_EQ(v.statements[3].valueOf("Codigo").toInt(), 6000100);
+  EXPECT_DOUBLE_EQ(v.statements[5].valueOf("xComissao").toDouble(), 1.0);
+  // TERMIOLA lacks the copy alone.
+  ASSERT_EQ(plan.databases[1].statements.size(), 3u);
+  EXPECT_EQ(plan.databases[1].statements[0].valueOf("Codigo").toInt(), 6000100);
+
+  EXPECT_EQ(test::planText(propagationPlan(test::throughTheRecord(intent), test::fakeConnection)), test::planText(plan));
+  EXPECT_EQ(describePropagation(intent), QString::fromUtf8("Propagação de DORVAL, produto 100:\n"
+                                                           "  LUMARES: NOME de \"PNEU X\" para \"PNEU\"; comissão de 6000100 de 2.5 para 1\n"
+                                                           "  TERMIOLA: inserir os códigos 6000100\n"
+                                                           "  VELO PONTO: inserir os códigos 100, 6000100"));
+}
+
+TEST(PropagationPlan, ValuesItCannotUseRaise) {
+  using test::withValue;
+  const ChangeIntent good = Compared().intent();
+  ChangeIntent unknown = good, origin = good, lost = good;
+  unknown.targets[0] = "CASA DO VIZINHO";
+  origin.targets[0] = "DORVAL";
+  lost.targets.removeLast();
+  const QJsonArray rows = good.values["lojas"].toObject()["VELO PONTO"].toObject()["inserir"].toArray();
+  QJsonObject foreign = rows[0].toObject();
+  foreign["CODIGO_REFERENCIA"] = 999;
+  QJsonObject partial = rows[0].toObject();
+  partial.remove("NCM");
+  struct Case {
+    const char* what;
+    ChangeIntent intent;
+  };
+  const Case cases[] = {
+      {"a field the comparison does not write", withValue(good, "lojas/LUMARES/campos/OBS", QJsonObject{{"antigo", ""}, {"novo", "x"}})},
+      {"a packing that is text", withValue(good, "lojas/LUMARES/campos/EMBALAGEM", QJsonObject{{"antigo", 1}, {"novo", "x"}})},
+      {"a name longer than the column", withValue(good, "lojas/LUMARES/campos/NOME/novo", QString(31, 'N'))},
+      {"a field without its old value", withValue(good, "lojas/LUMARES/campos/NOME/antigo", QJsonValue::Undefined)},
+      {"a commission that is text", withValue(good, "lojas/LUMARES/comissoes/6000100/novo", "muito")},
+      {"a commission of no code", withValue(good, "lojas/LUMARES/comissoes/abc", QJsonObject{{"antigo", 1}, {"novo", 2}})},
+      {"a row of another family", withValue(good, "lojas/VELO PONTO/inserir", QJsonArray{foreign})},
+      {"a row without a column", withValue(good, "lojas/VELO PONTO/inserir", QJsonArray{partial})},
+      {"nothing for a branch", withValue(good, "lojas/TERMIOLA", QJsonObject{})},
+      {"an unknown branch", unknown},
+      {"the source as a target", origin},
+      {"targets that are not those written", lost},
+      {"a reference that is no code", withValue(good, "referencia", "100 or 1=1")},
+      {"an unknown source", withValue(good, "origem", "X")},
+  };
+  for (const Case& c : cases) {
+    try {
+      propagationPlan(c.intent, test::fakeConnection);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const Error& e) {
+      EXPECT_FALSE(e.message().isEmpty()) << c.what;
+    }
+  }
+}
+
 class BranchComparisonScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,6 +224,11 @@ class BranchComparisonScreen : public ::testing::Test {
   }
 
   TestDatabaseSet set{{.demo = true, .products = 40}};
+  std::vector<Dialogs::Request> boxes;  // every box, each answered yes
+  ScopedResponder responder{[this](const Dialogs::Request& r) {
+    boxes.push_back(r);
+    return Dialogs::Answer{};
+  }};
   qint64 reference = 0;
   QString name;
   QStringList login;
@@ -144,11 +286,6 @@ TEST_F(BranchComparisonScreen, PropagarWritesTheBranchesThatDifferAndReportsTheO
   SessionRights.Altera_Cadastro = true;
   set.attach(set.branch(BranchId::Termiola))->executeImmediate(QStringLiteral("update PRODUTOS set NOME = 'TERCEIRO' where CODIGO = %1").arg(reference));
   set.attach(set.branch(BranchId::Termiola))->executeImmediate(QStringLiteral("alter table PRODUTOS add constraint CK_TESTE check (NOME <> '%1')").arg(name));
-  std::vector<Dialogs::Request> boxes;
-  ScopedResponder responder([&](const Dialogs::Request& r) {
-    boxes.push_back(r);
-    return Dialogs::Answer{};
-  });
   TFrmCompararFiliais dialog(reference, name, BranchId::Dorval, login);
   dialog.Carregar();
   ASSERT_TRUE(dialog.btPropagar->isEnabled());
@@ -205,6 +342,41 @@ TEST_F(BranchComparisonScreen, AnyUserOpensItFromTheExibirMenu) {
   poll.start(20);
   action->trigger();
   EXPECT_EQ(caption, QStringLiteral("Comparar Filiais - %1 - %2").arg(reference).arg(name));
+}
+
+// Written again, Propagar leaves a branch that someone changed since with its value; the one it
+// could not write then is finished by Completar from the record alone.
+TEST_F(BranchComparisonScreen, AgainItNeverWritesOverANewerValueAndCompletarFinishesTheRest) {
+  SessionRights.Altera_Cadastro = true;
+  const auto nameIn = [&](BranchId branch) {
+    return set.queryValue(set.branch(branch), QStringLiteral("select NOME from PRODUTOS where CODIGO = %1").arg(reference)).toString();
+  };
+  for (BranchId branch : {BranchId::Termiola, BranchId::Quiramca}) {
+    set.attach(set.branch(branch))->executeImmediate(QStringLiteral("update PRODUTOS set NOME = 'OUTRO NOME' where CODIGO_REFERENCIA = %1").arg(reference));
+    set.attach(set.branch(branch))->executeImmediate(QStringLiteral("alter table PRODUTOS add constraint CK_TESTE check (NOME <> '%1')").arg(name));
+  }
+  TFrmCompararFiliais dialog(reference, name, BranchId::Dorval, login);
+  dialog.Carregar();
+  QTest::mouseClick(dialog.btPropagar, Qt::LeftButton);
+  ASSERT_EQ(openRecords(set).size(), 1u);
+  EXPECT_EQ(nameIn(BranchId::Lumares), name);
+
+  // Another clerk renames the product in TERMIOLA; Propagar again leaves that name there.
+  set.attach(set.branch(BranchId::Termiola))->executeImmediate("alter table PRODUTOS drop constraint CK_TESTE");
+  set.attach(set.branch(BranchId::Termiola))->executeImmediate(QStringLiteral("update PRODUTOS set NOME = 'MAIS NOVO' where CODIGO_REFERENCIA = %1").arg(reference));
+  boxes.clear();
+  QTest::mouseClick(dialog.btPropagar, Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("TERMIOLA")) << boxes[0].text.toStdString();
+  EXPECT_EQ(nameIn(BranchId::Termiola), "MAIS NOVO");
+  EXPECT_EQ(nameIn(BranchId::Quiramca), "OUTRO NOME") << "still refused there";
+
+  // QUIRAMÇA takes it now: Completar writes it from the record, and nothing else.
+  set.attach(set.branch(BranchId::Quiramca))->executeImmediate("alter table PRODUTOS drop constraint CK_TESTE");
+  const QString summary = completeTheOpenRecord(set);
+  EXPECT_EQ(nameIn(BranchId::Quiramca), name) << summary.toStdString();
+  EXPECT_EQ(nameIn(BranchId::Termiola), "MAIS NOVO");
+  EXPECT_EQ(set.queryValue(set.branch(BranchId::Lumares), "select count(*) from OPERACOES_APLICADAS").toInt(), 1) << "written once";
 }
 
 }  // namespace

@@ -190,8 +190,10 @@ TEST_F(PromotionalCopiesScreen, ACopyADatabaseRefusedIsFinishedUnderTheSameCodeB
   insertProduct(set, BranchId::Termiola, {.codigo = kReference, .nome = "PNEU 90/90-18", .classe = "PNEUS"});
   boxes.clear();
   dialog->btCriar->click();
-  EXPECT_TRUE(boxes.empty()) << texts(boxes).join('|').toStdString();
+  EXPECT_EQ(texts(boxes), QStringList{QString::fromUtf8("A alteração pendente foi completada: gravado em todas as lojas.")});
   for (BranchId database : kCopyDatabases) {
+    EXPECT_EQ(set.queryValue(set.branch(database), "Select Count(*) From Operacoes_Aplicadas").toInt(), 1)
+        << "written once: " << branchOf(database).Name.toStdString();
     EXPECT_EQ(set.queryValue(set.branch(database),
                              QStringLiteral("Select Count(*) From Produtos Where Codigo = %1").arg(code)).toInt(), 1);
     EXPECT_EQ(set.queryValue(set.branch(database),
@@ -199,9 +201,10 @@ TEST_F(PromotionalCopiesScreen, ACopyADatabaseRefusedIsFinishedUnderTheSameCodeB
     EXPECT_FALSE(set.queryValue(set.branch(database),
                                 QStringLiteral("Select Comissao From Produtos Where Codigo = %1").arg(code)).isNull());
   }
-  EXPECT_EQ(set.queryValue(set.support(), "select count(*) from pendencias_filiais").toInt(), 0);
+  EXPECT_EQ(set.queryValue(set.support(), "select count(*) from pendencias_filiais where situacao = 'ABERTA'").toInt(), 0);
 
   // Nothing is left to do.
+  boxes.clear();
   dialog.reset();
   auto again = openFamily(set, kReference);
   again->btCriar->click();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fixtures/QtPrinters.h"
+#include "screens/CompleteFromRecord.h"
 #include "platform/widgets/NumberEdit.h"
 #include "screens/registration/RegistrationTestSupport.h"
 #include "screens/registration/TFrmCadastroAvulso.h"
@@ -44,6 +45,14 @@ class ProductCopy : public ::testing::Test {
     screen->eCodigo->selectAll();
     QTest::keyClicks(screen->eCodigo, QString::number(code));
     QTest::keyClick(screen->eCodigo, Qt::Key_Return);  // Enter moves on to the destination
+  }
+  // The chain from QUIRAMÇA into LUMARES, whose cost table takes no row: the copy is refused there.
+  void copyWhileLumaresRefusesCostRows() {
+    execute(set_, B::Lumares, "alter table calculo add constraint ck_no_rows check (codigo < 0)");
+    choose(screen->eOrigem, 1);
+    typeCode(6000123);
+    choose(screen->eDestino, 5);
+    QTest::mouseClick(screen->Button1, Qt::LeftButton);
   }
   int lumaresRows(const char* table) {
     return countOf(set_, B::Lumares, QStringLiteral("select count(*) from %1 where codigo = 6000123").arg(table));
@@ -149,25 +158,53 @@ TEST_F(ProductCopy, ACodeBeyondTheRangesIsRefusedNotWrapped) {
 }
 
 TEST_F(ProductCopy, AFailedCostRowLeavesNoProductBehind) {
-  execute(set_, B::Lumares, "alter table calculo add constraint ck_no_rows check (codigo < 0)");
-  choose(screen->eOrigem, 1);
-  typeCode(6000123);
-  choose(screen->eDestino, 5);
-  QTest::mouseClick(screen->Button1, Qt::LeftButton);
+  copyWhileLumaresRefusesCostRows();
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, Dialogs::Kind::Error);
   EXPECT_TRUE(boxes.boxes[0].text.contains("CK_NO_ROWS")) << boxes.boxes[0].text.toStdString();
   EXPECT_TRUE(boxes.boxes[0].text.contains(QString::fromUtf8("Não gravado em:\n  LUMARES: "))) << boxes.boxes[0].text.toStdString();
   EXPECT_EQ(lumaresRows("produtos"), 0) << "the product row went back with its cost row";
   EXPECT_EQ(lumaresRows("calculo"), 0);
+  ASSERT_EQ(openRecords(set_).size(), 1u) << "the copy is recorded before LUMARES was written";
+  EXPECT_EQ(openRecords(set_)[0].intent.key, "CADASTRO_AVULSO:6000123:LUMARES");
 
   // Saved again once the destination takes it, the copy is finished as it was read.
   execute(set_, B::Lumares, "alter table calculo drop constraint ck_no_rows");
   QTest::mouseClick(screen->Button1, Qt::LeftButton);
   ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(boxes.boxes[1].text, "Produto importado, favor cadastrar indices fiscais na loja");
+  EXPECT_EQ(boxes.boxes[1].text, QString::fromUtf8("A alteração pendente foi completada: gravado em todas as lojas."));
   EXPECT_EQ(lumaresRows("produtos"), 1);
   EXPECT_EQ(lumaresRows("calculo"), 1);
+  EXPECT_TRUE(openRecords(set_).empty());
+}
+
+// The copy left pending is finished by Completar from its record alone, once; another clerk's
+// product that took the code meanwhile is refused there, never written over.
+TEST_F(ProductCopy, APendingCopyIsCompletedFromItsRecordAndNeverOverAnotherProduct) {
+  copyWhileLumaresRefusesCostRows();
+  ASSERT_EQ(openRecords(set_).size(), 1u);
+
+  // Another clerk registers a product under the code in LUMARES: the retry is refused.
+  execute(set_, B::Lumares, "alter table calculo drop constraint ck_no_rows");
+  execute(set_, B::Lumares, "insert into produtos (codigo, nome, estoque_atual) values (6000123, 'OUTRO PRODUTO', 7)");
+  QTest::mouseClick(screen->Button1, Qt::LeftButton);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].kind, Dialogs::Kind::Error);
+  EXPECT_TRUE(boxes.boxes[1].text.contains("PK_PRODUTOS")) << boxes.boxes[1].text.toStdString();
+  EXPECT_EQ(set_.queryValue(set_.branch(B::Lumares), "select nome || '/' || estoque_atual from produtos where codigo = 6000123")
+                .toString(),
+            "OUTRO PRODUTO/7");
+  EXPECT_EQ(lumaresRows("calculo"), 0);
+
+  // Once that product is gone, Completar writes the copy as it was read, and the record closes.
+  execute(set_, B::Lumares, "delete from produtos where codigo = 6000123");
+  const QString summary = completeTheOpenRecord(set_);
+  EXPECT_TRUE(summary.contains("completada")) << summary.toStdString();
+  EXPECT_EQ(set_.queryValue(set_.branch(B::Lumares), "select nome from produtos where codigo = 6000123").toString(),
+            "CORRENTE 428H");
+  EXPECT_EQ(lumaresRows("calculo"), 1);
+  EXPECT_TRUE(openRecords(set_).empty());
+  EXPECT_EQ(countOf(set_, B::Lumares, "select count(*) from operacoes_aplicadas"), 1);
 }
 
 }  // namespace
