@@ -29,8 +29,11 @@ bool BranchChange::run(WritePlan plan, const QString& successMessage) {
   plan_ = std::move(plan);
   QString summary;
   try {
-    summary = write(sameChange, sameChange ? QStringLiteral("A alteração pendente foi completada: gravado em todas as lojas.")
-                                           : successMessage);
+    // A retry that finishes the change says so, with what the screen has to tell.
+    const QString completed = QStringLiteral("A alteração pendente foi completada: gravado em todas as lojas.");
+    summary = write(sameChange, !sameChange              ? successMessage
+                                : successMessage.isEmpty() ? completed
+                                                           : completed + u'\n' + successMessage);
   } catch (const BranchWriter::Refused& refused) {
     // Nothing was written: a new change is forgotten, a retry stays as it was.
     plan_ = sameChange ? before : WritePlan{};

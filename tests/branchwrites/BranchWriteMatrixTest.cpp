@@ -233,7 +233,7 @@ class BranchWriteMatrix : public ::testing::Test {
     if (index % 2 == 0) {
       EXPECT_TRUE(writes.run(change.plan, QStringLiteral("Tudo gravado"))) << what;
       ASSERT_EQ(boxes.size(), 1u) << what;
-      EXPECT_EQ(boxes.front().text, "A alteração pendente foi completada: gravado em todas as lojas.") << what;
+      EXPECT_EQ(boxes.front().text, "A alteração pendente foi completada: gravado em todas as lojas.\nTudo gravado") << what;
     } else {
       TKestIBDatabase support;
       connectSupportAs(support, login_);

@@ -78,6 +78,7 @@ TEST_F(PendingScreen, AChangeLeftHalfWayOutlivesTheScreenAndCompletarFinishesIt)
   EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
   openScreen("VENDEDOR");  // and by another user
   EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
+  openScreen("GERENTE");  // who holds the right to complete someone else's change
 
   auto* command = session_->control<QAction>("PendenciasFiliais1");
   ASSERT_NE(command, nullptr);

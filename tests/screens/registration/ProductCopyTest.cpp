@@ -172,7 +172,8 @@ TEST_F(ProductCopy, AFailedCostRowLeavesNoProductBehind) {
   execute(set_, B::Lumares, "alter table calculo drop constraint ck_no_rows");
   QTest::mouseClick(screen->Button1, Qt::LeftButton);
   ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(boxes.boxes[1].text, QString::fromUtf8("A alteração pendente foi completada: gravado em todas as lojas."));
+  EXPECT_EQ(boxes.boxes[1].text, QString::fromUtf8("A alteração pendente foi completada: gravado em todas as lojas.\n"
+                                                   "Produto importado, favor cadastrar indices fiscais na loja"));
   EXPECT_EQ(lumaresRows("produtos"), 1);
   EXPECT_EQ(lumaresRows("calculo"), 1);
   EXPECT_TRUE(openRecords(set_).empty());
