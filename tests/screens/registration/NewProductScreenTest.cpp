@@ -295,18 +295,20 @@ TEST_F(NewProductScreen, ASaveThatFailedHalfWayIsContinuedByTheNextSave) {
       << "the database that refused one row holds none of the product";
   EXPECT_EQ(countOf(set, B::Funta, "select count(*) from produtos"), 6) << "the others went on";
 
-  // A field changed before saving again reaches every database, those written included.
+  // Saved again, the databases left take the product as it was first sent: the ones written hold
+  // those rows already, and a field changed since is said to go through the product's edit.
   typeInto(screen->eTipo, "CG 150");
   execute(set, B::OrbelhaNova, "delete from produtos where codigo = 6000101");
   pressF5();
-  ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(boxes.boxes[1].text, "Dados gravado....");
+  ASSERT_EQ(boxes.boxes.size(), 3u);
+  EXPECT_TRUE(boxes.boxes[1].text.startsWith(QString::fromUtf8("Os campos mudaram desde o primeiro envio"))) << boxes.boxes[1].text.toStdString();
+  EXPECT_EQ(boxes.boxes[2].text, QString::fromUtf8("A alteração pendente foi completada: gravado em todas as lojas.\nDados gravado...."));
   for (B branch : operationOrder(BranchOperation::NewProductInsertion)) expectSavedIn(set, branch, codes);
-  EXPECT_EQ(countOf(set, B::OrbelhaNova, "select count(*) from calculo"), 6) << "no second cost row";
   for (B branch : operationOrder(BranchOperation::NewProductInsertion)) {
     EXPECT_EQ(countOf(set, branch, "select count(*) from calculo"), 6) << branchOf(branch).Name.toStdString();
-    EXPECT_EQ(countOf(set, branch, "select count(*) from produtos where codigo_referencia = 3100000 and tipo = 'CG 150'"), 6)
+    EXPECT_EQ(countOf(set, branch, "select count(*) from produtos where codigo_referencia = 3100000 and tipo = 'CG 125'"), 6)
         << branchOf(branch).Name.toStdString();
+    EXPECT_EQ(countOf(set, branch, "select count(*) from operacoes_aplicadas"), 1) << branchOf(branch).Name.toStdString();
   }
 }
 

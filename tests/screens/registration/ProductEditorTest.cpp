@@ -303,7 +303,11 @@ TEST_F(ProductEditor, APromotionalCopyChangesTheRowsOfTheTable) {
     EXPECT_EQ(row[3].toString(), "G1");
     EXPECT_EQ(row[4].toString(), "KG");
   }
-  EXPECT_EQ(boxes.texts(), (QStringList{"Dados gravado", "Dados gravado", "Dados gravado", "Dados gravado"}));
+  // A copy heads no family of its own: its registration save has nothing to change anywhere, and
+  // says so.
+  EXPECT_EQ(boxes.texts(), (QStringList{QString::fromUtf8("Dados gravado\nNão têm o produto (nada a alterar): DORVAL, QUIRAMÇA, "
+                                                          "TERMIOLA, ORBELHA NOVA, FUNTÁ, LUMARES."),
+                                        "Dados gravado", "Dados gravado", "Dados gravado"}));
 }
 
 TEST_F(ProductEditor, TheSaveButtonsFollowTheRights) {
