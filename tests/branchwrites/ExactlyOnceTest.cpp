@@ -84,9 +84,14 @@ TEST_F(ExactlyOnce, AProgramStoppedAfterAnyBranchLeavesARecordThatCompletesEachB
     const std::optional<QString> old = name(kReference, BranchId::Dorval);
     {
       QWidget screen;
-      size_t reached = 0;
-      BranchChange change(screen, loginOf(QStringLiteral("SYSDBA")), [&](const QString& target) {
-        if (!target.isEmpty() && reached++ == k) throw ProgramStopped{};
+      // The progress line names the head office, then the branches still being written: the
+      // program stops once k databases have ended.
+      bool first = true;
+      BranchChange change(screen, loginOf(QStringLiteral("SYSDBA")), [&](const QString& targets) {
+        if (targets.isEmpty()) return;
+        const size_t ended = first ? 0 : n - size_t(targets.split(QStringLiteral(", ")).size());
+        first = false;
+        if (ended >= k) throw ProgramStopped{};
       });
       EXPECT_THROW(change.run(quickEdit(text, old), {}), ProgramStopped) << k;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The one path of every change to several databases: each database gets the change's id and its
-// statements in one transaction, committed once, and ends written, rejected, not reached,
+// statements in one transaction, committed once (the head office first, then the branches at
+// once), and ends written, rejected, not reached,
 // unconfirmed, in use, without the product, or changed since by someone else. Replaying a change
 // a database already holds does nothing there. Nothing here shows a box; the caller sums up.
 #include <QStringList>
@@ -43,8 +44,12 @@ class BranchWriter {
                                      const Hooks& hooks = {}) const;
 
  private:
+  // tell: name the database to the progress line (never from another thread).
   DatabaseOutcome writeOne(const WritePlan& plan, size_t index, bool replaying, bool& checked,
-                           const std::function<void()>& passed) const;
+                           const std::function<void()>& passed, bool tell = true) const;
+  // The databases at these positions, each on a thread and a connection of its own.
+  void writeAtOnce(const WritePlan& plan, const std::vector<size_t>& indexes, bool replaying,
+                   std::vector<DatabaseOutcome>& outcomes, const std::function<void(size_t)>& ended) const;
   QStringList login_;
   Progress progress_;
   int lockTimeout_;
