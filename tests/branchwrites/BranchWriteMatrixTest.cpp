@@ -181,6 +181,10 @@ class BranchWriteMatrix : public ::testing::Test {
     const size_t failing = cell.where == Where::First ? 0 : cell.where == Where::Last ? n - 1 : n / 2;
     const QString target = change.plan.databases[failing].target;
     const QString connection = change.plan.databases[failing].connection;
+    // The branches are written at once: only the failing one goes through the link that is cut.
+    if (cell.failure == Failure::Unconfirmed)
+      for (size_t i = 0; i < n; ++i)
+        if (i != failing) change.plan.databases[i].connection = direct(change.plan.databases[i].connection);
     const QString file = filePath(connection);
     std::unique_ptr<CutDuringSlowCommit> cutter;
     switch (cell.failure) {
