@@ -24,6 +24,22 @@ uint64_t purgeTable(fb::AttachmentHandle& attachment, const QString& table, int 
   return deleted;
 }
 
+// The closed records of the changes to several databases older than the days, with their branch
+// rows; an open one stays whatever its age. The count of records deleted.
+uint64_t purgeChangeRecords(fb::AttachmentHandle& attachment, int days) {
+  const QString old = QStringLiteral("p.SITUACAO <> 'ABERTA' and p.MOMENTO < dateadd(%1 day to current_timestamp)").arg(-days);
+  fb::TransactionHandle transaction(attachment);
+  fb::StatementHandle(attachment, transaction,
+                      QStringLiteral("delete from PENDENCIAS_FILIAIS_LOJAS l where exists (select 1 from PENDENCIAS_FILIAIS p "
+                                     "where p.OPERACAO_ID = l.OPERACAO_ID and %1)")
+                          .arg(old))
+      .executeOnly();
+  const uint64_t deleted =
+      fb::StatementHandle(attachment, transaction, QStringLiteral("delete from PENDENCIAS_FILIAIS p where ") + old).execute();
+  transaction.commit();
+  return deleted;
+}
+
 }  // namespace
 
 int historyDaysSetting(const UpgradeTarget& target) {
@@ -60,6 +76,11 @@ PurgeReport purgeHistory(const UpgradeOptions& options, int days) {
                     .arg(purgeTable(*attachment, table, days))
                     .arg(QString::fromUtf8(kept.what))
                     .arg(days);
+      if (file.kind == DatabaseKind::Support && hasTable(*attachment, QStringLiteral("PENDENCIAS_FILIAIS_LOJAS")))
+        report.lines << QStringLiteral("%1: %2 alteração(ões) entre filiais encerrada(s) com mais de %3 dias removida(s)")
+                            .arg(name)
+                            .arg(purgeChangeRecords(*attachment, days))
+                            .arg(days);
     } catch (const Error& e) {
       // The other databases are still purged; the run fails at the end.
       report.lines << QStringLiteral("%1: nada removido (%2): %3").arg(name, file.connection, e.message());

@@ -1,5 +1,6 @@
 #include "data/branchwrite/PendingRecord.h"
 
+#include <functional>
 #include <map>
 
 #include "data/TKestIBDatabase.h"
@@ -93,18 +94,24 @@ void PendingRecord::close(const QString& id) {
   withId(QStringLiteral("execute procedure ZEL_PENDENCIA_ENCERRA(:xId)"), support_, id);
 }
 
-std::vector<PendingOperation> PendingRecord::openOperations() {
-  TKestIBTransaction transaction(&support_);
+namespace {
+
+// The records a condition selects, with their branches.
+std::vector<PendingOperation> readOperations(TKestIBDatabase& support, const QString& condition,
+                                             const std::function<void(TParams&)>& bind) {
+  TKestIBTransaction transaction(&support);
   // The values only when they are within bounds: a record inflated by another account costs no memory.
-  Statement read(support_, transaction,
-                 QStringLiteral("select p.OPERACAO_ID, p.OPERACAO, p.CHAVE, p.CODIGOS, p.USUARIO, p.MOMENTO, "
+  Statement read(support, transaction,
+                 QStringLiteral("select p.OPERACAO_ID, p.OPERACAO, p.CHAVE, p.CODIGOS, p.USUARIO, p.MOMENTO, p.SITUACAO, "
                                 "p.COMPLETANDO_POR, p.COMPLETANDO_DESDE, octet_length(p.VALORES) as TAMANHO, "
                                 "case when octet_length(p.VALORES) <= %1 then cast(p.VALORES as varchar(32000)) end as VALORES_CURTOS, "
                                 "case when octet_length(p.VALORES) > 32000 and octet_length(p.VALORES) <= %1 then p.VALORES end as VALORES_LONGOS, "
                                 "l.POSICAO, l.LOJA, l.ESTADO, l.MENSAGEM from PENDENCIAS_FILIAIS p "
                                 "join PENDENCIAS_FILIAIS_LOJAS l on l.OPERACAO_ID = p.OPERACAO_ID "
-                                "where p.SITUACAO = 'ABERTA' order by p.MOMENTO, p.OPERACAO_ID, l.POSICAO")
-                     .arg(kMaxValueBytes));
+                                "where %2 order by p.MOMENTO, p.OPERACAO_ID, l.POSICAO")
+                     .arg(kMaxValueBytes)
+                     .arg(condition));
+  bind(read.query.Params());
   read.query.Open();
   std::vector<PendingOperation> operations;
   std::map<QString, size_t> byId;
@@ -119,6 +126,7 @@ std::vector<PendingOperation> PendingRecord::openOperations() {
       o.intent.codes = read.text("CODIGOS");
       o.intent.user = read.text("USUARIO");
       o.intent.at = read.query.FieldByName(QStringLiteral("MOMENTO")).AsDateTime();
+      o.situation = read.text("SITUACAO");
       o.completingBy = read.text("COMPLETANDO_POR");
       o.completingSince = read.query.FieldByName(QStringLiteral("COMPLETANDO_DESDE")).AsDateTime();
       try {
@@ -142,6 +150,19 @@ std::vector<PendingOperation> PendingRecord::openOperations() {
   }
   transaction.setActive(false);
   return operations;
+}
+
+}  // namespace
+
+std::vector<PendingOperation> PendingRecord::openOperations() {
+  return readOperations(support_, QStringLiteral("p.SITUACAO = 'ABERTA'"), [](TParams&) {});
+}
+
+std::vector<PendingOperation> PendingRecord::operationsOf(qint64 code) {
+  // The codes are stored as "1000123, 5000123": one of them whole.
+  return readOperations(support_,
+                        QStringLiteral("(', ' || p.CODIGOS || ',') containing (', ' || cast(:xCodigo as varchar(20)) || ',')"),
+                        [code](TParams& params) { params.FindParam(QStringLiteral("xCodigo"))->setAsLargeInt(code); });
 }
 
 int PendingRecord::openCount() {

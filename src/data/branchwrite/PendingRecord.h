@@ -19,6 +19,7 @@ struct PendingOperation {
   ChangeIntent intent;
   QString unreadable;  // why the record's values cannot be used; empty when they can
   QString kindCode;    // as stored, for a record whose operation this module does not know
+  QString situation;  // ABERTA, FECHADA (every branch settled, or closed by hand), SUPERADA
   QString completingBy;
   QDateTime completingSince;
   std::vector<DatabaseOutcome> outcomes;  // one per target, in order
@@ -37,6 +38,8 @@ class PendingRecord {
   void release(const QString& id);
   void close(const QString& id);  // "Encerrar": the branches left stay as they are
   std::vector<PendingOperation> openOperations();  // oldest first; unreadable ones too
+  // Every record naming the code among its codes, whatever its situation: the history.
+  std::vector<PendingOperation> operationsOf(qint64 code);
   int openCount();
 
  private:

@@ -13,8 +13,16 @@ std::vector<HistoryEntry> mergeHistory(std::vector<HistoryEntry> recorded, const
   QSet<QString> operations;
   for (const HistoryEntry& e : recorded)
     if (!e.operationId.isEmpty()) operations << e.operationId;
-  for (const HistoryEntry& e : logged)
-    if (e.operationId.isEmpty() || !operations.contains(e.operationId)) recorded.push_back(e);
+  for (HistoryEntry e : logged) {
+    if (operations.contains(e.operationId)) continue;
+    // Any account may name an operation in its own transaction: one the record does not hold is
+    // no change of the module's.
+    if (!e.outside) {
+      e.outside = true;
+      e.outcome = QStringLiteral("feita fora do módulo (operação desconhecida)");
+    }
+    recorded.push_back(e);
+  }
   sortNewestFirst(recorded);
   return recorded;
 }

@@ -24,7 +24,8 @@ void sortNewestFirst(std::vector<HistoryEntry>& entries);
 
 // The module's own record of its changes and the changes logged in the branch databases, as one
 // history: a logged change whose operation the record holds is that record's (dropped here), the
-// others stay (those of no operation being the changes made outside the module). Newest first.
+// others stay as made outside the module (also those naming an operation the record does not
+// hold). Newest first.
 std::vector<HistoryEntry> mergeHistory(std::vector<HistoryEntry> recorded, const std::vector<HistoryEntry>& logged);
 
 }  // namespace mercalis

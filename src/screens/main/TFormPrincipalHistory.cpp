@@ -1,12 +1,16 @@
 // "Histórico" of the "Exibir" menu (Ctrl+H anywhere on the screen): the current product's
-// changes in every active branch, newest first.
+// changes, the module's own from their record and those logged in every active branch, newest
+// first.
 #include <QAction>
 #include <QMenu>
 
 #include "platform/settings/ZelSettings.h"
 #include "platform/widgets/WorkProgress.h"
 #include "plugin/Branch.h"
+#include "data/branchwrite/PendingRecord.h"
+#include "platform/Error.h"
 #include "screens/history/HistorySources.h"
+#include "screens/history/RecordedHistory.h"
 #include "screens/history/TFrmHistorico.h"
 #include "screens/main/TFormPrincipal.h"
 
@@ -38,6 +42,15 @@ void TFormPrincipal::Historico1Click() {
     read = loggedProductChanges(reference, branches, AIBZEL.Params(), [&](const QString& branch) {
       progress.show(QStringLiteral("Lendo o histórico na loja ") + branch);
     });
+    // The module's own changes, from their record in the support database.
+    progress.show(QStringLiteral("Lendo as alterações registradas no banco de suporte"));
+    try {
+      TKestIBDatabase support(QStringLiteral("IBHistorico"));
+      connectSupportAs(support, AIBZEL.Params());
+      read.entries = mergeHistory(recordedHistory(PendingRecord(support).operationsOf(reference)), read.entries);
+    } catch (const std::exception& e) {
+      read.unread << QStringLiteral("Banco de suporte: ") + messageOf(e);
+    }
   }
   TFrmHistorico dialog(QStringLiteral("Histórico do produto %1 - %2").arg(reference).arg(name), std::move(read.entries),
                        read.unread, this);
