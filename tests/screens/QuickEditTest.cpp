@@ -2,6 +2,7 @@
 // to every active branch database of the support database's list.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include "plugin/Branch.h"
 #include "screens/MainScreenSession.h"
 #include "screens/OwnDemoSet.h"
+#include "screens/OnModal.h"
+#include "screens/history/TFrmHistorico.h"
 #include "screens/main/QuickEdit.h"
 
 namespace mercalis::test {
@@ -283,6 +286,31 @@ TEST_F(QuickEdit, ABranchOutOfReachIsNamedInOneSummaryAndSavingAgainFinishesIt) 
       << "stamped by the support database with the clerk's own login";
   EXPECT_FALSE(screen().lPendencias->isVisible());
   EXPECT_EQ(screen().AIBZEL.DatabaseName(), set_->branch(BranchId::Dorval));
+}
+
+TEST_F(QuickEdit, TheProductsHistoryNamesWhoChangedItWhereAndWhatCameOfIt) {
+  const QString termiola = set_->branch(BranchId::Termiola);
+  ASSERT_TRUE(QFile::rename(termiola, termiola + ".away"));
+  edit(50001, "NOME", "nome do historico");
+  QFile::rename(termiola + ".away", termiola);
+  QTest::keyClick(box(), Qt::Key_Escape);
+  // And someone renames it at FUNTÁ with another program.
+  execute(set_->branch(BranchId::Funta), "update produtos set nome = 'POR FORA' where codigo = 50001");
+  session_->boxes.clear();
+  auto* command = session_->control<QAction>("Historico1");
+  ASSERT_NE(command, nullptr);
+  QStringList lines;
+  const bool shown = onModal<TFrmHistorico>([&] { command->trigger(); }, [&](TFrmHistorico& dialog) {
+    for (const HistoryEntry& e : dialog.entries())
+      lines << QStringLiteral("%1 %2 %3 %4%5").arg(e.branch, e.field, e.newValue, e.outcome, e.outside ? " [fora]" : "");
+    dialog.accept();
+  });
+  ASSERT_TRUE(shown);
+  const QString user = screen().AIBZEL.paramValue("user_name").toUpper();
+  EXPECT_TRUE(lines.contains(QString::fromUtf8("FUNTÁ Nome POR FORA feita fora do módulo [fora]"))) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QString::fromUtf8("TERMIOLA NOME NOME DO HISTORICO não gravado (sem conexão)"))) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains(QString::fromUtf8("LUMARES NOME NOME DO HISTORICO gravado"))) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.filter("[fora]").size(), 1) << "the module's own writes are not counted twice";
 }
 
 TEST_F(QuickEdit, TheBoxWritesTheFieldItWasOpenedOnAndFocusElsewhereDropsIt) {

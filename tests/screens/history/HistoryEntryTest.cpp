@@ -5,6 +5,9 @@
 #include "fixtures/QtPrinters.h"
 #include "screens/history/HistoryEntry.h"
 #include "screens/history/HistorySql.h"
+#include "screens/history/RecordedHistory.h"
+#include "screens/main/QuickEdit.h"
+#include "screens/registration/RegistrationEditPlan.h"
 #include "screens/privileges/PrivilegeEditorRules.h"
 
 namespace mercalis::test {
@@ -32,9 +35,43 @@ TEST(HistoryEntries, TheModulesRecordTakesItsOwnLoggedChangesAndTheOutsideOnesSt
   const std::vector<HistoryEntry> recorded = {entry(5, "TODAS", "op-1"), entry(20, "TODAS", "op-2")};
   const std::vector<HistoryEntry> logged = {entry(5, "FUNTÁ", "op-1"), entry(6, "DORVAL", "op-1"),
                                             entry(12, "FUNTÁ", "", true), entry(30, "TERMIOLA", "op-9")};
-  EXPECT_EQ(lines(mergeHistory(recorded, logged)), QStringList({"30 TERMIOLA op-9", "20 TODAS op-2", "12 FUNTÁ  fora", "5 TODAS op-1"}))
-      << "newest first; an operation the record does not hold stays, as logged";
-  EXPECT_EQ(lines(mergeHistory({}, logged)).size(), 4) << "until the module's record is a source, the logs alone";
+  EXPECT_EQ(lines(mergeHistory(recorded, logged)),
+            QStringList({"30 TERMIOLA op-9 fora", "20 TODAS op-2", "12 FUNTÁ  fora", "5 TODAS op-1"}))
+      << "newest first; an operation the record does not hold is no change of the module's";
+  EXPECT_EQ(lines(mergeHistory({}, logged)).size(), 4);
+}
+
+TEST(HistoryEntries, TheModulesRecordReadsAsEachFieldInEachBranchWithItsOutcome) {
+  PendingOperation quick;
+  quick.intent = quickEditIntent({"NOME", 50001, QStringLiteral("FREIO"), "FREIO A DISCO"}, {"DORVAL", "TERMIOLA"});
+  quick.intent.id = "op-1";
+  quick.intent.user = "GERENTE";
+  quick.intent.at = at(5);
+  quick.situation = "SUPERADA";
+  quick.outcomes = {{"DORVAL", WriteState::Written, {}}, {"TERMIOLA", WriteState::InUse, {}}};
+  RegistrationEdit edit;
+  edit.codigo = edit.referencia = 50001;
+  edit.nome = "FREIO A DISCO";
+  edit.tipo = "CG 125";
+  edit.old = {{"NOME", QStringLiteral("FREIO A DISCO")}, {"TIPO", std::nullopt}};
+  PendingOperation registration;
+  registration.intent = registrationEditIntent(edit);
+  registration.intent.at = at(9);
+  registration.situation = "FECHADA";
+  registration.outcomes = {{"DORVAL", WriteState::Written, {}}};
+  PendingOperation unreadable;
+  unreadable.unreadable = "O registro está ilegível.";
+  unreadable.intent.at = at(1);
+  unreadable.outcomes = {{"FUNTÁ", WriteState::Pending, {}}};
+  QStringList read;
+  for (const HistoryEntry& e : recordedHistory({quick, registration, unreadable}))
+    read << QStringLiteral("%1 %2 %3 %4→%5 %6").arg(e.at.time().minute()).arg(e.branch, e.field, e.oldValue, e.newValue, e.outcome);
+  EXPECT_EQ(read, QStringList({QString::fromUtf8("9 DORVAL TIPO →CG 125 gravado"),
+                               QString::fromUtf8("5 DORVAL NOME FREIO→FREIO A DISCO gravado"),
+                               QString::fromUtf8("5 TERMIOLA NOME FREIO→FREIO A DISCO não gravado (produto em uso na loja) "
+                                                 "(superada por uma alteração mais nova)"),
+                               QString::fromUtf8("1 FUNTÁ Registro ilegível →O registro está ilegível. a gravar")}))
+      << "only the fields that changed; a branch left by a newer change says so";
 }
 
 TEST(HistoryEntries, LoggedRowsReadAsTheClerkKnowsThem) {
