@@ -65,11 +65,13 @@ QString BranchChange::write(bool replaying, const QString& successMessage) {
   std::vector<std::pair<size_t, DatabaseOutcome>> ended;
   {
     WorkProgress line(screen_);  // the busy cursor, and the line when the screen has none of its own
-    BranchWriter writer(login_, [&](const QString& target) {
+    BranchWriter writer(login_, [&](const QStringList& targets) {
+      const QString where = targets.size() == 1 ? QStringLiteral("na loja ") + targets.front()
+                                                : QStringLiteral("nas lojas ") + targets.join(QStringLiteral(", "));
       if (progress_)
-        progress_(target);
+        progress_(where);
       else
-        line.show(QStringLiteral("Gravando na loja ") + target);
+        line.show(QStringLiteral("Gravando ") + where);
     });
     BranchWriter::Hooks hooks;
     hooks.ready = [&] {

@@ -18,8 +18,10 @@ namespace mercalis {
 
 class BranchChange {
  public:
-  // The line naming the database being written: the screen's own, or one over the screen.
-  using Progress = std::function<void(const QString& target)>;
+  // The line naming the databases being written, the screen's own or one over the screen: it
+  // gets "na loja DORVAL" or "nas lojas QUIRAMÇA, TERMIOLA" (those written at once), and an
+  // empty text when the change is done.
+  using Progress = std::function<void(const QString& where)>;
   // The login is that of the user making the change.
   BranchChange(QWidget& screen, QStringList loginParams, Progress progress = {});
 

@@ -74,7 +74,7 @@ void BranchWriter::writeAtOnce(const WritePlan& plan, const std::vector<size_t>&
   if (indexes.empty()) return;
   QStringList waiting;
   for (size_t i : indexes) waiting << plan.databases[i].target;
-  if (progress_) progress_(waiting.join(QStringLiteral(", ")));
+  if (progress_) progress_(waiting);
   std::mutex lock;
   std::condition_variable finished;
   std::vector<size_t> ready;  // ended, not yet told
@@ -109,7 +109,7 @@ void BranchWriter::writeAtOnce(const WritePlan& plan, const std::vector<size_t>&
         ended(i);
         ++told;
       }
-      if (progress_ && !waiting.isEmpty()) progress_(waiting.join(QStringLiteral(", ")));
+      if (progress_ && !waiting.isEmpty()) progress_(waiting);
     }
   } catch (...) {
     joinAll();  // the databases under way end as they would
@@ -122,7 +122,7 @@ DatabaseOutcome BranchWriter::writeOne(const WritePlan& plan, size_t index, bool
                                        const std::function<void()>& passed, bool tell) const {
   const DatabasePlan& database = plan.databases[index];
   DatabaseOutcome outcome{database.target, WriteState::Rejected, {}};
-  if (tell && progress_) progress_(database.target);
+  if (tell && progress_) progress_({database.target});
   try {
     std::unique_ptr<BranchExecutor> executor = openBranch(database.connection, login_, lockTimeout_);
     if (!checked) {

@@ -16,7 +16,8 @@ namespace mercalis {
 
 class BranchWriter {
  public:
-  using Progress = std::function<void(const QString& target)>;
+  // The databases being written: the one, or those written at once; empty when done.
+  using Progress = std::function<void(const QStringList& targets)>;
   using Done = std::function<void(size_t index, const DatabaseOutcome& outcome)>;
   using Ready = std::function<void()>;
   // The login is the connection parameter lines ("user_name=...", "password=...") of the

@@ -32,7 +32,7 @@ void TFrmTabelas::btCriarClick() {
   if (cs_Tabelas.IsEmpty()) return;  // no family shown
   if (!creations_)
     creations_ = std::make_unique<BranchChange>(*this, IBDados.Params(), [this](const QString& target) {
-      setStatus(target.isEmpty() ? QString() : QStringLiteral("Cadastrando as cópias na loja ") + target);
+      setStatus(target.isEmpty() ? QString() : QStringLiteral("Cadastrando as cópias ") + target);
     });
   // Copies that did not reach every database are finished under the same codes.
   if (creations_->unfinished()) {

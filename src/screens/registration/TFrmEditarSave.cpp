@@ -60,7 +60,7 @@ void TFrmEditar::AdvGlowButton1Click() {
   Tra_Geral.setActive(false);
   if (!registrationSaves_)
     registrationSaves_ = std::make_unique<BranchChange>(*this, ibDados.Params(), [this](const QString& target) {
-      StatusBar1->showMessage(target.isEmpty() ? QString() : QStringLiteral("Gravando dados na loja ") + target);
+      StatusBar1->showMessage(target.isEmpty() ? QString() : QStringLiteral("Gravando dados ") + target);
       StatusBar1->repaint();
     });
   const BranchConnections connections;

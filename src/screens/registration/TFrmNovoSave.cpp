@@ -55,7 +55,7 @@ void TFrmNovo::btGravarClick() {
   }
   if (!saves_)
     saves_ = std::make_unique<BranchChange>(*this, IBDados.Params(), [this](const QString& target) {
-      showStatus(target.isEmpty() ? QString() : QStringLiteral("Gravando produto na loja ") + target);
+      showStatus(target.isEmpty() ? QString() : QStringLiteral("Gravando produto ") + target);
     });
   // A save that did not reach every database keeps the fields: saving again finishes it, with
   // the values first sent (the databases written hold those rows already).

@@ -135,11 +135,11 @@ class NewProductScreen : public ::testing::Test {
     QTest::mouseClick(screen->btGravar, Qt::LeftButton);
     ASSERT_EQ(boxes.texts(), QStringList{"Dados gravado...."});
     status.texts.removeAll(QString());  // the empty label painted with the pressed button
-    EXPECT_EQ(status.texts, (QStringList{"Gravando produto na loja DORVAL", "Gravando produto na loja QUIRAMÇA",
-                                         "Gravando produto na loja TERMIOLA", "Gravando produto na loja ORBELHA NOVA",
-                                         "Gravando produto na loja FUNTÁ", "Gravando produto na loja LUMARES",
-                                         "Gravando produto na loja VELO PONTO"}))
-        << "the database being written is named while it is written";
+    // The head office first, then the branches at once, each named until it is written.
+    ASSERT_GE(status.texts.size(), 2);
+    EXPECT_EQ(status.texts[0], "Gravando produto na loja DORVAL") << "the database being written is named while it is written";
+    EXPECT_EQ(status.texts[1], QString::fromUtf8("Gravando produto nas lojas QUIRAMÇA, TERMIOLA, ORBELHA NOVA, FUNTÁ, LUMARES, "
+                                                 "VELO PONTO"));
     for (B branch : operationOrder(BranchOperation::NewProductInsertion)) expectSavedIn(set, branch, codes);
 
     // Reset: every field but the VELO PONTO set, and the save waits for VP_ST again.

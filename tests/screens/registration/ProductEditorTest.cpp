@@ -158,10 +158,11 @@ TEST_F(ProductEditor, RegistrationGoesToSixDatabasesAndLeavesVeloPontoAlone) {
     progress << message + (cursor && cursor->shape() == Qt::WaitCursor ? " (busy)" : "");
   });
   QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
-  EXPECT_EQ(progress, (QStringList{"Gravando dados na loja DORVAL (busy)", "Gravando dados na loja QUIRAMÇA (busy)",
-                                   "Gravando dados na loja TERMIOLA (busy)", "Gravando dados na loja ORBELHA NOVA (busy)",
-                                   "Gravando dados na loja FUNTÁ (busy)", "Gravando dados na loja LUMARES (busy)",
-                                   " (busy)"}));
+  // The head office first, then the branches at once, under the hourglass; the line cleared at the end.
+  ASSERT_GE(progress.size(), 3);
+  EXPECT_EQ(progress.front(), "Gravando dados na loja DORVAL (busy)");
+  EXPECT_EQ(progress[1], QString::fromUtf8("Gravando dados nas lojas QUIRAMÇA, TERMIOLA, ORBELHA NOVA, FUNTÁ, LUMARES (busy)"));
+  EXPECT_EQ(progress.back(), " (busy)");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(boxes.texts().last(), "Dados gravado");
   for (B branch : operationOrder(BranchOperation::RegistrationEdit)) {
