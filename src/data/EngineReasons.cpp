@@ -234,9 +234,11 @@ EngineReason engineReason(const QString& engineMessage) {
   return reason(EngineFailure::Other, own);
 }
 
-QString stoppedBeforeWritingText(const QString& branch, const QString& doing, const QString& engineMessage) {
-  const EngineReason why = engineReason(engineMessage);
-  return QStringLiteral("Não foi possível %1 na loja %2: %3.\nNada foi gravado. %4").arg(doing, branch, why.reason, why.advice);
+Error stoppedBeforeWriting(const QString& branch, const QString& doing, const std::exception& failure) {
+  const QString message = messageOf(failure);
+  const EngineReason why = engineReason(message);
+  return Error(QStringLiteral("Não foi possível %1 na loja %2: %3.\nNada foi gravado. %4").arg(doing, branch, why.reason, why.advice),
+               message);
 }
 
 }  // namespace mercalis

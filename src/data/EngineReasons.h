@@ -4,6 +4,9 @@
 // and its messages reach the module as text, also through the web server; this reads that
 // text. The engine's own text stays where support reads it (the pending record).
 #include <QString>
+#include <exception>
+
+#include "platform/Error.h"
 
 namespace mercalis {
 
@@ -30,8 +33,9 @@ struct EngineReason {
 // Portuguese already).
 EngineReason engineReason(const QString& engineMessage);
 
-// A step over several branches that stopped at one before anything was written:
-// "Não foi possível <doing> na loja <branch>: <reason>.", "Nada foi gravado.", the advice.
-QString stoppedBeforeWritingText(const QString& branch, const QString& doing, const QString& engineMessage);
+// A step over several branches that stopped at one before anything was written, to raise:
+// "Não foi possível <doing> na loja <branch>: <reason>.", "Nada foi gravado.", the advice; the
+// failure's own message goes to the details.
+Error stoppedBeforeWriting(const QString& branch, const QString& doing, const std::exception& failure);
 
 }  // namespace mercalis

@@ -22,12 +22,20 @@ TEST(BranchWriteRules, TheSummaryNamesEveryDatabaseOnceByItsOutcome) {
   const char* pending = "A alteração ficou pendente: grave de novo para completar, ou use \"Pendências entre Filiais\" no menu Exibir.";
   const Case cases[] = {
       {{{"DORVAL", S::Written, {}}, {"FUNTÁ", S::Written, {}}}, "Dados gravado"},
-      {{{"DORVAL", S::Written, {}}, {"TERMIOLA", S::Rejected, "violation of PK\nmore"}, {"FUNTÁ", S::NotReached, "I/O error"}},
-       "Gravado em: DORVAL.\nNão gravado em:\n  TERMIOLA: violation of PK\n  FUNTÁ: I/O error\n"},
+      // The engine's reasons in the clerk's words (EngineReasons).
+      {{{"DORVAL", S::Written, {}},
+        {"TERMIOLA", S::Rejected,
+         "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"PRODUTOS\"\n"
+         "-Problematic key value is (\"CODIGO\" = 5000123)"},
+        {"FUNTÁ", S::NotReached,
+         "I/O error during \"open\" operation for file \"/zel/lojas/funta/dados/zel.fdb\"\n"
+         "-Error while trying to open file\n-No such file or directory"}},
+       "Gravado em: DORVAL.\nNão gravado em:\n  TERMIOLA: o código 5000123 já existe nessa loja.\n"
+       "  FUNTÁ: o banco de dados dessa loja não foi encontrado no servidor.\n"},
       {{{"DORVAL", S::Unconfirmed, "lost"}, {"LUMARES", S::Written, {}}},
        "Gravado em: LUMARES.\nNão confirmado em: DORVAL (a ligação caiu depois do envio; será conferido antes de gravar "
        "de novo).\n"},
-      {{{"DORVAL", S::Rejected, "no"}}, "Não gravado em nenhuma loja.\nNão gravado em:\n  DORVAL: no\n"},
+      {{{"DORVAL", S::Rejected, "no"}}, "Não gravado em nenhuma loja.\nNão gravado em:\n  DORVAL: no.\n"},
   };
   for (const Case& c : cases) {
     const QString expected = QString::fromUtf8(c.summary);

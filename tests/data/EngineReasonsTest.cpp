@@ -198,15 +198,16 @@ TEST(EngineReasonsOfStoredTexts, TheRarerFailuresAndTheModulesOwnMessages) {
   }
 }
 
-TEST(StoppedBeforeWriting, NamesTheBranchSaysNothingWasWrittenAndWhatToDo) {
-  const QString text = stoppedBeforeWritingText(
-      QStringLiteral("QUIRAMÇA"), QStringLiteral("consultar os códigos"),
-      QStringLiteral("I/O error during \"open\" operation for file \"/zel/lojas/quiramca/dados/zel.fdb\"\n"
-                     "-Error while trying to open file\n-No such file or directory"));
-  EXPECT_EQ(text.toStdString(),
+TEST(StoppedBeforeWriting, NamesTheBranchSaysNothingWasWrittenAndWhatToDoAndKeepsTheEnginesText) {
+  const QString engine = QStringLiteral(
+      "I/O error during \"open\" operation for file \"/zel/lojas/quiramca/dados/zel.fdb\"\n"
+      "-Error while trying to open file\n-No such file or directory");
+  const Error raised = stoppedBeforeWriting(QStringLiteral("QUIRAMÇA"), QStringLiteral("consultar os códigos"), Error(engine));
+  EXPECT_EQ(raised.message().toStdString(),
             "Não foi possível consultar os códigos na loja QUIRAMÇA: o banco de dados dessa loja não foi encontrado no "
             "servidor.\nNada foi gravado. Peça ao suporte que confira o banco de dados dessa loja no servidor e tente "
             "de novo.");
+  EXPECT_EQ(raised.details(), engine);
 }
 
 }  // namespace

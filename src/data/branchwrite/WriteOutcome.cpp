@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "data/EngineReasons.h"
+
 namespace mercalis {
 
 bool allWritten(const std::vector<DatabaseOutcome>& outcomes) {
@@ -25,9 +27,6 @@ constexpr StateName kStates[] = {
     {WriteState::NotReached, "SEM_CONEXAO", "não gravado (sem conexão)"},
     {WriteState::Unconfirmed, "NAO_CONFIRMADO", "não confirmado"},
 };
-
-// The first line of a message: engine messages run over several lines.
-QString firstLine(const QString& message) { return message.section(QLatin1Char('\n'), 0, 0).trimmed(); }
 
 }  // namespace
 
@@ -57,7 +56,7 @@ QString writeSummary(const std::vector<DatabaseOutcome>& outcomes, const QString
       case WriteState::Written: written << o.target; break;
       case WriteState::Rejected:
       case WriteState::NotReached:
-        notWritten << QStringLiteral("  %1: %2").arg(o.target, firstLine(o.message));
+        notWritten << QStringLiteral("  %1: %2.").arg(o.target, engineReason(o.message).reason);
         break;
       case WriteState::Unconfirmed: unconfirmed << o.target; break;
       case WriteState::Pending: untried << o.target; break;

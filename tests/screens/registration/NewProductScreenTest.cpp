@@ -238,6 +238,12 @@ TEST_F(NewProductScreen, AnAllocationThatFailsLeavesTheCodesAsTheyWere) {
   ASSERT_TRUE(QFile::rename(termiola + ".away", termiola));
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, Dialogs::Kind::Error);
+  // The branch by its name, nothing written, what to do; the engine's text for support.
+  EXPECT_EQ(boxes.boxes[0].text.toStdString(),
+            "Não foi possível consultar os códigos na loja TERMIOLA: o banco de dados dessa loja não foi encontrado no "
+            "servidor.\nNada foi gravado. Peça ao suporte que confira o banco de dados dessa loja no servidor e tente "
+            "de novo.");
+  EXPECT_TRUE(boxes.boxes[0].details.contains(termiola)) << boxes.boxes[0].details.toStdString();
   EXPECT_EQ(shownCodes(), (std::vector<qint64>{1234, 0, 0, 0, 0, 0}));
   EXPECT_EQ(screen->Label1->text(), "Localizando dados na loja TERMIOLA");
   EXPECT_EQ(QApplication::focusWidget(), screen->eCodigo) << "the focus stays";
