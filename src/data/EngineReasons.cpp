@@ -227,10 +227,9 @@ EngineReason engineReason(const QString& engineMessage) {
   if (lines.isEmpty()) return reason(EngineFailure::Other, QStringLiteral("o banco de dados não disse o motivo"));
   for (auto read : {databaseFileReason, serverReason, rowReason, ruleReason, statementReason})
     if (std::optional<EngineReason> found = read(lines)) return *found;
-  // The module's own message, or one the engine seldom gives: as it is, to follow a name.
+  // The module's own message, or one the engine seldom gives: as it is.
   QString own = lines.first();
   if (own.endsWith(u'.')) own.chop(1);
-  if (own.size() > 1 && own[1].isLower()) own[0] = own[0].toLower();
   return reason(EngineFailure::Other, own);
 }
 

@@ -25,7 +25,7 @@ enum class EngineFailure {
 
 struct EngineReason {
   EngineFailure failure = EngineFailure::Other;
-  QString reason;  // lower case, no full stop, to follow a branch's name: "o código 5 já existe nessa loja"
+  QString reason;  // no full stop, to follow a branch's name: "o código 5 já existe nessa loja"
   QString advice;  // what the clerk can do, a sentence
 };
 

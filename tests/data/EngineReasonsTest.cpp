@@ -187,7 +187,7 @@ TEST(EngineReasonsOfStoredTexts, TheRarerFailuresAndTheModulesOwnMessages) {
       {"connection lost to database", EngineFailure::LinkLost, "a ligação com o servidor caiu no meio da operação"},
       {"Gravar Alteração de Nome: o servidor do banco de dados zelsrv:/zel/lojas/x.fdb não respondeu em 8 segundos ao conectar.",
        EngineFailure::Other,
-       "gravar Alteração de Nome: o servidor do banco de dados zelsrv:/zel/lojas/x.fdb não respondeu em 8 segundos ao conectar"},
+       "Gravar Alteração de Nome: o servidor do banco de dados zelsrv:/zel/lojas/x.fdb não respondeu em 8 segundos ao conectar"},
       {"", EngineFailure::Other, "o banco de dados não disse o motivo"},
   };
   for (const auto& c : cases) {

@@ -153,9 +153,14 @@ TEST_F(WebGateway, ADatabaseNamedWithoutItsServerIsRefusedWhateverTheLogin) {
   bare.Database = &pathOnly;
   bare.Transaction = &transaction_;
   bare.SQL().setText("select codigo from produtos");
-  EXPECT_THROW(bare.Open(), Error);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_TRUE(boxes_[0].text.contains("não nomeia um servidor")) << boxes_[0].text.toStdString();
+  QString raised;
+  try {
+    bare.Open();
+  } catch (const Error& e) {
+    raised = e.message();
+  }
+  EXPECT_TRUE(raised.contains("não nomeia um servidor")) << raised.toStdString();
+  EXPECT_TRUE(boxes_.empty()) << "the caller shows the one box";
 }
 
 TEST_F(WebGateway, EveryFieldTypeArrivesAsTheDirectModeReadsIt) {
@@ -190,11 +195,16 @@ TEST_F(WebGateway, AnUpdateChangesTheDatabaseAndAnEngineErrorArrivesAsTheErrorPa
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(set_->queryValue(dorval(), "select nome from tipos where id = 2").toString(), "O'BRIEN & FILHOS");
 
+  // A refused select too: the engine's message raised, as in direct mode, for the caller's one box.
   query_.SQL().setText("select * from nao_existe");
-  EXPECT_THROW(query_.Open(), Error);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(boxes_[0].text.contains("Table unknown\n-NAO_EXISTE")) << boxes_[0].text.toStdString();
+  QString raised;
+  try {
+    query_.Open();
+  } catch (const Error& e) {
+    raised = e.message();
+  }
+  EXPECT_TRUE(raised.contains("Table unknown\n-NAO_EXISTE")) << raised.toStdString();
+  EXPECT_TRUE(boxes_.empty());
   EXPECT_FALSE(query_.Active());
 
   // A refused change raises the engine's message for the screen to report once; no box of its own.

@@ -67,11 +67,11 @@ class PendingScreen : public OwnDemoSet {
 TEST_F(PendingScreen, AChangeLeftHalfWayOutlivesTheScreenAndCompletarFinishesIt) {
   leaveAPendingChange();
   EXPECT_TRUE(screen().lPendencias->isVisible());
-  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
+  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência"));
   openScreen("SYSDBA");  // the module closed and opened again
-  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
+  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência"));
   openScreen("VENDEDOR");  // and by another user
-  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
+  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência"));
 
   auto* command = session_->control<QAction>("PendenciasFiliais1");
   ASSERT_NE(command, nullptr);

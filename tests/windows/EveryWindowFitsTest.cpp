@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -134,9 +137,36 @@ void checkFits(QWidget& window, const char* name) {
   }
 }
 
+// The main screen's bottom bar with the pending count shown: the search box, every command and
+// the count whole, side by side.
+void checkBottomBar(TFormPrincipal& screen) {
+  ASSERT_TRUE(screen.lPendencias->isVisible()) << "the pending record's count";
+  std::vector<QWidget*> shown;
+  for (QWidget* w : screen.eBarra->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisible()) shown.push_back(w);
+  std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const QWidget& w = *shown[i];
+    const std::string name = w.objectName().toStdString();
+    // As a layout takes it: the minimum width given, else the one the widget's content needs.
+    const int least = w.minimumWidth() > 0 ? w.minimumWidth() : w.minimumSizeHint().width();
+    EXPECT_GE(w.width(), least) << name << " is squeezed";
+    EXPECT_LE(w.geometry().right(), screen.eBarra->contentsRect().right()) << name << " goes past the bar";
+    if (i > 0) EXPECT_GT(w.x(), shown[i - 1]->geometry().right()) << name << " covers " << shown[i - 1]->objectName().toStdString();
+  }
+  EXPECT_GE(screen.lPendencias->width(), screen.lPendencias->sizeHint().width()) << "the count is cut";
+}
+
 class EveryWindow : public ::testing::TestWithParam<WindowCase> {
  protected:
-  static void SetUpTestSuite() { set_ = new TestDatabaseSet({.demo = true, .products = 40}); }
+  // With a change that did not reach every branch, whose count the main screen's bottom bar shows.
+  static void SetUpTestSuite() {
+    set_ = new TestDatabaseSet({.demo = true, .products = 40});
+    executeOn(*set_, set_->support(),
+              "insert into pendencias_filiais (operacao_id, posicao, operacao, codigos, loja, estado, mensagem, usuario,"
+              " momento) values ('a1b2', 0, 'Alteração de NOME', '50001', 'TERMIOLA', 'SEM_CONEXAO',"
+              " 'I/O error during \"open\" operation', 'SYSDBA', current_timestamp)");
+  }
   static void TearDownTestSuite() { delete set_; }
   static TestDatabaseSet* set_;
 };
@@ -155,6 +185,7 @@ TEST_P(EveryWindow, FitsTheScreenWithEveryButtonInside) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.screen->size() == host.size(); }));
   session.screen->Qry_Produtos.First();
   if (!c.open) {
+    checkBottomBar(*session.screen);
     checkFits(host, c.window);
     return;
   }

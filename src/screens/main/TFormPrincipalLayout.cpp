@@ -37,7 +37,7 @@ QToolButton* commandButton(QWidget* parent, const char* name, const QString& cap
   auto* button = named(new QToolButton(parent), name);
   button->setText(caption);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  button->setMinimumWidth(70);
+  button->setMinimumWidth(60);  // with the search box and the pending count, the bar holds them all at 1024 wide
   return button;
 }
 
@@ -209,7 +209,7 @@ void TFormPrincipal::buildBottomBar() {
   for (const ProductField& field : productFields()) cCampos->addItem(field.label);
   cCampos->setCurrentIndex(0);
   eValor = named(new QLineEdit(eBarra), "eValor");
-  eValor->setMinimumWidth(200);
+  eValor->setMinimumWidth(180);
   bar->addWidget(cCampos);
   bar->addWidget(eValor);
 

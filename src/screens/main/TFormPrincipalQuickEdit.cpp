@@ -105,7 +105,7 @@ bool TFormPrincipal::GravarCelula() {
   const auto& outcomes = quickEdits_->outcomes();
   if (std::any_of(outcomes.begin(), outcomes.end(), [](const DatabaseOutcome& o) { return o.state == WriteState::Written; }))
     showInCurrentRow(fieldName, value);
-  if (!finished || countShown) showPendingCount();  // a change written everywhere at once adds none
+  if (!finished || countShown) refreshPendingCount();  // a change written everywhere at once adds none
   return finished;
 }
 

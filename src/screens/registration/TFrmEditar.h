@@ -82,6 +82,10 @@ class TFrmEditar : public QDialog {
 
   void done(int result) override;  // the price save first
 
+  // True once a save may have changed the databases: a save button was pressed, or the price
+  // save of a close changed a value. Until then the main list still holds what it shows.
+  bool wroteSomething() const { return wrote_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -104,6 +108,7 @@ class TFrmEditar : public QDialog {
   std::array<QVariant, 3> storedRua_;  // what a street list without a selected entry keeps
   double shownBalcao_ = 0;             // the counter price as loaded or last written
   std::unique_ptr<BranchChange> registrationSaves_;  // the last save, finished by saving it again
+  bool wrote_ = false;
 };
 
 }  // namespace mercalis

@@ -172,7 +172,7 @@ TEST_F(PromotionalCopiesScreen, ACopyADatabaseRefusedIsFinishedUnderTheSameCodeB
   dialog->btCriar->click();
   ASSERT_EQ(boxes.size(), 1u) << "one summary";
   EXPECT_EQ(boxes[0].kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8("Não gravado em:\n  TERMIOLA: produto 3500000 não encontrado na loja TERMIOLA.")))
+  EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8("Não gravado em:\n  TERMIOLA: Produto 3500000 não encontrado na loja TERMIOLA.")))
       << boxes[0].text.toStdString();
   const auto copiesIn = [&](BranchId database) {
     return set.queryRows(set.branch(database),
