@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
@@ -29,6 +30,7 @@
 
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/widgets/CentreOnScreen.h"
 #include "screens/MainScreenSession.h"
 #include "screens/main/TFormPrincipal.h"
@@ -43,12 +45,47 @@ struct WindowCase {
   const char* window;                         // objectName of the window checked
   std::function<void(TFormPrincipal&)> open;  // on the main screen; empty: the main screen itself
   std::vector<Step> through = {};             // on each window opened on the way, in order
+  Step readable = {};                         // what of the window's contents a clerk must read whole
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.window; }
 
 Step click(const char* button) {
   return [button](QWidget& window) { window.findChild<QAbstractButton*>(QLatin1String(button))->click(); };
+}
+
+// The promotional copies' codes, drawn bold, and their title with its sort arrow.
+void copyCodesWhole(QWidget& window) {
+  auto* grid = window.findChild<DataGrid*>(QStringLiteral("Grade2"));
+  ASSERT_NE(grid, nullptr);
+  QFont bold = grid->font();
+  bold.setBold(true);
+  const int code = QFontMetrics(bold).horizontalAdvance(QStringLiteral("9999999")) + grid->cellTextWidth({});
+  EXPECT_GE(grid->columnWidth(0), code) << "a code is cut";
+  EXPECT_GE(grid->columnWidth(0), grid->titleTextWidth(0)) << "the title is cut";
+}
+
+// Every database's column holds a bar code whole (or all it shows, when that is less); the
+// field list its names.
+void comparedValuesReadable(QWidget& window) {
+  auto* grid = window.findChild<DataGrid*>(QStringLiteral("Grade"));
+  ASSERT_NE(grid, nullptr);
+  for (int column = 1; column < grid->columnCount(); ++column) {
+    int widest = 0;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+      widest = std::max(widest, grid->cellTextWidth(grid->model()->index(row, column).data().toString()));
+    EXPECT_GE(grid->columnWidth(column), std::min(widest, grid->cellTextWidth(QStringLiteral("7891234567895"))))
+        << grid->columnTitle(column).toStdString() << " cuts a bar code";
+  }
+  auto* fields = window.findChild<QListWidget*>(QStringLiteral("lCampos"));
+  ASSERT_NE(fields, nullptr);
+  for (const char* longest : {"Código de Referência", "Comissões"}) {
+    QListWidgetItem probe(QString::fromUtf8(longest));
+    probe.setFlags(probe.flags() | Qt::ItemIsUserCheckable);
+    probe.setCheckState(Qt::Checked);
+    fields->addItem(new QListWidgetItem(probe));
+  }
+  EXPECT_LE(fields->sizeHintForColumn(0), fields->viewport()->width()) << "a field name is cut";
 }
 
 const std::vector<WindowCase>& windowCases() {
@@ -58,9 +95,9 @@ const std::vector<WindowCase>& windowCases() {
       {"FrmCadastroAvulso", [](TFormPrincipal& s) { s.AvulsoImportandodaDorval1->trigger(); }},
       {"FrmEditar", [](TFormPrincipal& s) { s.AlterarProdutoSelecionado1->trigger(); }},
       {"FormObs", [](TFormPrincipal& s) { s.AlterarObservaes1->trigger(); }},
-      {"FrmTabelas", [](TFormPrincipal& s) { s.abelasPromocionais1->trigger(); }},
+      {"FrmTabelas", [](TFormPrincipal& s) { s.abelasPromocionais1->trigger(); }, {}, copyCodesWhole},
       {"FrmEstoque", [](TFormPrincipal& s) { s.EstoqueporCDs1->trigger(); }},
-      {"FrmCompararFiliais", [](TFormPrincipal& s) { s.CompararFiliais1->trigger(); }},
+      {"FrmCompararFiliais", [](TFormPrincipal& s) { s.CompararFiliais1->trigger(); }, {}, comparedValuesReadable},
       {"FrmPendencias", [](TFormPrincipal& s) { s.PendenciasFiliais1->trigger(); }},
       {"FrmPromocoes", [](TFormPrincipal& s) { s.btProm->click(); }},
       {"FrmImprimir", [](TFormPrincipal& s) { s.btProm->click(); }, {click("AdvGlowButton1")}},
@@ -202,6 +239,7 @@ TEST_P(EveryWindow, FitsTheScreenWithEveryButtonInside) {
       poll.stop();
       checked = true;
       checkFits(*modal, c.window);
+      if (c.readable) c.readable(*modal);
       for (auto window = opened.rbegin(); window != opened.rend(); ++window) QTimer::singleShot(0, *window, &QDialog::reject);
     } else if (step < c.through.size()) {
       QTimer::singleShot(0, modal, [modal, action = c.through[step++]] { action(*modal); });

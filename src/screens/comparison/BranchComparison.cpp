@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dataset/ValueText.h"
 #include "util/InsertSql.h"
 #include "screens/registration/NewProductSql.h"
 #include "screens/registration/TaxSets.h"
@@ -53,7 +54,7 @@ namespace {
 
 QString valueText(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return {};
-  if (value.typeId() == QMetaType::Double) return QString::number(value.toDouble(), 'g', 15);
+  if (value.typeId() == QMetaType::Double) return valuetext::formatFloat(value.toDouble());  // "2,5", as the clerk writes it
   return value.toString();
 }
 
