@@ -1,6 +1,7 @@
 // The controls of the main screen, with their captions, as the screen declares them.
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -206,7 +207,10 @@ void TFormPrincipal::buildBottomBar() {
 
   cCampos = named(new QComboBox(eBarra), "cCampos");
   cCampos->setFixedWidth(94);
-  for (const ProductField& field : productFields()) cCampos->addItem(field.label);
+  // The names the filter dialog lists, in the list's field order; the open list shows them whole.
+  for (const ProductField& field : productFields()) cCampos->addItem(productFieldTitle(field.name));
+  cCampos->view()->setMinimumWidth(cCampos->view()->sizeHintForColumn(0) +
+                                   cCampos->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
   cCampos->setCurrentIndex(0);
   eValor = named(new QLineEdit(eBarra), "eValor");
   eValor->setMinimumWidth(180);
