@@ -16,6 +16,16 @@
 namespace mercalis {
 namespace {
 
+// What an Open that fails raises; empty when it opens.
+QString messageOfOpen(TKestIBQuery& query) {
+  try {
+    query.Open();
+  } catch (const Error& e) {
+    return e.message();
+  }
+  return {};
+}
+
 const char kTypesTable[] =
     "create table tipos (id integer not null primary key, pequeno smallint, grande bigint, real_ double precision, "
     "valor numeric(15,2), dia date, hora time, momento timestamp, nome varchar(40), sigla char(5), ativo boolean, "
@@ -153,12 +163,7 @@ TEST_F(WebGateway, ADatabaseNamedWithoutItsServerIsRefusedWhateverTheLogin) {
   bare.Database = &pathOnly;
   bare.Transaction = &transaction_;
   bare.SQL().setText("select codigo from produtos");
-  QString raised;
-  try {
-    bare.Open();
-  } catch (const Error& e) {
-    raised = e.message();
-  }
+  const QString raised = messageOfOpen(bare);
   EXPECT_TRUE(raised.contains("não nomeia um servidor")) << raised.toStdString();
   EXPECT_TRUE(boxes_.empty()) << "the caller shows the one box";
 }
@@ -197,12 +202,7 @@ TEST_F(WebGateway, AnUpdateChangesTheDatabaseAndAnEngineErrorArrivesAsTheErrorPa
 
   // A refused select too: the engine's message raised, as in direct mode, for the caller's one box.
   query_.SQL().setText("select * from nao_existe");
-  QString raised;
-  try {
-    query_.Open();
-  } catch (const Error& e) {
-    raised = e.message();
-  }
+  const QString raised = messageOfOpen(query_);
   EXPECT_TRUE(raised.contains("Table unknown\n-NAO_EXISTE")) << raised.toStdString();
   EXPECT_TRUE(boxes_.empty());
   EXPECT_FALSE(query_.Active());

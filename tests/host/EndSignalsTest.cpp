@@ -7,24 +7,17 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "HostProcess.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
 
 namespace mercalis::test {
 namespace {
-
-QProcessEnvironment hostEnvironment(const QString& ini) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("ZEL_INI", ini);
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  return env;
-}
 
 // The host's attachments to a database of the server set, by the process id its client sends.
 int attachmentsOf(const TestDatabaseSet& set, const QString& database, qint64 pid) {
@@ -36,11 +29,7 @@ TEST(EndSignals, AHostWithAModuleOpenOnTheServerClosesItsConnectionsAndExitsZero
   MERCALIS_SKIP_WITHOUT_TEST_SERVER();
   TestDatabaseSet set({.demo = true, .products = 30, .server = true, .branchesOnly = true});
   QTemporaryDir folder;
-  const QString secret = folder.filePath("senha");
-  QFile file(secret);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(set.password().toUtf8() + "\n");
-  file.close();
+  const QString secret = passwordFile(folder, set.password());
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     QProcess host;
