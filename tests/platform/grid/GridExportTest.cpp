@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include "fixtures/ProcessLocale.h"
+#include "fixtures/SheetValues.h"
 #include "fixtures/QtPrinters.h"
 #include "platform/Error.h"
 #include "platform/dataset/DataSet.h"
@@ -66,27 +66,6 @@ Table readSpreadsheet(const QString& path) {
       for (auto match = escaped.match(cell); match.hasMatch(); match = escaped.match(cell))
         cell.replace(match.capturedStart(), match.capturedLength(), QChar(match.captured(1).toUShort(nullptr, 16)));
   return table;
-}
-
-// The value of every cell of the first sheet by its reference ("C2"), as the file stores it.
-std::map<QString, std::string> sheetValues(const QString& path) {
-  QProcess unzip;
-  unzip.start(QStringLiteral("python3"),
-              {QStringLiteral("-c"),
-               QStringLiteral("import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml'))"),
-               path});
-  EXPECT_TRUE(unzip.waitForFinished(30000));
-  EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
-  std::map<QString, std::string> values;
-  QXmlStreamReader xml(unzip.readAllStandardOutput());
-  QString cell;
-  while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-    if (xml.name() == QLatin1String("c")) cell = xml.attributes().value(QLatin1String("r")).toString();
-    else if (xml.name() == QLatin1String("v")) values[cell] = xml.readElementText().toStdString();
-  }
-  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  return values;
 }
 
 Table readCsv(const QString& path) {
@@ -209,7 +188,7 @@ TEST(SpreadsheetExport, NumbersKeepTheirFractionUnderEveryLocale) {
     ASSERT_TRUE(locale.ok()) << name << " is not generated on this machine (build.sh generates it)";
     const QString path = folder.filePath(QStringLiteral("lista-%1.xlsx").arg(QLatin1String(name)));
     ASSERT_TRUE(exportXlsx(grid, path));
-    std::map<QString, std::string> values = sheetValues(path);
+    std::map<QString, std::string> values = test::sheetValues(path);
     EXPECT_EQ(values[QStringLiteral("A2")], "118.9");
     EXPECT_EQ(values[QStringLiteral("B2")], "1.894");
     EXPECT_EQ(values[QStringLiteral("C2")], "-0.05");
