@@ -14,10 +14,19 @@ BUILD=${MERCALIS_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(g++ cmake ninja-build firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server
           qt6-base-dev libgl-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev pkgconf libxlsxwriter-dev xlsx2csv
-          libgtest-dev libbenchmark-dev poppler-utils fonts-liberation qt6-translations-l10n)
+          libgtest-dev libbenchmark-dev poppler-utils fonts-liberation qt6-translations-l10n locales)
+
+# The clerks' desktops run pt_BR.UTF-8, and the tests run under it; de_DE.UTF-8 is a second
+# locale with a decimal comma that the export tests write under.
+LOCALES=(pt_BR.UTF-8 de_DE.UTF-8)
 
 # dpkg-shlibdeps finds the package's dependencies from the libraries it links.
 PACKAGE_TOOLS=(dpkg-dev file)
+
+# $@: a command that needs root, run as root
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 
 # $@: the packages to have
 install_missing() {
@@ -26,13 +35,29 @@ install_missing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   echo "Installing: ${missing[*]}"
   if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update
   fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -o Acquire::Retries=5 "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -o Acquire::Retries=5 "${missing[@]}"
+}
+
+# $@: the locales to have, generated from /etc/locale.gen as Debian keeps them
+generate_locales() {
+  local missing=() l
+  for l in "$@"; do
+    locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || missing+=("$l")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Generating locales: ${missing[*]}"
+  for l in "${missing[@]}"; do
+    if grep -q "^# *$l UTF-8" /etc/locale.gen; then
+      as_root sed -i "s/^# *$l UTF-8/$l UTF-8/" /etc/locale.gen
+    elif ! grep -q "^$l UTF-8" /etc/locale.gen; then
+      echo "$l UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  as_root locale-gen
 }
 
 build() {
@@ -111,6 +136,7 @@ case "$command" in
   *) echo "usage: ./build.sh [test|demo|bench|package|fuzz]" >&2; exit 2 ;;
 esac
 install_missing "${PACKAGES[@]}"
+generate_locales "${LOCALES[@]}"
 [ "$command" = package ] && install_missing "${PACKAGE_TOOLS[@]}"
 BUILD_FAILED=0
 build

@@ -1,5 +1,6 @@
 #include "PasswordSource.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,19 +17,34 @@ QString firstLine(QByteArray bytes) {
   return QString::fromLocal8Bit(bytes);
 }
 
+termios echoing{};  // the terminal as it was before the prompt
+
+// SIGTERM or SIGINT at the prompt: the terminal echoes again, and the host ends as asked; it has
+// no window nor connection yet.
+void endAtPrompt(int) {
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &echoing);
+  ::_exit(0);
+}
+
 QByteArray typedLine() {
-  termios saved{};
-  const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+  const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &echoing) == 0;
+  struct sigaction ending {}, previousTerm{}, previousInt{};
   if (terminal) {
+    ending.sa_handler = endAtPrompt;
+    sigemptyset(&ending.sa_mask);
+    ::sigaction(SIGTERM, &ending, &previousTerm);
+    ::sigaction(SIGINT, &ending, &previousInt);
     std::fputs("Senha: ", stderr);
-    termios quiet = saved;
+    termios quiet = echoing;
     quiet.c_lflag &= ~tcflag_t(ECHO);
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
   }
   QByteArray line;
   for (int c; (c = std::getchar()) != EOF && c != '\n';) line += char(c);
   if (terminal) {
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &echoing);
+    ::sigaction(SIGTERM, &previousTerm, nullptr);
+    ::sigaction(SIGINT, &previousInt, nullptr);
     std::fputs("\n", stderr);
   }
   return line;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "EndSignals.h"
 #include "HostSettings.h"
 #include "HostWindow.h"
 #include "LoginDialog.h"
@@ -80,7 +81,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  takeEndSignals();  // before the application object starts Qt's threads
   QApplication app(argc, argv);
+  endOnSignals();
   QApplication::setApplicationDisplayName("ZEL");
   mercalis::installQtTranslations();  // the login and every Qt box in Portuguese
 
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
                       : readHostLogin();
   if (!login.complete()) {
     LoginDialog dialog(login);
-    if (dialog.exec() != QDialog::Accepted) return 1;
+    if (dialog.exec() != QDialog::Accepted) return endSignalled() ? 0 : 1;
     login = dialog.login();
   }
 
@@ -127,5 +130,7 @@ int main(int argc, char** argv) {
       QApplication::exit(saved ? 0 : 2);
     });
   }
-  return app.exec();
+  const int status = app.exec();
+  shutDownDatabaseEngine();  // the screens have disconnected; the engine's threads end with it
+  return status;
 }

@@ -6,7 +6,6 @@
 #include "data/web/WaitWindow.h"
 #include "data/web/WebRequest.h"
 #include "platform/Error.h"
-#include "platform/dialogs/Dialogs.h"
 
 namespace mercalis {
 
@@ -57,11 +56,12 @@ void TZELAppDataSet::ExecuteOnWebServer(const QString& sql, bool showWait) {
 
   const bool select = isSelectStatement(q);
   if (isServerErrorPage(reply)) {
+    // A refused statement goes to its caller, who reports it once, as a database's refusal; a
+    // refused change must not look like one that was made.
     const QString message = ExtractServerError(reply);
-    // A refused change must not look like one that was made: its caller reports it, once.
-    if (!select) throw WebServerRefusal(message.isEmpty() ? QStringLiteral("O servidor web recusou o comando.") : message);
-    Dialogs::error(message);
-    return;
+    if (!message.isEmpty()) throw WebServerRefusal(message);
+    throw WebServerRefusal(select ? QStringLiteral("O servidor web recusou a consulta.")
+                                  : QStringLiteral("O servidor web recusou o comando."));
   }
   if (!select) return;  // another statement's reply is not used
   try {
@@ -70,7 +70,8 @@ void TZELAppDataSet::ExecuteOnWebServer(const QString& sql, bool showWait) {
     else
       loadFromXml(reply);
   } catch (const std::exception& e) {
-    Dialogs::error(messageOf(e) + QStringLiteral("\n\n") + ExtractServerError(reply));
+    const QString server = ExtractServerError(reply);
+    throw Error(server.isEmpty() ? messageOf(e) : messageOf(e) + QStringLiteral("\n\n") + server);
   }
 }
 

@@ -20,13 +20,13 @@ QString productImageFolder(const QString& programFolder);
 HttpLimits productImageLimits(const ZelSettings& settings);
 
 // Base + "/" + reference + ".png" when a HEAD request finds it, else ".jpg", downloaded into the
-// folder as Temp.png or Temp.jpg and shown. Whatever fails (support database, address, server,
-// download, limits) clears the picture without a message; a body that is no picture is refused
-// with a message, cleared and not kept. Without a folder nothing is requested and the picture
-// stays as it was.
-void LoadProductImage(const TKestIBDatabase& connection, int reference, QLabel& picture, const QString& folder,
-                      const HttpLimits& limits);
+// folder as Temp.png or Temp.jpg and shown; empty then. Otherwise the picture is cleared, nothing
+// failed is kept, and what the clerk reads instead is returned: no picture of the product, the
+// picture server out of reach, no address, a body that is no picture... Without a folder nothing
+// is requested and the picture stays as it was.
+QString LoadProductImage(const TKestIBDatabase& connection, int reference, QLabel& picture, const QString& folder,
+                         const HttpLimits& limits);
 // The same with the folder beside the host's program and the limits of the settings.
-void LoadProductImage(const TKestIBDatabase& connection, int reference, QLabel& picture);
+QString LoadProductImage(const TKestIBDatabase& connection, int reference, QLabel& picture);
 
 }  // namespace mercalis

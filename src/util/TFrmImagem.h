@@ -5,8 +5,8 @@ class QLabel;
 
 namespace mercalis {
 
-// The product picture window: the picture stretched over a white client area of 871 by 597.
-// Esc closes it; closing clears the picture.
+// The product picture window: the picture stretched over a white client area of 871 by 597, or,
+// when there is none to show, why in its middle. Esc closes it; closing clears the picture.
 class TFrmImagem : public QDialog {
   Q_OBJECT
 
@@ -14,6 +14,9 @@ class TFrmImagem : public QDialog {
   explicit TFrmImagem(QWidget* parent = nullptr);
 
   QLabel* Image1;
+  QLabel* lAviso;  // why there is no picture
+
+  void showNoPicture(const QString& why);
 };
 
 }  // namespace mercalis

@@ -27,15 +27,23 @@ TEST(BranchWriteRules, TheSummaryNamesEveryDatabaseOnceByItsOutcome) {
       {{{"DORVAL", S::Written, {}}, {"FUNTÁ", S::Written, {}}}, "Dados gravado"},
       {{{"DORVAL", S::Written, {}}, {"FUNTÁ", S::NoProduct, {}}},
        "Dados gravado\nGravado em: DORVAL.\nNão têm o produto (nada a alterar): FUNTÁ."},
-      {{{"DORVAL", S::Written, {}}, {"TERMIOLA", S::Rejected, "violation of PK\nmore"}, {"FUNTÁ", S::NotReached, "I/O error"}},
-       "Gravado em: DORVAL.\nNão gravado em:\n  TERMIOLA: violation of PK\n  FUNTÁ: I/O error\n"},
+      // The engine's reasons in the clerk's words (EngineReasons).
+      {{{"DORVAL", S::Written, {}},
+        {"TERMIOLA", S::Rejected,
+         "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"PRODUTOS\"\n"
+         "-Problematic key value is (\"CODIGO\" = 5000123)"},
+        {"FUNTÁ", S::NotReached,
+         "I/O error during \"open\" operation for file \"/zel/lojas/funta/dados/zel.fdb\"\n"
+         "-Error while trying to open file\n-No such file or directory"}},
+       "Gravado em: DORVAL.\nNão gravado em:\n  TERMIOLA: o código 5000123 já existe nessa loja.\n"
+       "  FUNTÁ: o banco de dados dessa loja não foi encontrado no servidor.\n"},
       {{{"DORVAL", S::Unconfirmed, "lost"}, {"LUMARES", S::Written, {}}},
        "Gravado em: LUMARES.\nNão confirmado em: DORVAL (a ligação caiu depois do envio; será conferido antes de gravar "
        "de novo).\n"},
+      {{{"DORVAL", S::Rejected, "no"}}, "Não gravado em nenhuma loja.\nNão gravado em:\n  DORVAL: no.\n"},
       {{{"DORVAL", S::Written, {}}, {"TERMIOLA", S::InUse, "lock conflict"}, {"LUMARES", S::ChangedSince, {}}},
        "Gravado em: DORVAL.\nProduto em uso na loja TERMIOLA: não gravado lá; tente de novo em instantes.\n"
        "Alterado depois por outra pessoa em: LUMARES (o valor de lá foi mantido; confira em \"Comparar Filiais\").\n"},
-      {{{"DORVAL", S::Rejected, "no"}}, "Não gravado em nenhuma loja.\nNão gravado em:\n  DORVAL: no\n"},
   };
   for (const Case& c : cases) {
     const QString expected = QString::fromUtf8(c.summary);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
 
 #include "TestDatabases.h"
@@ -115,9 +118,10 @@ TEST_F(ConnectionTest, NameChangesOnlyWhileDisconnectedAndFailedConnectsCarryThe
   }
   EXPECT_EQ(db_.DatabaseName(), path_);
   db_.Close();
-  // The engine's own message, without the password; nothing listens on port 3999.
-  const std::pair<QString, const char*> failures[] = {
-      {test::testFolder() + "/faltando/zel.fdb", "No such file or directory"},
+  // The engine's own message, without the password; nothing listens on port 3999. The system's
+  // reason is in the locale's language.
+  const std::pair<QString, QString> failures[] = {
+      {test::testFolder() + "/faltando/zel.fdb", QString::fromLocal8Bit(std::strerror(ENOENT))},
       {"127.0.0.1/3999:/x.fdb", "Unable to complete network request to host \"127.0.0.1\""},
   };
   for (const auto& [name, message] : failures) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -204,7 +207,7 @@ TEST_F(FbApiTest, EngineErrorsCarryTheEngineMessage) {
     FAIL();
   } catch (const Error& e) {
     EXPECT_TRUE(e.message().contains("/nao/existe.fdb")) << e.message().toStdString();
-    EXPECT_TRUE(e.message().contains("No such file or directory")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << e.message().toStdString();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "TestDatabases.h"
+#include "fixtures/ProcessLocale.h"
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBQuery.h"
 #include "data/TKestIBTransaction.h"
@@ -111,6 +112,23 @@ TEST_F(QueryTest, EveryParameterTypeRoundTripsThroughATable) {
     EXPECT_TRUE(q_.FieldByName(name).IsNull()) << name;
   EXPECT_FALSE(q_.FieldByName("OBS").IsNull());
   EXPECT_EQ(q_.FieldByName("OBS").AsString(), "");
+}
+
+// The embedded engine runs in this process and writes a number it turns into text with printf:
+// under a clerk's locale that was "118,9000000000000".
+TEST_F(QueryTest, ANumberTheEngineTurnsIntoTextKeepsItsPointUnderEveryLocale) {
+  change("insert into produtos (codigo, preco, custo) values (1, 118.9, 1.89)");
+  for (const char* name : test::numberLocales()) {
+    SCOPED_TRACE(name);
+    const test::ProcessLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << name << " is not generated on this machine (build.sh generates it)";
+    read("select cast(preco as varchar(30)) as preco, preco || '' as junto, cast(custo as varchar(30)) as custo,"
+         " cast(cast(1.5e300 as double precision) as varchar(30)) as grande from produtos");
+    EXPECT_EQ(q_.FieldByName("PRECO").AsString().toStdString(), "118.9000000000000");
+    EXPECT_EQ(q_.FieldByName("JUNTO").AsString().toStdString(), "118.9000000000000");
+    EXPECT_EQ(q_.FieldByName("CUSTO").AsString().toStdString(), "1.89");
+    EXPECT_EQ(q_.FieldByName("GRANDE").AsString().toStdString(), "1.500000000000000e+300");
+  }
 }
 
 TEST_F(QueryTest, RefusedTextWritesNothing) {

@@ -16,6 +16,16 @@
 namespace mercalis {
 namespace {
 
+// What an Open that fails raises; empty when it opens.
+QString messageOfOpen(TKestIBQuery& query) {
+  try {
+    query.Open();
+  } catch (const Error& e) {
+    return e.message();
+  }
+  return {};
+}
+
 const char kTypesTable[] =
     "create table tipos (id integer not null primary key, pequeno smallint, grande bigint, real_ double precision, "
     "valor numeric(15,2), dia date, hora time, momento timestamp, nome varchar(40), sigla char(5), ativo boolean, "
@@ -153,9 +163,9 @@ TEST_F(WebGateway, ADatabaseNamedWithoutItsServerIsRefusedWhateverTheLogin) {
   bare.Database = &pathOnly;
   bare.Transaction = &transaction_;
   bare.SQL().setText("select codigo from produtos");
-  EXPECT_THROW(bare.Open(), Error);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_TRUE(boxes_[0].text.contains("não nomeia um servidor")) << boxes_[0].text.toStdString();
+  const QString raised = messageOfOpen(bare);
+  EXPECT_TRUE(raised.contains("não nomeia um servidor")) << raised.toStdString();
+  EXPECT_TRUE(boxes_.empty()) << "the caller shows the one box";
 }
 
 TEST_F(WebGateway, EveryFieldTypeArrivesAsTheDirectModeReadsIt) {
@@ -190,11 +200,11 @@ TEST_F(WebGateway, AnUpdateChangesTheDatabaseAndAnEngineErrorArrivesAsTheErrorPa
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(set_->queryValue(dorval(), "select nome from tipos where id = 2").toString(), "O'BRIEN & FILHOS");
 
+  // A refused select too: the engine's message raised, as in direct mode, for the caller's one box.
   query_.SQL().setText("select * from nao_existe");
-  EXPECT_THROW(query_.Open(), Error);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(boxes_[0].text.contains("Table unknown\n-NAO_EXISTE")) << boxes_[0].text.toStdString();
+  const QString raised = messageOfOpen(query_);
+  EXPECT_TRUE(raised.contains("Table unknown\n-NAO_EXISTE")) << raised.toStdString();
+  EXPECT_TRUE(boxes_.empty());
   EXPECT_FALSE(query_.Active());
 
   // A refused change raises the engine's message for the screen to report once; no box of its own.

@@ -242,16 +242,18 @@ TEST_F(WebTransport, RepliesAreReadByTheTableErrorPagesLoadNothingAndOtherReplie
     bool open;
     std::vector<QString> boxes;
     bool loaded;
-    QString raised = "Missing data provider or data packet";  // when it raises
+    QString raised = {};  // when it raises
   };
   const QString select = "select codigo, nome from produtos where codigo = :c";
   const Case cases[] = {
       {"a packet for a select", packetOfOneRow(), select, true, {}, true},
       {"leading blanks and a line break before Select", packetOfOneRow(), "  \r\nSelect codigo from produtos", true,
        {}, true},
-      {"an error page", errorPage("Tabela inexistente"), select, true, {"Tabela inexistente"}, false},
-      {"the error title without the markers", "<HTML><TITLE>ZEL.Net</TITLE>falhou</HTML>", select, true, {""},
-       false},
+      // A refused select raises the server's message for its caller's one box, as the engine's
+      // refusal does, and shows none of its own.
+      {"an error page", errorPage("Tabela inexistente"), select, true, {}, false, "Tabela inexistente"},
+      {"the error title without the markers", "<HTML><TITLE>ZEL.Net</TITLE>falhou</HTML>", select, true, {},
+       false, "O servidor web recusou a consulta."},
       {"an update answered by an ordinary page", "<html>ok</html>", "update produtos set nome = 'x'", false, {},
        false},
       // A refused change raises the server's message for its caller to report, once, and shows no box.
@@ -287,7 +289,7 @@ TEST_F(WebTransport, RepliesAreReadByTheTableErrorPagesLoadNothingAndOtherReplie
 TEST_F(WebTransport, WhatAWebServerMustNeverAnswerIsRefusedWithAClearMessage) {
   connect();
   const QString select = "select codigo from produtos";
-  // Pages that are no packet: the loading error, two line breaks, and the cut-out text.
+  // Pages that are no packet: the loading error raised, for the caller's one box.
   const std::pair<std::string, QString> unreadable[] = {
       {"<html><body>Internal error</body></html>", "Invalid data packet"},
       {"<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/>", "Invalid data packet"},
@@ -300,10 +302,15 @@ TEST_F(WebTransport, WhatAWebServerMustNeverAnswerIsRefusedWithAClearMessage) {
   for (const auto& [reply, message] : unreadable) {
     SCOPED_TRACE(reply.substr(0, 60));
     onSql = [&](const httplib::Request&, httplib::Response& r) { r.set_content(reply, "text/html"); };
-    EXPECT_THROW(run(select, true), Error);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].startsWith(message)) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].endsWith("\n\n")) << boxes[0].toStdString();
+    QString raised;
+    try {
+      run(select, true);
+    } catch (const Error& e) {
+      raised = e.message();
+    }
+    EXPECT_TRUE(raised.startsWith(message)) << raised.toStdString();
+    EXPECT_FALSE(raised.endsWith("\n")) << raised.toStdString();
+    EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(query.Active());
   }
 
@@ -393,10 +400,7 @@ TEST_F(WebTransport, ALargeFailingReplyCostsLittleMoreThanItself) {
     } catch (const Error& e) {
       message = e.message();
     }
-    if (sql.startsWith("select")) {
-      ASSERT_EQ(boxes.size(), 1u);
-      message = boxes[0];
-    }
+    EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(message.endsWith(QStringLiteral("[mensagem cortada: tinha %1 bytes]")
                                      .arg(kReplyBytes - int64_t(head.size() + tail.size()))))
         << message.right(60).toStdString();

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "HostProcess.h"
 #include "HostWindow.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
@@ -88,10 +89,7 @@ TEST(Host, ScreenshotShowsTheListWithItsColours) {
   QTemporaryDir out;
   const QString picture = out.filePath("host.png");
   QProcess host;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("ZEL_INI", set.iniPath());
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  host.setProcessEnvironment(env);
+  host.setProcessEnvironment(hostEnvironment(set.iniPath()));
   host.start(QStringLiteral(ZEL_HOST_PATH), {"--modules", QStringLiteral(MERCALIS_MODULES_DIR), "--screenshot", picture});
   ASSERT_TRUE(host.waitForFinished(60000)) << host.readAllStandardError().toStdString();
   ASSERT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
@@ -114,20 +112,13 @@ TEST(Host, TakesThePasswordFromAFileOrStandardInput) {
 
   TestDatabaseSet set({.demo = true, .products = 30, .server = true, .branchesOnly = true});
   QTemporaryDir out;
-  const QString secret = out.filePath("senha");
-  QFile file(secret);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(set.password().toUtf8() + "\n");
-  file.close();
+  const QString secret = passwordFile(out, set.password());
   for (const QString& source : {secret, QStringLiteral("-")}) {
     SCOPED_TRACE(source.toStdString());
     const QString picture = out.filePath("host.png");
     QFile::remove(picture);
     QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZEL_INI", set.iniPath());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    host.setProcessEnvironment(env);
+    host.setProcessEnvironment(hostEnvironment(set.iniPath()));
     host.start(QStringLiteral(ZEL_HOST_PATH), {"--modules", QStringLiteral(MERCALIS_MODULES_DIR), "--database",
                                                set.branch(BranchId::Dorval), "--user", set.user(), "--password-file",
                                                source, "--screenshot", picture});

@@ -11,9 +11,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "fixtures/QtPrinters.h"
+#include "fixtures/SheetValues.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridCellDelegate.h"
@@ -307,6 +310,33 @@ TEST_F(MainScreenClerk, ASearchOrATitleClickOnAClosedListGoesTheWayOfAnyOther) {
   EXPECT_EQ(LastSortColumn, "NOME") << "the title-click rule ran";
   EXPECT_EQ(s().busyCursorAtBox, std::vector<bool>({false, false})) << "no box under an hourglass";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Ctrl+E on the list into a spreadsheet, under the clerk's locale (the one the tests run in):
+// every price keeps its cents, written with the point the file format wants.
+TEST_F(MainScreenClerk, TheListExportedToASpreadsheetKeepsItsCents) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("lista.xlsx"));
+  const double first = screen().Qry_Produtos.FieldByName("DORVAL1").AsFloat();
+  ASSERT_NE(first, std::floor(first)) << "a price with cents";
+  std::vector<Dialogs::Request> asked;
+  ScopedResponder responder([&](const Dialogs::Request& r) {
+    asked.push_back(r);
+    Dialogs::Answer answer;
+    if (r.kind == Dialogs::Kind::SaveFile) answer.value = path + QStringLiteral(";;Planilha (*.xlsx)");
+    return answer;
+  });
+  grid().setFocus();
+  QTest::keyClick(&grid(), Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[1].text.endsWith(path)) << asked[1].text.toStdString();
+  const std::map<QString, std::string> cells = sheetValues(path);
+  bool found = false;
+  for (const auto& [cell, value] : cells) {
+    EXPECT_EQ(value.find(','), std::string::npos) << cell.toStdString() << " = " << value;
+    found = found || value == QString::number(first, 'g', 15).toStdString();
+  }
+  EXPECT_TRUE(found) << "the first product's price " << first;
 }
 
 }  // namespace

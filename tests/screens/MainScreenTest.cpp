@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include "plugin/PluginState.h"
 #include "screens/EditedSettings.h"
 #include "screens/main/ProductFields.h"
+#include "screens/main/ProductGridColumns.h"
 #include "screens/MainScreenSession.h"
 
 namespace mercalis::test {
@@ -154,14 +156,25 @@ TEST_F(MainScreen, ShowsTheControlsWithTheirCaptions) {
   EXPECT_FALSE(screen().Edit2->isVisible());
   EXPECT_EQ(screen().cCampos->width(), 94);
 
-  // The search fields: the labels of the list's fields in field order.
+  // The search fields in the list's field order, by the names the filter dialog gives them, no
+  // column's raw name among them; the open list shows them whole.
   ASSERT_EQ(screen().cCampos->count(), 68);
   EXPECT_EQ(screen().cCampos->itemText(0), "Código");
-  EXPECT_EQ(screen().cCampos->itemText(10), "Preco_Site");
-  EXPECT_EQ(screen().cCampos->itemText(67), "OBS");
+  EXPECT_EQ(screen().cCampos->itemText(10), "Vlr. Site");
+  EXPECT_EQ(screen().cCampos->itemText(67), "Observações");
   EXPECT_EQ(screen().cCampos->currentIndex(), 0);
   ASSERT_EQ(screen().Qry_Produtos.fieldCount(), 68);
-  for (int i = 0; i < 68; ++i) EXPECT_EQ(screen().Qry_Produtos.fieldAt(i).DisplayLabel(), screen().cCampos->itemText(i));
+  for (int i = 0; i < 68; ++i) {
+    const QString field = screen().Qry_Produtos.fieldAt(i).FieldName();
+    const QString shown = screen().cCampos->itemText(i);
+    EXPECT_EQ(shown, productFieldTitle(field));
+    EXPECT_FALSE(shown.contains(u'_')) << shown.toStdString();
+  }
+  for (const char* raw : {"GALPAO1", "FABRICANTE", "UNIDADEPESO", "LOCALIZACAO", "OBS"})
+    EXPECT_EQ(screen().cCampos->findText(QLatin1String(raw)), -1) << raw;
+  EXPECT_GE(screen().cCampos->findText(QString::fromUtf8("Galpão 1")), 0);
+  EXPECT_GE(screen().cCampos->findText(QString::fromUtf8("Preço de Fábrica")), 0);
+  EXPECT_GE(screen().cCampos->view()->minimumWidth(), screen().cCampos->view()->sizeHintForColumn(0));
   EXPECT_EQ(screen().Qry_Produtos.FieldByName("DORVAL1").DisplayFormat(), "#,##0.00");
   EXPECT_EQ(screen().Qry_Produtos.FieldByName("CODIGO_REFERENCIA").DisplayFormat(), "00000");
 

@@ -73,11 +73,11 @@ class PendingScreen : public OwnDemoSet {
 TEST_F(PendingScreen, AChangeLeftHalfWayOutlivesTheScreenAndCompletarFinishesIt) {
   leaveAPendingChange();
   EXPECT_TRUE(screen().lPendencias->isVisible());
-  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
+  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência"));
   openScreen("SYSDBA");  // the module closed and opened again
-  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
+  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência"));
   openScreen("VENDEDOR");  // and by another user
-  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência(s) entre filiais"));
+  EXPECT_EQ(screen().lPendencias->text(), QString::fromUtf8("1 pendência"));
   openScreen("GERENTE");  // who holds the right to complete someone else's change
 
   auto* command = session_->control<QAction>("PendenciasFiliais1");

@@ -86,5 +86,50 @@ TEST(PictureCommand, ShowsTheReferencesPictureUntilEscClosesAndClearsIt) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Without a picture, or without the picture server, the window says so in the clerk's words,
+// with no box: a real server that has no picture of the product, and a port nobody listens on.
+TEST(PictureCommand, TheWindowSaysWhenThereIsNoPictureOrNoServer) {
+  TestDatabaseSet set({.demo = true, .products = 20});
+  LocalHttpServer web;
+  web.server().Get(R"(/fotos/(\d+)\.(png|jpg))", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+  web.start();
+  const int closedPort = [] {
+    LocalHttpServer probe;
+    probe.start();
+    return probe.port();
+  }();  // stopped again once probed
+  const QString closed = QStringLiteral("http://127.0.0.1:%1/fotos").arg(closedPort);
+  const struct {
+    QString address;
+    QString why;
+  } cases[] = {
+      {web.url("/fotos"), QString::fromUtf8("Não há imagem do produto 50001.")},
+      {closed, QString::fromUtf8("O servidor de imagens (%1) não pôde ser alcançado. Verifique a rede e tente de novo; "
+                                 "se continuar, avise o suporte.").arg(closed)},
+  };
+  MainScreenSession session(set.branch(BranchId::Dorval), "SYSDBA");
+  TFormPrincipal& screen = *session.screen;
+  ASSERT_TRUE(screen.Qry_Produtos.Locate("CODIGO", 50001));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address.toStdString());
+    executeOn(set, set.support(), "update config_path set urlimagens = '" + c.address + "'");
+    QString said;
+    bool pictureHidden = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* why = dialog->findChild<QLabel*>("lAviso");
+      ASSERT_NE(why, nullptr);
+      said = why->isVisible() ? why->text() : QString();
+      pictureHidden = !dialog->findChild<QLabel*>("Image1")->isVisible();
+      dialog->reject();
+    });
+    screen.BtImprimir->click();
+    EXPECT_EQ(said.toStdString(), c.why.toStdString());
+    EXPECT_TRUE(pictureHidden);
+  }
+  EXPECT_TRUE(session.boxes.empty());
+}
+
 }  // namespace
 }  // namespace mercalis::test

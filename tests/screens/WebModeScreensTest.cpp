@@ -256,8 +256,14 @@ TEST_F(WebModeScreens, ABranchTheGatewayCannotOpenIsNamedInTheQuickEditsSummary)
   ASSERT_EQ(session_->boxes.size(), 1u);
   EXPECT_EQ(session_->boxes.front().kind, Dialogs::Kind::Error);
   const QString summary = session_->boxes.front().text;
-  EXPECT_TRUE(summary.contains(QString::fromUtf8("Não gravado em:\n  TERMIOLA: "))) << summary.toStdString();
-  EXPECT_TRUE(summary.contains("fechada")) << summary.toStdString();
+  // The clerk reads the reason; the engine's own text, naming the file, stays in the record.
+  EXPECT_TRUE(summary.contains(QString::fromUtf8("Não gravado em:\n  TERMIOLA: o banco de dados dessa loja não foi "
+                                                 "encontrado no servidor.")))
+      << summary.toStdString();
+  EXPECT_FALSE(summary.contains("fechada")) << summary.toStdString();
+  EXPECT_TRUE(set_->queryValue(set_->support(), "select mensagem from pendencias_filiais where loja = 'TERMIOLA'")
+                  .toString()
+                  .contains("fechada"));
   const QString family = "select nome from produtos where codigo_referencia = 50001";
   for (BranchId b : {BranchId::Dorval, BranchId::Lumares, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta})
     EXPECT_EQ(column(set_->branch(b), family), QStringList(4, "NOVO NOME")) << branchOf(b).Name.toStdString();

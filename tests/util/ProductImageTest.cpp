@@ -96,8 +96,8 @@ class ProductImage : public ::testing::Test {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
   }
-  void load(int reference, HttpLimits limits = {.connectTimeoutMs = 2000, .totalTimeoutMs = 2000, .maxBytes = 10000}) {
-    LoadProductImage(connection_, reference, picture_, folder_.path(), limits);
+  QString load(int reference, HttpLimits limits = {.connectTimeoutMs = 2000, .totalTimeoutMs = 2000, .maxBytes = 10000}) {
+    return LoadProductImage(connection_, reference, picture_, folder_.path(), limits);
   }
   bool shown() const { return !picture_.pixmap().isNull(); }
   QString stored(const char* name) const { return QDir(folder_.path()).filePath(QLatin1String(name)); }
@@ -117,7 +117,7 @@ class ProductImage : public ::testing::Test {
 };
 
 TEST_F(ProductImage, APngFoundByItsHeadIsDownloadedKeptAndShown) {
-  load(1234567);
+  EXPECT_EQ(load(1234567), QString());
   EXPECT_EQ(requests(), (QStringList{"HEAD /imagens/1234567.png", "GET /imagens/1234567.png"}));
   ASSERT_TRUE(shown());
   EXPECT_EQ(picture_.pixmap().size(), QSize(40, 30));
@@ -127,19 +127,21 @@ TEST_F(ProductImage, APngFoundByItsHeadIsDownloadedKeptAndShown) {
 }
 
 TEST_F(ProductImage, WithoutAPngTheJpgIsTaken) {
-  load(7654321);
+  EXPECT_EQ(load(7654321), QString());
   EXPECT_EQ(requests(), (QStringList{"HEAD /imagens/7654321.png", "GET /imagens/7654321.jpg"}));
   ASSERT_TRUE(shown());
   EXPECT_EQ(picture_.pixmap().size(), QSize(64, 48));
   EXPECT_TRUE(QFile::exists(stored("Temp.jpg")));
 }
 
-TEST_F(ProductImage, WhatFailsClearsThePictureWithoutAMessage) {
+// Whatever fails clears the picture, keeps nothing, shows no box and says why, for the window.
+TEST_F(ProductImage, WhatFailsClearsThePictureAndSaysWhy) {
   struct Case {
     const char* what;
     int reference;
     QString address;  // null: no config_path row
     HttpLimits limits;
+    QString why;
   };
   const HttpLimits usual{.connectTimeoutMs = 2000, .totalTimeoutMs = 2000, .maxBytes = 10000};
   SilentPort silent;
@@ -147,21 +149,32 @@ TEST_F(ProductImage, WhatFailsClearsThePictureWithoutAMessage) {
     SilentPort probe;
     return probe.port();
   }();  // closed again once probed
+  const QString images = web_.url("/imagens");
+  const QString closed = QStringLiteral("http://127.0.0.1:%1/imagens").arg(closedPort);
+  const QString mute = QStringLiteral("http://127.0.0.1:%1/imagens").arg(silent.port());
+  const QString unreachable = QString::fromUtf8(
+      "O servidor de imagens (%1) não pôde ser alcançado. Verifique a rede e tente de novo; se continuar, avise o suporte.");
   const Case cases[] = {
-      {"missing", 9999999, web_.url("/imagens"), usual},
-      {"a redirect, not followed", 1111111, web_.url("/imagens"), usual},
-      {"too big", 2222222, web_.url("/imagens"), usual},
-      {"a port nobody listens on", 1234567, QStringLiteral("http://127.0.0.1:%1/imagens").arg(closedPort), usual},
-      {"a server that never answers", 1234567, QStringLiteral("http://127.0.0.1:%1/imagens").arg(silent.port()),
-       {.connectTimeoutMs = 300, .totalTimeoutMs = 300, .maxBytes = 10000}},
-      {"no address row", 1234567, QString(), usual},
-      {"not http", 1234567, QStringLiteral("file:///etc"), usual},
+      {"missing", 9999999, images, usual, QString::fromUtf8("Não há imagem do produto 9999999.")},
+      {"a redirect, not followed", 1111111, images, usual,
+       QString::fromUtf8("O servidor de imagens respondeu HTTP 302 para %1/1111111.jpg.").arg(images)},
+      {"too big", 2222222, images, usual,
+       QString::fromUtf8("A imagem do produto 2222222 não pôde ser baixada de %1/2222222.png (grande demais, ou a "
+                         "transferência foi interrompida).").arg(images)},
+      {"no picture but a page", 3333333, images, usual,
+       QString::fromUtf8("O arquivo recebido de %1/3333333.png não é uma imagem.").arg(images)},
+      {"a port nobody listens on", 1234567, closed, usual, unreachable.arg(closed)},
+      {"a server that never answers", 1234567, mute, {.connectTimeoutMs = 300, .totalTimeoutMs = 300, .maxBytes = 10000},
+       unreachable.arg(mute)},
+      {"no address row", 1234567, QString(), usual, QString::fromUtf8("O endereço do servidor de imagens não está configurado.")},
+      {"not http", 1234567, QStringLiteral("file:///etc"), usual,
+       QString::fromUtf8("O endereço do servidor de imagens (file:///etc) não é um endereço http.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setAddress(c.address);
     picture_.setPixmap(QPixmap(5, 5));
-    load(c.reference, c.limits);
+    EXPECT_EQ(load(c.reference, c.limits).toStdString(), c.why.toStdString());
     EXPECT_FALSE(shown());
     EXPECT_TRUE(boxes_.empty());
   }
@@ -169,20 +182,13 @@ TEST_F(ProductImage, WhatFailsClearsThePictureWithoutAMessage) {
   EXPECT_TRUE(QDir(folder_.path()).isEmpty()) << "nothing failed was kept";
 }
 
-TEST_F(ProductImage, ABodyThatIsNoPictureIsRefusedWithAMessageAndNotKept) {
-  load(3333333);
-  EXPECT_FALSE(shown());
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_TRUE(boxes_.front().text.contains(QString::fromUtf8("não é uma imagem"))) << boxes_.front().text.toStdString();
-  EXPECT_FALSE(QFile::exists(stored("Temp.png")));
-}
-
-TEST_F(ProductImage, AFolderThatCannotBeMadeLeavesThePictureAndAsksNothing) {
+TEST_F(ProductImage, AFolderThatCannotBeMadeLeavesThePictureAndRequestsNothing) {
   QFile blocker(stored("bloqueio"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  LoadProductImage(connection_, 1234567, picture_, stored("bloqueio") + "/Imagens",
-                   {.connectTimeoutMs = 2000, .totalTimeoutMs = 2000, .maxBytes = 10000});
+  const QString why = LoadProductImage(connection_, 1234567, picture_, stored("bloqueio") + "/Imagens",
+                                       {.connectTimeoutMs = 2000, .totalTimeoutMs = 2000, .maxBytes = 10000});
+  EXPECT_EQ(why.toStdString(), "A imagem não pode ser mostrada: não há uma pasta de imagens que possa ser gravada.");
   EXPECT_TRUE(shown());
   EXPECT_EQ(picture_.pixmap().size(), QSize(5, 5));
   EXPECT_TRUE(requests().isEmpty());

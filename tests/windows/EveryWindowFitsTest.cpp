@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
@@ -21,11 +24,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/widgets/CentreOnScreen.h"
 #include "screens/MainScreenSession.h"
 #include "screens/main/TFormPrincipal.h"
@@ -40,12 +45,47 @@ struct WindowCase {
   const char* window;                         // objectName of the window checked
   std::function<void(TFormPrincipal&)> open;  // on the main screen; empty: the main screen itself
   std::vector<Step> through = {};             // on each window opened on the way, in order
+  Step readable = {};                         // what of the window's contents a clerk must read whole
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.window; }
 
 Step click(const char* button) {
   return [button](QWidget& window) { window.findChild<QAbstractButton*>(QLatin1String(button))->click(); };
+}
+
+// The promotional copies' codes, drawn bold, and their title with its sort arrow.
+void copyCodesWhole(QWidget& window) {
+  auto* grid = window.findChild<DataGrid*>(QStringLiteral("Grade2"));
+  ASSERT_NE(grid, nullptr);
+  QFont bold = grid->font();
+  bold.setBold(true);
+  const int code = QFontMetrics(bold).horizontalAdvance(QStringLiteral("9999999")) + grid->cellTextWidth({});
+  EXPECT_GE(grid->columnWidth(0), code) << "a code is cut";
+  EXPECT_GE(grid->columnWidth(0), grid->titleTextWidth(0)) << "the title is cut";
+}
+
+// Every database's column holds a bar code whole (or all it shows, when that is less); the
+// field list its names.
+void comparedValuesReadable(QWidget& window) {
+  auto* grid = window.findChild<DataGrid*>(QStringLiteral("Grade"));
+  ASSERT_NE(grid, nullptr);
+  for (int column = 1; column < grid->columnCount(); ++column) {
+    int widest = 0;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+      widest = std::max(widest, grid->cellTextWidth(grid->model()->index(row, column).data().toString()));
+    EXPECT_GE(grid->columnWidth(column), std::min(widest, grid->cellTextWidth(QStringLiteral("7891234567895"))))
+        << grid->columnTitle(column).toStdString() << " cuts a bar code";
+  }
+  auto* fields = window.findChild<QListWidget*>(QStringLiteral("lCampos"));
+  ASSERT_NE(fields, nullptr);
+  for (const char* longest : {"Código de Referência", "Comissões"}) {
+    QListWidgetItem probe(QString::fromUtf8(longest));
+    probe.setFlags(probe.flags() | Qt::ItemIsUserCheckable);
+    probe.setCheckState(Qt::Checked);
+    fields->addItem(new QListWidgetItem(probe));
+  }
+  EXPECT_LE(fields->sizeHintForColumn(0), fields->viewport()->width()) << "a field name is cut";
 }
 
 const std::vector<WindowCase>& windowCases() {
@@ -55,9 +95,9 @@ const std::vector<WindowCase>& windowCases() {
       {"FrmCadastroAvulso", [](TFormPrincipal& s) { s.AvulsoImportandodaDorval1->trigger(); }},
       {"FrmEditar", [](TFormPrincipal& s) { s.AlterarProdutoSelecionado1->trigger(); }},
       {"FormObs", [](TFormPrincipal& s) { s.AlterarObservaes1->trigger(); }},
-      {"FrmTabelas", [](TFormPrincipal& s) { s.abelasPromocionais1->trigger(); }},
+      {"FrmTabelas", [](TFormPrincipal& s) { s.abelasPromocionais1->trigger(); }, {}, copyCodesWhole},
       {"FrmEstoque", [](TFormPrincipal& s) { s.EstoqueporCDs1->trigger(); }},
-      {"FrmCompararFiliais", [](TFormPrincipal& s) { s.CompararFiliais1->trigger(); }},
+      {"FrmCompararFiliais", [](TFormPrincipal& s) { s.CompararFiliais1->trigger(); }, {}, comparedValuesReadable},
       {"FrmPendencias", [](TFormPrincipal& s) { s.PendenciasFiliais1->trigger(); }},
       {"FrmHistorico", [](TFormPrincipal& s) { s.Historico1->trigger(); }},
       {"FrmDivergencias", [](TFormPrincipal& s) { s.DivergenciasFiliais1->trigger(); }},
@@ -136,9 +176,36 @@ void checkFits(QWidget& window, const char* name) {
   }
 }
 
+// The main screen's bottom bar with the pending count shown: the search box, every command and
+// the count whole, side by side.
+void checkBottomBar(TFormPrincipal& screen) {
+  ASSERT_TRUE(screen.lPendencias->isVisible()) << "the pending record's count";
+  std::vector<QWidget*> shown;
+  for (QWidget* w : screen.eBarra->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisible()) shown.push_back(w);
+  std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const QWidget& w = *shown[i];
+    const std::string name = w.objectName().toStdString();
+    // As a layout takes it: the minimum width given, else the one the widget's content needs.
+    const int least = w.minimumWidth() > 0 ? w.minimumWidth() : w.minimumSizeHint().width();
+    EXPECT_GE(w.width(), least) << name << " is squeezed";
+    EXPECT_LE(w.geometry().right(), screen.eBarra->contentsRect().right()) << name << " goes past the bar";
+    if (i > 0) EXPECT_GT(w.x(), shown[i - 1]->geometry().right()) << name << " covers " << shown[i - 1]->objectName().toStdString();
+  }
+  EXPECT_GE(screen.lPendencias->width(), screen.lPendencias->sizeHint().width()) << "the count is cut";
+}
+
 class EveryWindow : public ::testing::TestWithParam<WindowCase> {
  protected:
-  static void SetUpTestSuite() { set_ = new TestDatabaseSet({.demo = true, .products = 40}); }
+  // With a change that did not reach every branch, whose count the main screen's bottom bar shows.
+  static void SetUpTestSuite() {
+    set_ = new TestDatabaseSet({.demo = true, .products = 40});
+    executeOn(*set_, set_->support(),
+              "insert into pendencias_filiais (operacao_id, posicao, operacao, codigos, loja, estado, mensagem, usuario,"
+              " momento) values ('a1b2', 0, 'Alteração de NOME', '50001', 'TERMIOLA', 'SEM_CONEXAO',"
+              " 'I/O error during \"open\" operation', 'SYSDBA', current_timestamp)");
+  }
   static void TearDownTestSuite() { delete set_; }
   static TestDatabaseSet* set_;
 };
@@ -157,6 +224,7 @@ TEST_P(EveryWindow, FitsTheScreenWithEveryButtonInside) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.screen->size() == host.size(); }));
   session.screen->Qry_Produtos.First();
   if (!c.open) {
+    checkBottomBar(*session.screen);
     checkFits(host, c.window);
     return;
   }
@@ -173,6 +241,7 @@ TEST_P(EveryWindow, FitsTheScreenWithEveryButtonInside) {
       poll.stop();
       checked = true;
       checkFits(*modal, c.window);
+      if (c.readable) c.readable(*modal);
       for (auto window = opened.rbegin(); window != opened.rend(); ++window) QTimer::singleShot(0, *window, &QDialog::reject);
     } else if (step < c.through.size()) {
       QTimer::singleShot(0, modal, [modal, action = c.through[step++]] { action(*modal); });

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "data/EngineReasons.h"
+
 namespace mercalis {
 
 bool settled(WriteState state) { return state == WriteState::Written || state == WriteState::NoProduct; }
@@ -34,9 +36,6 @@ constexpr StateName kStates[] = {
     {WriteState::ChangedSince, "ALTERADO_DEPOIS", "alterado depois por outra pessoa"},
 };
 
-// The first line of a message: engine messages run over several lines.
-QString firstLine(const QString& message) { return message.section(QLatin1Char('\n'), 0, 0).trimmed(); }
-
 QString listed(const QStringList& names) { return names.join(QStringLiteral(", ")) + u'.'; }
 
 }  // namespace
@@ -67,7 +66,7 @@ QString writeSummary(const std::vector<DatabaseOutcome>& outcomes, const QString
       case WriteState::NoProduct: noProduct << o.target; break;
       case WriteState::Rejected:
       case WriteState::NotReached:
-        notWritten << QStringLiteral("  %1: %2").arg(o.target, firstLine(o.message));
+        notWritten << QStringLiteral("  %1: %2.").arg(o.target, engineReason(o.message).reason);
         break;
       case WriteState::InUse: inUse << o.target; break;
       case WriteState::ChangedSince: changed << o.target; break;

@@ -157,6 +157,7 @@ struct AttachmentHandle::Impl {
   // the watchdog abandoned with one that names the database and the wait.
   template <typename F>
   decltype(auto) call(F&& f, const std::atomic<uint64_t>* progress = nullptr) {
+    CNumbers cNumbers;  // as in guarded()
     CallWatch watch(attachment, callLimit, progress);
     struct LostWhenAbandoned {
       const CallWatch& watch;
@@ -231,6 +232,7 @@ std::unique_ptr<AttachmentHandle> AttachmentHandle::open(const QString& connecti
   if (const QString known = DatabaseAction::timedOut(connectionString); !known.isEmpty()) throw Error(known);
   const ZelSettings settings = ZelSettings::read();
   const auto start = std::chrono::steady_clock::now();
+  CNumbers cNumbers;  // as in guarded()
   try {
     Status status;
     ParameterBlock dpb(status, user, password, role, create, compressesWire(connectionString),

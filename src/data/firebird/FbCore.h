@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Error.h"
+#include "platform/text/CNumbers.h"
 
 namespace mercalis::fb {
 
@@ -25,9 +26,11 @@ class Status : public Firebird::ThrowStatusWrapper {
   Status& operator=(const Status&) = delete;
 };
 
-// Runs f; an engine failure leaves as mercalis::Error with the engine's message.
+// Runs f; an engine failure leaves as mercalis::Error with the engine's message. The embedded
+// engine runs in this thread and writes a number it turns into text by the locale.
 template <typename F>
 decltype(auto) guarded(F&& f) {
+  CNumbers cNumbers;
   try {
     return std::forward<F>(f)();
   } catch (const Firebird::FbException& e) {

@@ -27,9 +27,10 @@ QString captionOr(const QString& caption) {
 // A message box whose text is shown exactly as given: server and engine messages may hold
 // markup (even <img src=file:...>) that must never be rendered nor make Qt read a file.
 int plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
-             QMessageBox::StandardButtons buttons) {
+             QMessageBox::StandardButtons buttons, const QString& details = {}) {
   QMessageBox box(icon, caption, text, buttons, parent);
   box.setTextFormat(Qt::PlainText);
+  box.setDetailedText(details);  // always plain text
   return box.exec();
 }
 
@@ -47,7 +48,7 @@ Dialogs::Answer Dialogs::ask(const Request& request) {
       plainBox(parent, QMessageBox::Information, captionOr(request.caption), request.text, QMessageBox::Ok);
       break;
     case Kind::Error:
-      plainBox(parent, QMessageBox::Critical, captionOr(request.caption), request.text, QMessageBox::Ok);
+      plainBox(parent, QMessageBox::Critical, captionOr(request.caption), request.text, QMessageBox::Ok, request.details);
       break;
     case Kind::Confirmation:
       answer.accepted = plainBox(parent, QMessageBox::Question, captionOr(request.caption), request.text,
@@ -78,8 +79,8 @@ void Dialogs::information(const QString& text, const QString& caption) {
   ask({Kind::Information, caption, text, {}});
 }
 
-void Dialogs::error(const QString& text, const QString& caption) {
-  ask({Kind::Error, caption.isEmpty() ? QStringLiteral("Erro") : caption, text, {}});
+void Dialogs::error(const QString& text, const QString& caption, const QString& details) {
+  ask({Kind::Error, caption.isEmpty() ? QStringLiteral("Erro") : caption, text, {}, details});
 }
 
 bool Dialogs::confirm(const QString& text, const QString& caption) {

@@ -16,6 +16,7 @@ class Dialogs {
     QString caption;
     QString text;   // message, or the prompt of an input box
     QString value;  // the input box's initial value; the save dialog's file filters
+    QString details;  // an error's text for support, behind the box's "Mostrar detalhes..."
   };
   struct Answer {
     bool accepted = true;  // OK or Yes
@@ -24,7 +25,7 @@ class Dialogs {
   using Responder = std::function<Answer(const Request&)>;
 
   static void information(const QString& text, const QString& caption = {});
-  static void error(const QString& text, const QString& caption = {});
+  static void error(const QString& text, const QString& caption = {}, const QString& details = {});
   static bool confirm(const QString& text, const QString& caption = {});  // Yes / No
   // OK / Cancel; on OK the value holds the typed text.
   static bool input(const QString& caption, const QString& prompt, QString& value);

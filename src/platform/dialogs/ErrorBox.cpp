@@ -9,8 +9,10 @@ void withErrorBox(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    Dialogs::error(messageOf(e));
+    showErrorBox(e);
   }
 }
+
+void showErrorBox(const std::exception& failure) { Dialogs::error(messageOf(failure), {}, detailsOf(failure)); }
 
 }  // namespace mercalis

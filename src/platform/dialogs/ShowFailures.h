@@ -1,8 +1,7 @@
 #pragma once
 #include <exception>
 
-#include "platform/Error.h"
-#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/ErrorBox.h"
 
 namespace mercalis {
 
@@ -13,7 +12,7 @@ void showFailures(Action&& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    Dialogs::error(messageOf(e));
+    showErrorBox(e);
   }
 }
 

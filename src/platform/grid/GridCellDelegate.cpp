@@ -1,6 +1,8 @@
 #include "platform/grid/GridCellDelegate.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "platform/grid/DataGrid.h"
@@ -29,6 +31,21 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                       QFontMetrics(params.font).elidedText(text, Qt::ElideRight, textRect.width()));
   }
   painter->restore();
+}
+
+bool GridCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+  if (event->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(event, view, option, index);
+  const CellParams params = grid_.cellParams(index, option.font, false);
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const int room = option.rect.width() - 2 * kTextMargin;
+  if (text.isEmpty() || QFontMetrics(params.font).horizontalAdvance(text) <= room) {
+    QToolTip::hideText();
+    return true;
+  }
+  // Escaped: a text from the database is shown as it is, never as markup.
+  QToolTip::showText(event->globalPos(), QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped()), view, option.rect);
+  return true;
 }
 
 }  // namespace mercalis

@@ -9,6 +9,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridExportFile.h"
+#include "platform/text/CNumbers.h"
 
 namespace mercalis {
 
@@ -140,6 +141,7 @@ bool exportXlsx(const DataGrid& grid, const QString& path, const ExportProgress&
   const std::vector<ExportColumn> columns = exportColumns(grid);
   const DataSet* data = grid.dataSet();
   const int total = data ? data->RecordCount() : 0;
+  CNumbers cNumbers;  // the library writes every number of the sheet with printf
   Workbook book(path);
   std::vector<CellWriter> cells;
   for (lxw_col_t c = 0; c < columns.size(); ++c) {

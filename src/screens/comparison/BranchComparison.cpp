@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dataset/ValueText.h"
 
 
 namespace mercalis {
@@ -41,7 +42,7 @@ namespace {
 
 QString valueText(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return {};
-  if (value.typeId() == QMetaType::Double) return QString::number(value.toDouble(), 'g', 15);
+  if (value.typeId() == QMetaType::Double) return valuetext::formatFloat(value.toDouble());  // "2,5", as the clerk writes it
   return value.toString();
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "data/DatabaseAction.h"
+#include "data/EngineReasons.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/CellParams.h"
@@ -113,7 +114,7 @@ void TFrmCompararFiliais::cOrigemChange() {
   notes << (differing ? QStringLiteral("%1 campo(s) diferem da origem").arg(differing) : QStringLiteral("Nenhuma diferença nos campos"));
   for (const BranchSnapshot& s : snapshots_) {
     if (s.state == BranchSnapshot::State::Unreachable)
-      notes << QStringLiteral("%1 inacessível: %2").arg(branchOf(s.branch).Name, s.message.section(QLatin1Char('\n'), 0, 0));
+      notes << QStringLiteral("%1 inacessível: %2").arg(branchOf(s.branch).Name, engineReason(s.message).reason);
     else if (s.state == BranchSnapshot::State::Missing)
       notes << QStringLiteral("%1 sem o produto").arg(branchOf(s.branch).Name);
   }

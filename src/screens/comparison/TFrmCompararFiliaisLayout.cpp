@@ -1,5 +1,5 @@
 // The controls of "Comparar Filiais": the source on top, the grid of fields by database, the
-// fields to propagate beside it, the status and the buttons below.
+// fields to propagate below it, the status and the buttons at the bottom.
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,15 +44,17 @@ void TFrmCompararFiliais::buildControls() {
   StyleGridTitles(*Grade);
   Grade->fitColumnsWithinWidth();  // whole names where there is room, a fair share where not
 
-  auto* side = new QVBoxLayout;
-  side->addWidget(new QLabel(QStringLiteral("Campos a propagar")));
+  // The fields to propagate below the grid, side by side, so that the databases' columns have
+  // the window's whole width: at 1024 wide each holds a bar code whole.
+  auto* below = new QVBoxLayout;
+  below->addWidget(new QLabel(QStringLiteral("Campos a propagar")));
   lCampos = named(new QListWidget, "lCampos");
-  lCampos->setMaximumWidth(170);
-  side->addWidget(lCampos);
-
-  auto* middle = new QHBoxLayout;
-  middle->addWidget(Grade, 1);
-  middle->addLayout(side);
+  lCampos->setFlow(QListView::LeftToRight);
+  lCampos->setWrapping(true);
+  lCampos->setResizeMode(QListView::Adjust);
+  lCampos->setSpacing(2);
+  lCampos->setFixedHeight(3 * lCampos->fontMetrics().height() + 24);  // the fields that differ, in two rows or three
+  below->addWidget(lCampos);
 
   lStatus = named(new QLabel, "lStatus");
   lStatus->setWordWrap(true);
@@ -68,11 +70,12 @@ void TFrmCompararFiliais::buildControls() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addLayout(middle, 1);
+  layout->addWidget(Grade, 1);
+  layout->addLayout(below);
   layout->addLayout(bottom);
 
-  // Seven database columns and the field list side by side on a wide screen; on 1024x768 the
-  // window takes the screen and the columns share it.
+  // Seven database columns whole on a wide screen; on 1024x768 the window takes the screen and
+  // the columns share it.
   resize(1340, 560);
   fitOnScreen(*this);
 }

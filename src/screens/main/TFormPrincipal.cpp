@@ -15,6 +15,7 @@
 
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/ErrorBox.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/Keys.h"
@@ -118,7 +119,10 @@ void TFormPrincipal::runHandler(const std::function<void()>& action, Report repo
   try {
     action();
   } catch (const std::exception& e) {
-    (report ? report : &Dialogs::error)(messageOf(e), {});  // the platform's box for what a screen does not catch
+    if (report)
+      report(messageOf(e), {});
+    else
+      showErrorBox(e);  // the platform's box for what a screen does not catch
   }
   if (--handlersRunning_ == 0 && closeRequested_) FormClose();
 }

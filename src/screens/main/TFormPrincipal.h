@@ -110,6 +110,14 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void setCommandHandler(QObject* command, std::function<void()> handler);
   bool hasCommandHandler(QObject* command) const;
 
+ public slots:
+  // Reads the count of changes not written in every branch into the bottom bar: the one place
+  // it is read, after anything that may have changed it (a change to several databases, a
+  // screen that makes them, Completar). Quiet when it cannot be read.
+  void refreshPendingCount();
+
+ public:
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -123,8 +131,6 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void installComparisonCommands();  // "Comparar Filiais" and "Pendências entre Filiais"
   void CompararFiliais1Click();
   void PendenciasFiliais1Click();
-  // The count of changes not written everywhere, in the bottom bar; quiet when it cannot be read.
-  void showPendingCount();
   QString listedBranchName() const;
   void installHistoryCommands();  // TFormPrincipalHistory.cpp
   void Historico1Click();

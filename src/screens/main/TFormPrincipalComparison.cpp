@@ -28,6 +28,8 @@ void TFormPrincipal::installComparisonCommands() {
   setCommandHandler(PendenciasFiliais1, [this] { PendenciasFiliais1Click(); });
   lPendencias = named(new QLabel(eBarra), "lPendencias");
   lPendencias->setStyleSheet(QStringLiteral("color: rgb(176, 0, 0); font-weight: bold"));
+  lPendencias->setToolTip(QStringLiteral("Alterações que não chegaram a todas as lojas: veja \"Pendências entre "
+                                         "Filiais\" no menu Exibir."));
   if (eBarra->layout()) eBarra->layout()->addWidget(lPendencias);
 }
 
@@ -38,7 +40,7 @@ QString TFormPrincipal::listedBranchName() const {
              : AIBZEL.DatabaseName();
 }
 
-void TFormPrincipal::showPendingCount() {
+void TFormPrincipal::refreshPendingCount() {
   if (!lPendencias) return;
   int count = 0;
   try {
@@ -48,7 +50,10 @@ void TFormPrincipal::showPendingCount() {
   } catch (const std::exception&) {
     // A set without the table, or a support database out of reach: nothing to tell here.
   }
-  lPendencias->setText(count > 0 ? QStringLiteral("%1 pendência(s) entre filiais").arg(count) : QString());
+  // Short, for the bar to hold the search and every button at 1024 wide; the tip says the rest.
+  lPendencias->setText(count == 1 ? QStringLiteral("1 pendência")
+                       : count > 1 ? QStringLiteral("%1 pendências").arg(count)
+                                   : QString());
   lPendencias->setVisible(count > 0);
 }
 
@@ -63,7 +68,7 @@ void TFormPrincipal::CompararFiliais1Click() {
   TFrmCompararFiliais dialog(reference, Qry_Produtos.FieldByName(QStringLiteral("NOME")).AsString(), shown, AIBZEL.Params(), this);
   dialog.Carregar();
   dialog.exec();
-  showPendingCount();
+  refreshPendingCount();
   // The list shows what the branch now holds, on the same product.
   if (dialog.wroteTo(shown)) {
     CarregarProdutos();
@@ -75,7 +80,7 @@ void TFormPrincipal::PendenciasFiliais1Click() {
   TFrmPendencias dialog(AIBZEL.Params(), this);
   dialog.Carregar();
   dialog.exec();
-  showPendingCount();
+  refreshPendingCount();
 }
 
 }  // namespace mercalis

@@ -20,7 +20,7 @@ void TFormPrincipal::AplicarPrivilegios() {
   if (PluginState.UserName == QLatin1String("SYSDBA")) {
     SessionRights.grantAll();
     setGuardedCommandsEnabled();
-    showPendingCount();
+    refreshPendingCount();
     return;
   }
   SessionRights.clear();
@@ -51,7 +51,7 @@ void TFormPrincipal::AplicarPrivilegios() {
     Dialogs::error(messageOf(e));
   }
   setGuardedCommandsEnabled();
-  showPendingCount();
+  refreshPendingCount();
 }
 
 void TFormPrincipal::setGuardedCommandsEnabled() {

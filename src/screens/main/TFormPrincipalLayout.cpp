@@ -1,6 +1,7 @@
 // The controls of the main screen, with their captions, as the screen declares them.
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,7 +38,7 @@ QToolButton* commandButton(QWidget* parent, const char* name, const QString& cap
   auto* button = named(new QToolButton(parent), name);
   button->setText(caption);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  button->setMinimumWidth(70);
+  button->setMinimumWidth(60);  // with the search box and the pending count, the bar holds them all at 1024 wide
   return button;
 }
 
@@ -206,10 +207,13 @@ void TFormPrincipal::buildBottomBar() {
 
   cCampos = named(new QComboBox(eBarra), "cCampos");
   cCampos->setFixedWidth(94);
-  for (const ProductField& field : productFields()) cCampos->addItem(field.label);
+  // The names the filter dialog lists, in the list's field order; the open list shows them whole.
+  for (const ProductField& field : productFields()) cCampos->addItem(productFieldTitle(field.name));
+  cCampos->view()->setMinimumWidth(cCampos->view()->sizeHintForColumn(0) +
+                                   cCampos->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
   cCampos->setCurrentIndex(0);
   eValor = named(new QLineEdit(eBarra), "eValor");
-  eValor->setMinimumWidth(200);
+  eValor->setMinimumWidth(180);
   bar->addWidget(cCampos);
   bar->addWidget(eValor);
 

@@ -145,7 +145,8 @@ void TFormPrincipal::BtImprimirClick() {
                          Qry_Produtos.FieldByName(QStringLiteral("NOME")).AsString());
   {
     BusyCursor busy;
-    LoadProductImage(IBSuporte, referencia.AsInteger(), *dialog->Image1);
+    const QString why = LoadProductImage(IBSuporte, referencia.AsInteger(), *dialog->Image1);
+    if (!why.isEmpty()) dialog->showNoPicture(why);
   }
   dialog->exec();
   delete dialog;  // released once closed: nothing refers to it afterwards

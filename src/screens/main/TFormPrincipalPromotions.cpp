@@ -47,6 +47,7 @@ void TFormPrincipal::installPromotionCommands() {
     StyleGridTitles(*dialog->Grade2);
     dialog->setWindowTitle("Tabelas Promocionais do Código " + QString::number(reference));
     dialog->exec();
+    refreshPendingCount();
   });
 
   setCommandHandler(btProm, [this] {

@@ -123,7 +123,7 @@ bool TFormPrincipal::GravarCelula() {
   // The row shows the value only where it was stored; it is found again by its code.
   if (anyWritten(quickEdits_->outcomes()) && Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsLargeInt() == quickEditRow_)
     showInCurrentRow(values.field, values.text);
-  showPendingCount();
+  refreshPendingCount();
   return finished;
 }
 

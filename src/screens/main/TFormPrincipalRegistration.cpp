@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/grid/DataGrid.h"
+#include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/KeyFilter.h"
 #include "platform/widgets/Keys.h"
 
@@ -27,6 +28,7 @@ void TFormPrincipal::installRegistrationCommands() {
     screen->IBDados.Params() = AIBZEL.Params();
     screen->LimparCampos();
     screen->exec();
+    refreshPendingCount();
   });
 
   setCommandHandler(AvulsoImportandodaDorval1, [this] {
@@ -35,11 +37,13 @@ void TFormPrincipal::installRegistrationCommands() {
     screen->IBDados.Close();
     screen->IBDados.Params() = AIBZEL.Params();  // its databases are chosen on the screen
     screen->exec();
+    refreshPendingCount();
   });
 
   setCommandHandler(AlterarProdutoSelecionado1, [this] {
     if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) return;  // no product to edit
     const int code = Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    bool wrote = false;
     {
       auto editor = std::make_unique<TFrmEditar>(AIBZEL, this);
       editor->ibDados.Close();
@@ -48,8 +52,12 @@ void TFormPrincipal::installRegistrationCommands() {
       editor->loadProduct(Qry_Produtos);
       editor->applyRights(SessionRights);
       editor->exec();
+      wrote = editor->wroteSomething();
     }
-    // The same list (list, search or filter) again, with the edited product current.
+    if (!wrote) return;  // the list still holds what it shows
+    refreshPendingCount();
+    // The same list (list, search or filter) read again, with the edited product current.
+    BusyCursor busy;
     Tra_Produtos.setActive(false);
     Tra_Produtos.setActive(true);
     Qry_Produtos.Close();

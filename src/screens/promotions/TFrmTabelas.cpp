@@ -32,6 +32,11 @@ void TFrmTabelas::connectControls() {
   eQuant->installEventFilter(this);
 }
 
+void TFrmTabelas::showEvent(QShowEvent* event) {
+  fitCodeColumn();
+  QDialog::showEvent(event);
+}
+
 void TFrmTabelas::setStatus(const QString& text) {
   lStatus->setText(text);
   lStatus->repaint();

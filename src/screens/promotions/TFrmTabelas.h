@@ -47,9 +47,11 @@ class TFrmTabelas : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildControls();
+  void fitCodeColumn();  // the bold codes and their title, as styled when the window shows
   void connectControls();
   void setStatus(const QString& text);
 

@@ -2,6 +2,7 @@
 // each database whole in one transaction; Criar again finishes copies that did not reach all.
 #include <QDate>
 
+#include "data/EngineReasons.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BusyCursor.h"
@@ -14,6 +15,19 @@
 #include "util/IntentValues.h"
 
 namespace mercalis {
+namespace {
+
+// A lookup of free codes in one branch: Criar has written nothing yet when it fails there.
+template <typename Read>
+decltype(auto) lookUpIn(BranchId branch, Read&& read) {
+  try {
+    return read();
+  } catch (const std::exception& e) {
+    throw stoppedBeforeWriting(branchOf(branch).Name, QStringLiteral("procurar os códigos livres"), e);
+  }
+}
+
+}  // namespace
 
 std::vector<int> TFrmTabelas::familyCodes() const {
   std::vector<int> codes;
@@ -61,9 +75,11 @@ void TFrmTabelas::btCriarClick() {
         Dialogs::information("Não há código livre na faixa " + rangeLabel(faixa));
         continue;
       }
-      appendFamilyRow(*code);
       codes.push_back(*code);
     }
+    // Only once every range has its code: a lookup that fails leaves the family as it was, or
+    // the next Criar would take a range for done.
+    for (int code : codes) appendFamilyRow(code);
   } catch (...) {
     try {
       returnToMainDatabase(mainDatabase);
@@ -87,10 +103,12 @@ std::optional<int> TFrmTabelas::freeCode(int faixa) {
   setStatus("Localizando códigos " + rangeLabel(faixa));
   FreeCodeLookups lookups;
   lookups.headOfficeCodes = [this](int from, int to) {
-    pointAt(BranchId::Dorval);
-    openQuery(Qry_Dados, headOfficeRangeSql(), [&](TKestIBQuery& q) {
-      q.ParamByName(QStringLiteral("xCodigo1")).setAsInteger(from);
-      q.ParamByName(QStringLiteral("xCodigo2")).setAsInteger(to);
+    lookUpIn(BranchId::Dorval, [&] {
+      pointAt(BranchId::Dorval);
+      openQuery(Qry_Dados, headOfficeRangeSql(), [&](TKestIBQuery& q) {
+        q.ParamByName(QStringLiteral("xCodigo1")).setAsInteger(from);
+        q.ParamByName(QStringLiteral("xCodigo2")).setAsInteger(to);
+      });
     });
     std::vector<int> codes;
     codes.reserve(size_t(Qry_Dados.RecordCount()));
@@ -101,8 +119,11 @@ std::optional<int> TFrmTabelas::freeCode(int faixa) {
   };
   lookups.takenInBranches = [this](int code) {
     for (BranchId branch : operationOrder(BranchOperation::PromotionalFreeCodeTest)) {
-      pointAt(branch);
-      if (databaseHolds(codeLookupSql(code))) return true;
+      const bool taken = lookUpIn(branch, [&] {
+        pointAt(branch);
+        return databaseHolds(codeLookupSql(code));
+      });
+      if (taken) return true;
     }
     return false;
   };

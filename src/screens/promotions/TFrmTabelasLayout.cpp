@@ -1,10 +1,12 @@
 // The controls of "Tabelas Promocionais" and the family grid's dataset.
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/grid/DataGrid.h"
 #include "platform/widgets/Named.h"
@@ -55,6 +57,14 @@ void TFrmTabelas::buildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Grade2, 1);
   layout->addLayout(bottom);
+}
+
+void TFrmTabelas::fitCodeColumn() {
+  // A code has seven digits at most, drawn bold (the cell parameters above).
+  QFont bold = Grade2->font();
+  bold.setBold(true);
+  const int code = QFontMetrics(bold).horizontalAdvance(QStringLiteral("9999999")) + Grade2->cellTextWidth({});
+  Grade2->setColumnWidth(0, std::max(code, Grade2->titleTextWidth(0)));
 }
 
 }  // namespace mercalis

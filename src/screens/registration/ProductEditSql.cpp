@@ -18,7 +18,7 @@ QString registrationUpdateSql() {
 }
 
 QString priceFamilySql() {
-  return QStringLiteral("Select Codigo, Nome, Classe, Fabricante From Produtos Where Codigo_referencia = :xCodigo");
+  return QStringLiteral("Select Codigo, Nome, Classe, Fabricante, Comissao From Produtos Where Codigo_referencia = :xCodigo");
 }
 
 QString counterPriceUpdateSql() {

@@ -11,7 +11,7 @@ QString productReloadSql(int64_t code);
 QString warehouseListSql(int warehouse);
 
 QString registrationUpdateSql();  // every row of the family :xCodigo, in six databases
-QString priceFamilySql();         // the family's codes with what the commission rule reads
+QString priceFamilySql();         // the family's codes with what the commission rule reads, and their commission
 QString counterPriceUpdateSql();  // one row's counter price
 QString stockUpdateSql();
 QString taxUpdateSql();

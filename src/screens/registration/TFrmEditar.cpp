@@ -63,7 +63,10 @@ void TFrmEditar::connectControls() {
       {AdvGlowButton3, &TFrmEditar::AdvGlowButton3Click}, {AdvGlowButton4, &TFrmEditar::AdvGlowButton4Click},
       {AdvGlowButton5, &TFrmEditar::AdvGlowButton5Click}};
   for (const auto& [button, save] : saves)
-    connect(button, &QPushButton::clicked, this, [this, save] { withErrorBox([this, save] { (this->*save)(); }); });
+    connect(button, &QPushButton::clicked, this, [this, save] {
+      wrote_ = true;  // also when it stops half-way: what it wrote stands
+      withErrorBox([this, save] { (this->*save)(); });
+    });
 }
 
 void TFrmEditar::applyRights(const SessionRightsRecord& rights) {

@@ -84,6 +84,10 @@ class TFrmEditar : public QDialog {
 
   void done(int result) override;  // the price save first
 
+  // True once a save may have changed the databases: a save button was pressed, or the price
+  // save of a close changed a value. Until then the main list still holds what it shows.
+  bool wroteSomething() const { return wrote_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -107,6 +111,7 @@ class TFrmEditar : public QDialog {
   double shownBalcao_ = 0;             // the counter price as loaded or last written
   std::map<QString, std::optional<QString>> loadedRegistration_;  // the shared fields as loaded or last saved
   std::unique_ptr<BranchChange> registrationSaves_;  // the last save, finished by saving it again
+  bool wrote_ = false;
 };
 
 }  // namespace mercalis

@@ -82,11 +82,14 @@ void TFrmEditar::btVMClick() {
     double commission;
   };
   std::vector<Row> family;
+  bool commissionChanged = false;
   for (Qry_Geral.First(); !Qry_Geral.Eof(); Qry_Geral.Next()) {
     const int32_t code = Qry_Geral.FieldByName(QStringLiteral("Codigo")).AsInteger();
     family.push_back({code, productCommission(code, Qry_Geral.FieldByName(QStringLiteral("Nome")).AsString(),
                                               Qry_Geral.FieldByName(QStringLiteral("Classe")).AsString(),
                                               Qry_Geral.FieldByName(QStringLiteral("Fabricante")).AsString())});
+    const Field& stored = Qry_Geral.FieldByName(QStringLiteral("Comissao"));
+    commissionChanged = commissionChanged || stored.IsNull() || stored.AsFloat() != family.back().commission;
   }
   beginChange(Qry_Geral, newProductCommissionSql());  // one row's commission
   for (const Row& row : family) {  // one transaction: the family changes whole or not at all
@@ -106,6 +109,7 @@ void TFrmEditar::btVMClick() {
   Tra_Geral.Commit();
   Tra_Geral.setActive(false);
   if (priceChanged) shownBalcao_ = eBalcao->value();
+  wrote_ = wrote_ || priceChanged || commissionChanged;
 }
 
 void TFrmEditar::AdvGlowButton3Click() {

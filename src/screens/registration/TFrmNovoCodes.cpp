@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "data/EngineReasons.h"
 #include "data/StatementSteps.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BusyCursor.h"
@@ -31,12 +32,16 @@ void TFrmNovo::LocalizarCodigos() {
   bool first = true;
   for (BranchId branch : operationOrder(BranchOperation::CodeAllocation)) {
     showStatus(codeAllocationProgressText(branch));
-    reconnect(IBDados, BranchPath(branch));
-    beginRead(QryDados, codeAllocationSql());
-    const CodeSubRange range = ordinarySubRange(eCodigo->text());
-    QryDados.ParamByName(QStringLiteral("xCodigo1")).setAsInteger(range.from);
-    QryDados.ParamByName(QStringLiteral("xCodigo2")).setAsInteger(range.to);
-    QryDados.Open();
+    try {
+      reconnect(IBDados, BranchPath(branch));
+      beginRead(QryDados, codeAllocationSql());
+      const CodeSubRange range = ordinarySubRange(eCodigo->text());
+      QryDados.ParamByName(QStringLiteral("xCodigo1")).setAsInteger(range.from);
+      QryDados.ParamByName(QStringLiteral("xCodigo2")).setAsInteger(range.to);
+      QryDados.Open();
+    } catch (const std::exception& e) {
+      throw stoppedBeforeWriting(branchOf(branch).Name, QStringLiteral("consultar os códigos"), e);
+    }
     const Field& codigo = QryDados.FieldByName(QStringLiteral("Codigo"));
     for (QryDados.First(); !QryDados.Eof(); QryDados.Next())
       countAllocatedCode(tallies, codigo.IsNull() ? 0 : codigo.AsLargeInt(), first);

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "fixtures/ProcessLocale.h"
+#include "fixtures/SheetValues.h"
 #include "fixtures/QtPrinters.h"
 #include "platform/Error.h"
 #include "platform/dataset/DataSet.h"
@@ -159,6 +161,41 @@ TEST_F(GridExportTest, SpreadsheetHoldsTypedNumbersAndDatesInTheSameOrder) {
   EXPECT_EQ(table[1], QStringList({QStringLiteral("10"), QStringLiteral("PNEU 60/100-17; DIANT."), QStringLiteral("120.5"), QStringLiteral("30/03/2026")}));
   EXPECT_EQ(table[2], QStringList({QStringLiteral("30"), QStringLiteral("CORRENTE"), QStringLiteral("45"), QStringLiteral("01/12/2025")}));
   EXPECT_EQ(table[3], QStringList({QStringLiteral("20"), QStringLiteral("AMORTECEDOR \"PRO\""), QStringLiteral("1999.9"), QString()}));
+}
+
+// Qt sets the process's locale from the environment; the library must still write SpreadsheetML's
+// decimal point, or a spreadsheet reads 118,9 as 118.
+TEST(SpreadsheetExport, NumbersKeepTheirFractionUnderEveryLocale) {
+  DataSet ds(QStringLiteral("Lista"));
+  ds.addField(QStringLiteral("PRECO"), FieldType::Float).setDisplayFormat(QStringLiteral("#,##0.00"));
+  ds.addField(QStringLiteral("PESO"), FieldType::Float).setDisplayFormat(QStringLiteral("0.000"));
+  ds.addField(QStringLiteral("CUSTO"), FieldType::Currency);
+  ds.addField(QStringLiteral("ALTERADO"), FieldType::DateTime);
+  ds.beginLoad();
+  ds.fieldAt(0).appendFloat(118.9);
+  ds.fieldAt(1).appendFloat(1.894);
+  ds.fieldAt(2).appendFloat(-0.05);
+  ds.fieldAt(3).appendDateTime(QDate(2026, 3, 30).toJulianDay(), 12 * 3600 * 1000);
+  ds.endLoad();
+  DataGrid grid;
+  grid.setColumns({GridColumn(QStringLiteral("PRECO")), GridColumn(QStringLiteral("PESO")), GridColumn(QStringLiteral("CUSTO")),
+                   GridColumn(QStringLiteral("ALTERADO"))});
+  grid.setDataSet(&ds);
+  QTemporaryDir folder;
+  for (const char* name : test::numberLocales()) {
+    SCOPED_TRACE(name);
+    const test::ProcessLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << name << " is not generated on this machine (build.sh generates it)";
+    const QString path = folder.filePath(QStringLiteral("lista-%1.xlsx").arg(QLatin1String(name)));
+    ASSERT_TRUE(exportXlsx(grid, path));
+    std::map<QString, std::string> values = test::sheetValues(path);
+    EXPECT_EQ(values[QStringLiteral("A2")], "118.9");
+    EXPECT_EQ(values[QStringLiteral("B2")], "1.894");
+    EXPECT_EQ(values[QStringLiteral("C2")], "-0.05");
+    EXPECT_EQ(values[QStringLiteral("D2")], "46111.5");  // noon of 30/03/2026
+    EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), std::string(name)) << "the process keeps its locale";
+  }
+  grid.setDataSet(nullptr);
 }
 
 TEST_F(GridExportTest, CtrlEAsksForTheFileAndSaysWhatWasWritten) {

@@ -58,6 +58,7 @@ TEST_F(HttpClientTest, PostSendsTheBodyAsHttp10WithItsContentType) {
 TEST_F(HttpClientTest, LimitsOfSizeAndTimeAndAClosedPortRaise) {
   HttpClient small({.connectTimeoutMs = 2000, .totalTimeoutMs = 500, .maxBytes = 1000});
   EXPECT_THROW(small.get(web.url("/big")), Error);
+  EXPECT_EQ(small.head(web.url("/big")).status, 200) << "a HEAD brings no body, whatever length it announces";
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(small.get(web.url("/slow")), Error);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));  // bounded by the limit, not the server

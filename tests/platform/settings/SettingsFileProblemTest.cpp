@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -42,7 +44,7 @@ TEST(SettingsFileProblem, EachUnusableFileSaysWhatIsWrong) {
        [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }, "não é um arquivo comum"},
       {"an endless device", "/dev/zero", [](const QString&) {}, "não é um arquivo comum"},
       {"below a file", folder.filePath("vazio.ini/ZEL.ini"), [](const QString&) {},
-       "o arquivo não pode ser lido (Not a directory)"},
+       QStringLiteral("o arquivo não pode ser lido (%1)").arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)))},
       {"too large", folder.filePath("grande.ini"),
        [&](const QString& p) { write(p, mercalis.toUtf8() + QByteArray(IniFile::kMaxFileBytes, ';')); },
        QStringLiteral("o arquivo tem mais de %1 bytes").arg(IniFile::kMaxFileBytes)},

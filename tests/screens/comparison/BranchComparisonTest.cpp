@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
@@ -280,6 +282,23 @@ TEST_F(BranchComparisonScreen, TheColumnsFitTheirContentsWithinTheWindow) {
   EXPECT_LE(widths(), grid.viewport()->width()) << "no column out of sight";
   for (int r = 0; r < grid.model()->rowCount(); ++r)
     EXPECT_LE(grid.cellTextWidth(grid.model()->index(r, 0).data().toString()), grid.columnWidth(0));
+  // A bar code stays whole in every database's column (that shows one: not the one out of reach,
+  // nor the one without the product); a name cut there shows whole in its tip.
+  for (int c = 1; c < grid.columnCount(); ++c) {
+    if (grid.model()->index(0, c).data().toString().startsWith(u'(')) continue;
+    EXPECT_GE(grid.columnWidth(c), grid.cellTextWidth(QStringLiteral("7891234567895"))) << grid.columnTitle(c).toStdString();
+  }
+  const QModelIndex cut = grid.model()->index(0, grid.findColumn(branchOf(BranchId::Dorval).Code));
+  ASSERT_GT(grid.cellTextWidth(cut.data().toString()), grid.columnWidth(cut.column())) << "a name that is cut";
+  const QPoint at = grid.visualRect(cut).center();
+  QHelpEvent tip(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(grid.viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), "<qt>" + name.toHtmlEscaped() + "</qt>");
+  const QModelIndex whole = grid.model()->index(1, cut.column());  // the type, short
+  const QPoint there = grid.visualRect(whole).center();
+  QHelpEvent none(QEvent::ToolTip, there, grid.viewport()->mapToGlobal(there));
+  QApplication::sendEvent(grid.viewport(), &none);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "no tip for a whole value";
 }
 
 TEST_F(BranchComparisonScreen, PropagarWritesTheBranchesThatDifferAndReportsTheOneThatFails) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +210,34 @@ TEST_F(PromotionalCopiesScreen, ACopyADatabaseRefusedIsFinishedUnderTheSameCodeB
   auto again = openFamily(set, kReference);
   again->btCriar->click();
   EXPECT_EQ(texts(boxes), QStringList{QString::fromUtf8("Não há promoção a ser cadastrada")});
+}
+
+// A branch out of reach while Criar looks for free codes: it is named, nothing is written
+// anywhere, and the clerk is told what to do.
+TEST_F(PromotionalCopiesScreen, CriarWithABranchOutOfReachNamesItAndWritesNothing) {
+  TestDatabaseSet set;
+  seedFamily(set);
+  const QString funta = set.branch(BranchId::Funta);
+  ASSERT_TRUE(QFile::rename(funta, funta + ".away"));
+  record();
+  auto dialog = openFamily(set, kReference);
+  const QList<int> family = gridCodes(*dialog);
+  dialog->btCriar->click();
+  ASSERT_TRUE(QFile::rename(funta + ".away", funta));
+  EXPECT_EQ(gridCodes(*dialog), family);
+  ASSERT_EQ(boxes.size(), 1u) << texts(boxes).join('|').toStdString();
+  EXPECT_EQ(boxes[0].kind, Dialogs::Kind::Error);
+  EXPECT_EQ(boxes[0].text.toStdString(),
+            "Não foi possível procurar os códigos livres na loja FUNTÁ: o banco de dados dessa loja não foi encontrado "
+            "no servidor.\nNada foi gravado. Peça ao suporte que confira o banco de dados dessa loja no servidor e "
+            "tente de novo.");
+  EXPECT_TRUE(boxes[0].details.contains(funta)) << boxes[0].details.toStdString();
+  for (BranchId database : kCopyDatabases)
+    EXPECT_EQ(set.queryValue(set.branch(database), "Select Count(*) From Produtos Where Codigo_Referencia = 3500000").toInt(),
+              3)
+        << branchOf(database).Name.toStdString();
+  EXPECT_EQ(set.queryValue(set.support(), "select count(*) from pendencias_filiais").toInt(), 0);
+  EXPECT_EQ(dialog->IBDados.DatabaseName(), set.branch(BranchId::Dorval)) << "back on the screen's database";
 }
 
 TEST_F(PromotionalCopiesScreen, CriarOverTheServer) {

@@ -238,6 +238,12 @@ TEST_F(NewProductScreen, AnAllocationThatFailsLeavesTheCodesAsTheyWere) {
   ASSERT_TRUE(QFile::rename(termiola + ".away", termiola));
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, Dialogs::Kind::Error);
+  // The branch by its name, nothing written, what to do; the engine's text for support.
+  EXPECT_EQ(boxes.boxes[0].text.toStdString(),
+            "Não foi possível consultar os códigos na loja TERMIOLA: o banco de dados dessa loja não foi encontrado no "
+            "servidor.\nNada foi gravado. Peça ao suporte que confira o banco de dados dessa loja no servidor e tente "
+            "de novo.");
+  EXPECT_TRUE(boxes.boxes[0].details.contains(termiola)) << boxes.boxes[0].details.toStdString();
   EXPECT_EQ(shownCodes(), (std::vector<qint64>{1234, 0, 0, 0, 0, 0}));
   EXPECT_EQ(screen->Label1->text(), "Localizando dados na loja TERMIOLA");
   EXPECT_EQ(QApplication::focusWidget(), screen->eCodigo) << "the focus stays";
@@ -286,10 +292,14 @@ TEST_F(NewProductScreen, ASaveThatFailedHalfWayIsContinuedByTheNextSave) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
   const QString failure = boxes.boxes[0].text;
   EXPECT_EQ(boxes.boxes[0].kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(failure.contains("PK_PRODUTOS")) << failure.toStdString();
   EXPECT_TRUE(failure.startsWith(QStringLiteral("Gravado em: DORVAL, QUIRAMÇA, TERMIOLA, FUNTÁ, LUMARES, VELO PONTO.")))
       << failure.toStdString();
-  EXPECT_TRUE(failure.contains(QStringLiteral("Não gravado em:\n  ORBELHA NOVA: "))) << failure.toStdString();
+  // The engine's refusal in the clerk's words; its own text, naming the key, in the record.
+  EXPECT_TRUE(failure.contains(QStringLiteral("Não gravado em:\n  ORBELHA NOVA: o código 6000101 já existe nessa loja.\n")))
+      << failure.toStdString();
+  EXPECT_TRUE(set.queryValue(set.support(), "select mensagem from pendencias_filiais where loja = 'ORBELHA NOVA'")
+                  .toString()
+                  .contains("PK_PRODUTOS"));
   EXPECT_EQ(shownCodes(), codes) << "nothing is reset";
   EXPECT_EQ(countOf(set, B::OrbelhaNova, "select count(*) from produtos where codigo_referencia = 3100000"), 0)
       << "the database that refused one row holds none of the product";

@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -114,6 +117,57 @@ TEST_F(RegistrationCommands, AfterTheEditorTheSameListShowsTheEditedProduct) {
   EXPECT_EQ(session.codeAtCursor(), code) << "with the edited product current";
   EXPECT_DOUBLE_EQ(main.Qry_Produtos.FieldByName("VALOR_BALCAO").AsFloat(), 77.7) << "reloaded";
   EXPECT_EQ(main.Qry_Produtos.FieldByName("DORVAL1").DisplayLabel(), "A Vista");
+}
+
+// Closing the editor without a save leaves the list as it is: nothing is read again (a change
+// made meanwhile elsewhere shows at the next reload, not now).
+TEST_F(RegistrationCommands, TheEditorClosedWithoutASaveReadsNothingAgain) {
+  MainScreenSession session(set_->branch(BranchId::Dorval), "SYSDBA");
+  TFormPrincipal& main = *session.screen;
+  main.Qry_Produtos.setRecNo(4);
+  const int code = session.codeAtCursor();
+  const QString nome = main.Qry_Produtos.FieldByName("NOME").AsString();
+  executeOn(*set_, set_->branch(BranchId::Dorval),
+            QStringLiteral("update produtos set nome = 'MUDADO POR OUTRO' where codigo = %1").arg(code));
+  withScreen<TFrmEditar>(main.AlterarProdutoSelecionado1, [&](TFrmEditar& editor) {
+    EXPECT_EQ(editor.eCodigo->integerValue(), code);
+    EXPECT_FALSE(editor.wroteSomething());
+  });
+  EXPECT_TRUE(session.boxes.empty());
+  EXPECT_EQ(session.codeAtCursor(), code);
+  EXPECT_EQ(main.Qry_Produtos.FieldByName("NOME").AsString(), nome) << "the list was not read again";
+  executeOn(*set_, set_->branch(BranchId::Dorval),
+            QStringLiteral("update produtos set nome = '%1' where codigo = %2").arg(nome).arg(code));
+}
+
+// After a screen that changes several databases the bottom bar's count is read again: a new
+// change that missed a branch adds to it.
+TEST(RegistrationPendingCount, AnEditorSaveThatMissedABranchAddsToTheCount) {
+  TestDatabaseSet set({.demo = true, .products = 30});
+  executeOn(set, set.support(),
+            "insert into pendencias_filiais (operacao_id, posicao, operacao, loja, estado, usuario, momento)"
+            " values ('outra', 0, 'Alteração de NOME', 'TERMIOLA', 'SEM_CONEXAO', 'SYSDBA', current_timestamp)");
+  MainScreenSession session(set.branch(BranchId::Dorval), "SYSDBA");
+  TFormPrincipal& main = *session.screen;
+  ASSERT_EQ(main.lPendencias->text(), QString::fromUtf8("1 pendência"));
+  const QString lumares = set.branch(BranchId::Lumares);
+  ASSERT_TRUE(QFile::rename(lumares, lumares + ".away"));
+  bool saved = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<TFrmEditar*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->eNome->setText(editor->eNome->text() + " NOVO");
+    editor->AdvGlowButton1->click();
+    saved = editor->wroteSomething();
+    editor->reject();
+  });
+  main.AlterarProdutoSelecionado1->trigger();
+  ASSERT_TRUE(QFile::rename(lumares + ".away", lumares));
+  EXPECT_TRUE(saved);
+  ASSERT_EQ(session.boxes.size(), 1u);
+  EXPECT_TRUE(session.boxes[0].text.contains(QString::fromUtf8("Não gravado em:\n  LUMARES: "))) << session.boxes[0].text.toStdString();
+  EXPECT_EQ(main.lPendencias->text(), QString::fromUtf8("2 pendências"));
+  EXPECT_TRUE(main.lPendencias->isVisible());
 }
 
 // Enter and a double click on a row open that product in the editor; not on the OBS mark,
