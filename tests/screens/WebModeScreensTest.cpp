@@ -261,7 +261,7 @@ TEST_F(WebModeScreens, ABranchTheGatewayCannotOpenIsNamedInTheQuickEditsSummary)
                                                  "encontrado no servidor.")))
       << summary.toStdString();
   EXPECT_FALSE(summary.contains("fechada")) << summary.toStdString();
-  EXPECT_TRUE(set_->queryValue(set_->support(), "select mensagem from pendencias_filiais where loja = 'TERMIOLA'")
+  EXPECT_TRUE(set_->queryValue(set_->support(), "select mensagem from pendencias_filiais_lojas where loja = 'TERMIOLA'")
                   .toString()
                   .contains("fechada"));
   const QString family = "select nome from produtos where codigo_referencia = 50001";

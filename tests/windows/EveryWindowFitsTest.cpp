@@ -202,9 +202,12 @@ class EveryWindow : public ::testing::TestWithParam<WindowCase> {
   static void SetUpTestSuite() {
     set_ = new TestDatabaseSet({.demo = true, .products = 40});
     executeOn(*set_, set_->support(),
-              "insert into pendencias_filiais (operacao_id, posicao, operacao, codigos, loja, estado, mensagem, usuario,"
-              " momento) values ('a1b2', 0, 'Alteração de NOME', '50001', 'TERMIOLA', 'SEM_CONEXAO',"
-              " 'I/O error during \"open\" operation', 'SYSDBA', current_timestamp)");
+              "insert into pendencias_filiais (operacao_id, operacao, chave, codigos, valores, usuario, momento, situacao) values "
+              "('a1b2c3d4-0000-0000-0000-000000000000', 'ALTERACAO_RAPIDA', 'NOME:50001', '50001', '{}', 'SYSDBA', "
+              "current_timestamp, 'ABERTA')");
+    executeOn(*set_, set_->support(),
+              "insert into pendencias_filiais_lojas (operacao_id, posicao, loja, estado, mensagem) values "
+              "('a1b2c3d4-0000-0000-0000-000000000000', 0, 'TERMIOLA', 'SEM_CONEXAO', 'I/O error during \"open\" operation')");
   }
   static void TearDownTestSuite() { delete set_; }
   static TestDatabaseSet* set_;

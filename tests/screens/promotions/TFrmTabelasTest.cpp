@@ -183,7 +183,7 @@ TEST_F(PromotionalCopiesScreen, ACopyADatabaseRefusedIsFinishedUnderTheSameCodeB
   for (BranchId database : {BranchId::Dorval, BranchId::Quiramca, BranchId::OrbelhaNova, BranchId::Funta})
     EXPECT_EQ(copiesIn(database), 1) << branchOf(database).Name.toStdString();
   EXPECT_EQ(copiesIn(BranchId::Termiola), 0);
-  EXPECT_EQ(set.queryValue(set.support(), "select count(distinct operacao_id) from pendencias_filiais").toInt(), 1);
+  EXPECT_EQ(set.queryValue(set.support(), "select count(*) from pendencias_filiais where situacao = 'ABERTA'").toInt(), 1);
   const int code = set.queryValue(set.branch(BranchId::Dorval),
                                   "Select Codigo From Produtos Where Codigo between 5000000 and 5999999").toInt();
 
@@ -236,7 +236,7 @@ TEST_F(PromotionalCopiesScreen, CriarWithABranchOutOfReachNamesItAndWritesNothin
     EXPECT_EQ(set.queryValue(set.branch(database), "Select Count(*) From Produtos Where Codigo_Referencia = 3500000").toInt(),
               3)
         << branchOf(database).Name.toStdString();
-  EXPECT_EQ(set.queryValue(set.support(), "select count(*) from pendencias_filiais").toInt(), 0);
+  EXPECT_EQ(set.queryValue(set.support(), "select count(*) from pendencias_filiais where situacao = 'ABERTA'").toInt(), 0);
   EXPECT_EQ(dialog->IBDados.DatabaseName(), set.branch(BranchId::Dorval)) << "back on the screen's database";
 }
 

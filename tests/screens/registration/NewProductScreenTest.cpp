@@ -297,7 +297,7 @@ TEST_F(NewProductScreen, ASaveThatFailedHalfWayIsContinuedByTheNextSave) {
   // The engine's refusal in the clerk's words; its own text, naming the key, in the record.
   EXPECT_TRUE(failure.contains(QStringLiteral("Não gravado em:\n  ORBELHA NOVA: o código 6000101 já existe nessa loja.\n")))
       << failure.toStdString();
-  EXPECT_TRUE(set.queryValue(set.support(), "select mensagem from pendencias_filiais where loja = 'ORBELHA NOVA'")
+  EXPECT_TRUE(set.queryValue(set.support(), "select mensagem from pendencias_filiais_lojas where loja = 'ORBELHA NOVA'")
                   .toString()
                   .contains("PK_PRODUTOS"));
   EXPECT_EQ(shownCodes(), codes) << "nothing is reset";

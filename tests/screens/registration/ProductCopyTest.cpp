@@ -191,7 +191,8 @@ TEST_F(ProductCopy, APendingCopyIsCompletedFromItsRecordAndNeverOverAnotherProdu
   QTest::mouseClick(screen->Button1, Qt::LeftButton);
   ASSERT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(boxes.boxes[1].kind, Dialogs::Kind::Error);
-  EXPECT_TRUE(boxes.boxes[1].text.contains("PK_PRODUTOS")) << boxes.boxes[1].text.toStdString();
+  EXPECT_TRUE(boxes.boxes[1].text.contains(QString::fromUtf8("LUMARES: o código 6000123 já existe nessa loja.")))
+      << boxes.boxes[1].text.toStdString();
   EXPECT_EQ(set_.queryValue(set_.branch(B::Lumares), "select nome || '/' || estoque_atual from produtos where codigo = 6000123")
                 .toString(),
             "OUTRO PRODUTO/7");

@@ -145,8 +145,12 @@ TEST_F(RegistrationCommands, TheEditorClosedWithoutASaveReadsNothingAgain) {
 TEST(RegistrationPendingCount, AnEditorSaveThatMissedABranchAddsToTheCount) {
   TestDatabaseSet set({.demo = true, .products = 30});
   executeOn(set, set.support(),
-            "insert into pendencias_filiais (operacao_id, posicao, operacao, loja, estado, usuario, momento)"
-            " values ('outra', 0, 'Alteração de NOME', 'TERMIOLA', 'SEM_CONEXAO', 'SYSDBA', current_timestamp)");
+            "insert into pendencias_filiais (operacao_id, operacao, chave, codigos, valores, usuario, momento, situacao) "
+            "values ('0f0f0f0f-0000-0000-0000-000000000000', 'ALTERACAO_RAPIDA', 'NOME:1', '1', '{}', 'SYSDBA', "
+            "current_timestamp, 'ABERTA')");
+  executeOn(set, set.support(),
+            "insert into pendencias_filiais_lojas (operacao_id, posicao, loja, estado) values "
+            "('0f0f0f0f-0000-0000-0000-000000000000', 0, 'TERMIOLA', 'SEM_CONEXAO')");
   MainScreenSession session(set.branch(BranchId::Dorval), "SYSDBA");
   TFormPrincipal& main = *session.screen;
   ASSERT_EQ(main.lPendencias->text(), QString::fromUtf8("1 pendência"));
