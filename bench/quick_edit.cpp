@@ -3,7 +3,8 @@
 // the last database written, against the plain Firebird API doing the same work in the same run
 // (the branch list read from the support database, the change recorded there through its
 // procedure, then per database: attach, the operation's mark and the update, one commit,
-// detach, and at the end each branch's state in the record in one transaction), the two
+// detach, the first database alone and the others at once, a thread each; at the end each
+// branch's state in the record in one transaction), the two
 // alternating which goes first; the median of the per-round ratios is printed with their spread.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "Alternation.h"
 #include "ScreenBench.h"
@@ -86,13 +88,18 @@ void bareQuickEdit(const dbinit::Result& set, const QString& name) {
   }
   const PositionalSql update = toPositionalSql(quickEditSql(QStringLiteral("NOME")));
   const PositionalSql mark = toPositionalSql(operationMarkSql());
-  for (const QString& database : databases) {
+  const auto writeOne = [&](const QString& database) {
     auto attachment = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), QString());
     fb::TransactionHandle transaction(*attachment);
     fb::StatementHandle(*attachment, transaction, mark.text).executeOnly({id});
     fb::StatementHandle(*attachment, transaction, update.text).execute({name, kReference});
     transaction.commit();
-  }
+  };
+  // The first database alone, then the others at once, a thread each, as the module does.
+  writeOne(databases.front());
+  std::vector<std::thread> others;
+  for (int i = 1; i < databases.size(); ++i) others.emplace_back(writeOne, databases[i]);
+  for (std::thread& t : others) t.join();
   fb::TransactionHandle transaction(*support);
   fb::StatementHandle state(*support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(?, ?, ?, ?)"));
   for (int i = 0; i < databases.size(); ++i) state.execute({id, i, QStringLiteral("GRAVADO"), QString()});

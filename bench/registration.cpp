@@ -2,11 +2,14 @@
 // (7 databases x 6 codes x 3 statements) against the plain Firebird API doing the same work in
 // the same run (the change recorded in the support database through its procedure; per database:
 // attach, one transaction, the operation's mark, each statement prepared once and executed for
-// the six codes, one commit, detach; then the branches' states in the record), the two alternating which goes first; and the code
+// the six codes, one commit, detach, the head office alone and the branches at once, a thread
+// each; then the branches' states in the record), the two alternating which goes first; and the code
 // allocation against seven bare attach-query-detach cycles. Each prints the median of the
 // per-round ratios with their spread. Argument 0 runs on the embedded engine, 1 on
 // the server of MERCALIS_TEST_SERVER (password in MERCALIS_TEST_SYSDBA_PASSWORD) over TCP.
 #include <benchmark/benchmark.h>
+
+#include <thread>
 
 #include <QApplication>
 #include <QDate>
@@ -134,7 +137,7 @@ void bareSave(const Session& s, const std::array<int, 6>& codes) {
     transaction.commit();
   }
   const PositionalSql mark = toPositionalSql(operationMarkSql());
-  for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) {
+  const auto writeOne = [&](BranchId branch) {
     auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);
     fb::TransactionHandle transaction(*attachment);
     fb::StatementHandle(*attachment, transaction, mark.text).executeOnly({id});
@@ -152,12 +155,21 @@ void bareSave(const Session& s, const std::array<int, 6>& codes) {
       for (size_t i = 0; i < prepared.size(); ++i) {
         QVariantList values;
         for (const QString& name : texts[i].names) values << named.value(name.toLower(), 0.0);
-        prepared[i]->execute(values);
+        if (i == 2)
+          prepared[i]->execute(values);  // the commission must change its row: its count is asked
+        else
+          prepared[i]->executeOnly(values);
       }
     }
     prepared.clear();
     transaction.commit();
-  }
+  };
+  // The head office alone, then the branches at once, a thread each, as the module does.
+  const std::vector<BranchId>& order = operationOrder(BranchOperation::NewProductInsertion);
+  writeOne(order.front());
+  std::vector<std::thread> others;
+  for (size_t i = 1; i < order.size(); ++i) others.emplace_back(writeOne, order[i]);
+  for (std::thread& t : others) t.join();
   fb::TransactionHandle transaction(*support);
   fb::StatementHandle state(*support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(?, ?, ?, ?)"));
   for (int i = 0; i < targets.size(); ++i) state.execute({id, i, QStringLiteral("GRAVADO"), QString()});

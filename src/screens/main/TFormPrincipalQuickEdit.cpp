@@ -107,13 +107,13 @@ bool TFormPrincipal::GravarCelula() {
   QuickEditValues values = *quickEdit_;
   values.text = Edit2->text().trimmed();
   const QScopedValueRollback<bool> saving(savingQuickEdit_, true);
-  connectSupportDatabase(IBSuporte);
-  const BranchConnections connections(IBSuporte);
   QStringList targets;
   if (propagar_)
-    for (const auto& [nome, db] : activeBranches()) targets << nome.trimmed();
+    for (const auto& [nome, db] : activeBranches()) targets << nome.trimmed();  // connects the support database
   else
     targets << listedBranchName();
+  if (!IBSuporte.Connected()) connectSupportDatabase(IBSuporte);
+  const BranchConnections connections(IBSuporte);
   const QString connected = AIBZEL.DatabaseName();
   const WritePlan plan = quickEditPlan(quickEditIntent(values, targets), [&](const QString& target) {
     return propagar_ ? connections(target) : connected;
