@@ -68,6 +68,14 @@ class ExactlyOnce : public ::testing::Test {
     return change.outcomes();
   }
   void execute(BranchId branch, const QString& sql) { set_->attach(set_->branch(branch))->executeImmediate(sql); }
+  // A quick edit of the name by the user while TERMIOLA's file is away: it stays pending there.
+  void leavePendingAtTermiola(BranchChange& clerk, const QString& text) {
+    const QString file = set_->branch(BranchId::Termiola);
+    const std::optional<QString> old = name(kReference, BranchId::Dorval);
+    ASSERT_TRUE(QFile::rename(file, file + ".away"));
+    EXPECT_FALSE(clerk.run(quickEdit(text, old), {}));
+    ASSERT_TRUE(QFile::rename(file + ".away", file));
+  }
 
   std::unique_ptr<TestDatabaseSet> set_;
   std::vector<Dialogs::Request> boxes_;
@@ -84,12 +92,12 @@ TEST_F(ExactlyOnce, AProgramStoppedAfterAnyBranchLeavesARecordThatCompletesEachB
     const std::optional<QString> old = name(kReference, BranchId::Dorval);
     {
       QWidget screen;
-      // The progress line names the head office, then the branches still being written: the
-      // program stops once k databases have ended.
+      // The progress line names the head office, then the branches still being written, and is
+      // cleared at the end: the program stops once k databases (or more, ending together) have
+      // ended, before anything is noted of them.
       bool first = true;
-      BranchChange change(screen, loginOf(QStringLiteral("SYSDBA")), [&](const QString& targets) {
-        if (targets.isEmpty()) return;
-        const size_t ended = first ? 0 : n - size_t(targets.split(QStringLiteral(", ")).size());
+      BranchChange change(screen, loginOf(QStringLiteral("SYSDBA")), [&](const QString& where) {
+        const size_t ended = where.isEmpty() ? n : first ? 0 : n - size_t(where.split(QStringLiteral(", ")).size());
         first = false;
         if (ended >= k) throw ProgramStopped{};
       });
@@ -111,13 +119,9 @@ TEST_F(ExactlyOnce, AProgramStoppedAfterAnyBranchLeavesARecordThatCompletesEachB
 }
 
 TEST_F(ExactlyOnce, ACompletionNeverWritesOverAValueChangedSince) {
-  const QString file = set_->branch(BranchId::Termiola);
-  const std::optional<QString> old = name(kReference, BranchId::Dorval);
-  ASSERT_TRUE(QFile::rename(file, file + ".away"));
   QWidget screen;
   BranchChange clerkA(screen, loginOf(QStringLiteral("SYSDBA")));
-  EXPECT_FALSE(clerkA.run(quickEdit(QStringLiteral("NOME DE A"), old), {}));
-  ASSERT_TRUE(QFile::rename(file + ".away", file));
+  leavePendingAtTermiola(clerkA, QStringLiteral("NOME DE A"));
   // Someone renames the product at TERMIOLA with another program.
   execute(BranchId::Termiola, QStringLiteral("update produtos set nome = 'NOME DE FORA' where codigo_referencia = %1").arg(kReference));
   const std::vector<PendingOperation> pending = open();
@@ -132,13 +136,9 @@ TEST_F(ExactlyOnce, ACompletionNeverWritesOverAValueChangedSince) {
 }
 
 TEST_F(ExactlyOnce, ANewerChangeOfTheSameFieldSupersedesTheOlderRecord) {
-  const QString file = set_->branch(BranchId::Termiola);
-  const std::optional<QString> old = name(kReference, BranchId::Dorval);
-  ASSERT_TRUE(QFile::rename(file, file + ".away"));
   QWidget screen;
   BranchChange clerkA(screen, loginOf(QStringLiteral("SYSDBA")));
-  EXPECT_FALSE(clerkA.run(quickEdit(QStringLiteral("NOME DE A"), old), {}));
-  ASSERT_TRUE(QFile::rename(file + ".away", file));
+  leavePendingAtTermiola(clerkA, QStringLiteral("NOME DE A"));
   BranchChange clerkB(screen, loginOf(QStringLiteral("SYSDBA")));
   EXPECT_TRUE(clerkB.run(quickEdit(QStringLiteral("NOME DE B"), QStringLiteral("NOME DE A")), {}));
   EXPECT_TRUE(open().empty());  // A's older name is never written back anywhere
@@ -146,12 +146,9 @@ TEST_F(ExactlyOnce, ANewerChangeOfTheSameFieldSupersedesTheOlderRecord) {
 }
 
 TEST_F(ExactlyOnce, OneCompletarAtATime) {
-  const QString file = set_->branch(BranchId::Termiola);
-  ASSERT_TRUE(QFile::rename(file, file + ".away"));
   QWidget screen;
   BranchChange clerk(screen, loginOf(QStringLiteral("GERENTE")));
-  EXPECT_FALSE(clerk.run(quickEdit(QStringLiteral("DUAS VEZES"), name(kReference, BranchId::Dorval)), {}));
-  ASSERT_TRUE(QFile::rename(file + ".away", file));
+  leavePendingAtTermiola(clerk, QStringLiteral("DUAS VEZES"));
   const PendingOperation operation = open().front();
   TKestIBDatabase first, second;
   connectSupportAs(first, loginOf(QStringLiteral("GERENTE")));
@@ -222,12 +219,9 @@ TEST_F(ExactlyOnce, RecordsAreWrittenThroughTheProceduresAlone) {
         "delete from PENDENCIAS_FILIAIS", "update PENDENCIAS_FILIAIS_LOJAS set ESTADO = 'GRAVADO'"})
     EXPECT_THROW(intruder->executeImmediate(QString::fromLatin1(sql)), Error) << sql;
   // Another user's record is neither closed nor advanced by him.
-  const QString file = set_->branch(BranchId::Termiola);
-  ASSERT_TRUE(QFile::rename(file, file + ".away"));
   QWidget screen;
   BranchChange clerk(screen, loginOf(QStringLiteral("GERENTE")));
-  EXPECT_FALSE(clerk.run(quickEdit(QStringLiteral("DO GERENTE"), name(kReference, BranchId::Dorval)), {}));
-  ASSERT_TRUE(QFile::rename(file + ".away", file));
+  leavePendingAtTermiola(clerk, QStringLiteral("DO GERENTE"));
   const QString id = open().front().intent.id;
   for (const QString& sql : {QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA('%1', 3, 'GRAVADO', '')").arg(id),
                              QStringLiteral("execute procedure ZEL_PENDENCIA_ENCERRA('%1')").arg(id),
@@ -248,12 +242,9 @@ TEST_F(ExactlyOnce, AnOversizedOrUnreadableRecordIsListedAsSuchAndTheOthersStill
   for (const char* id : {"11111111-1111-1111-1111-111111111111", "22222222-2222-2222-2222-222222222222"})
     owner->executeImmediate(QStringLiteral("insert into PENDENCIAS_FILIAIS_LOJAS (OPERACAO_ID, POSICAO, LOJA, ESTADO) values "
                                            "('%1', 0, 'TERMIOLA', 'A_GRAVAR')").arg(QLatin1String(id)));
-  const QString file = set_->branch(BranchId::Termiola);
-  ASSERT_TRUE(QFile::rename(file, file + ".away"));
   QWidget screen;
   BranchChange clerk(screen, loginOf(QStringLiteral("SYSDBA")));
-  EXPECT_FALSE(clerk.run(quickEdit(QStringLiteral("LEGIVEL"), name(kReference, BranchId::Dorval)), {}));
-  ASSERT_TRUE(QFile::rename(file + ".away", file));
+  leavePendingAtTermiola(clerk, QStringLiteral("LEGIVEL"));
   const std::vector<PendingOperation> listed = open();
   ASSERT_EQ(listed.size(), 3u);
   int unreadable = 0;
