@@ -61,28 +61,38 @@ PlannedStatement commission(const NewProductValues& v, int64_t code) {
 
 
 // The values as the record keeps them, and back.
+template <typename T>
+struct TaxMember {
+  const char* name;
+  T TaxSetValues::*member;
+};
+constexpr TaxMember<QString> kTaxTexts[] = {{"cstIcms", &TaxSetValues::cstIcms},
+                                            {"cstPisCofins", &TaxSetValues::cstPisCofins},
+                                            {"cstIpi", &TaxSetValues::cstIpi}};
+constexpr TaxMember<int32_t> kTaxIntegers[] = {{"cfopDentro", &TaxSetValues::cfopDentro}, {"cfopFora", &TaxSetValues::cfopFora}};
+constexpr TaxMember<double> kTaxNumbers[] = {
+    {"pis", &TaxSetValues::pis},
+    {"cofins", &TaxSetValues::cofins},
+    {"icmsCpfDentro", &TaxSetValues::icmsCpfDentro},
+    {"icmsCnpjDentro", &TaxSetValues::icmsCnpjDentro},
+    {"icmsCpfFora", &TaxSetValues::icmsCpfFora},
+    {"icmsCnpjFora", &TaxSetValues::icmsCnpjFora},
+    {"ipi", &TaxSetValues::ipi},
+    {"st", &TaxSetValues::st}};
+
 QJsonObject taxJson(const TaxSetValues& t) {
-  return {{"cstIcms", t.cstIcms},   {"cfopDentro", t.cfopDentro},     {"cfopFora", t.cfopFora},
-          {"cstPisCofins", t.cstPisCofins}, {"pis", t.pis},            {"cofins", t.cofins},
-          {"icmsCpfDentro", t.icmsCpfDentro}, {"icmsCnpjDentro", t.icmsCnpjDentro}, {"icmsCpfFora", t.icmsCpfFora},
-          {"icmsCnpjFora", t.icmsCnpjFora}, {"cstIpi", t.cstIpi},       {"ipi", t.ipi}, {"st", t.st}};
+  QJsonObject j;
+  for (const auto& m : kTaxTexts) j.insert(QLatin1String(m.name), t.*m.member);
+  for (const auto& m : kTaxIntegers) j.insert(QLatin1String(m.name), t.*m.member);
+  for (const auto& m : kTaxNumbers) j.insert(QLatin1String(m.name), t.*m.member);
+  return j;
 }
 
 TaxSetValues taxFromJson(const QJsonObject& j) {
   TaxSetValues t;
-  t.cstIcms = j.value("cstIcms").toString();
-  t.cfopDentro = j.value("cfopDentro").toInt();
-  t.cfopFora = j.value("cfopFora").toInt();
-  t.cstPisCofins = j.value("cstPisCofins").toString();
-  t.pis = j.value("pis").toDouble();
-  t.cofins = j.value("cofins").toDouble();
-  t.icmsCpfDentro = j.value("icmsCpfDentro").toDouble();
-  t.icmsCnpjDentro = j.value("icmsCnpjDentro").toDouble();
-  t.icmsCpfFora = j.value("icmsCpfFora").toDouble();
-  t.icmsCnpjFora = j.value("icmsCnpjFora").toDouble();
-  t.cstIpi = j.value("cstIpi").toString();
-  t.ipi = j.value("ipi").toDouble();
-  t.st = j.value("st").toDouble();
+  for (const auto& m : kTaxTexts) t.*m.member = j.value(QLatin1String(m.name)).toString();
+  for (const auto& m : kTaxIntegers) t.*m.member = j.value(QLatin1String(m.name)).toInt();
+  for (const auto& m : kTaxNumbers) t.*m.member = j.value(QLatin1String(m.name)).toDouble();
   return t;
 }
 
