@@ -106,6 +106,19 @@ TEST_F(Observations, OkWritesTheFamilyInTheSelectedBranchOnlyAndTheRowTurnsMaroo
   EXPECT_EQ(stored(BranchId::Dorval, 50001), dorval);
   EXPECT_EQ(stored(BranchId::Funta, 50001), dorval);
   EXPECT_TRUE(session_->boxes.empty());
+  // Both saves stay as the product's history, closed, at LUMARES.
+  const auto records = set_->queryRows(set_->support(),
+                                       "select l.loja, l.estado, p.situacao, p.valores from pendencias_filiais p join "
+                                       "pendencias_filiais_lojas l on l.operacao_id = p.operacao_id where p.operacao = "
+                                       "'ALTERACAO_LOJA' order by p.momento");
+  ASSERT_EQ(records.size(), 2);
+  for (const QVariantList& r : records) {
+    EXPECT_EQ(r[0].toString().trimmed(), "LUMARES");
+    EXPECT_EQ(r[1].toString().trimmed(), "GRAVADO");
+    EXPECT_EQ(r[2].toString().trimmed(), "FECHADA");
+  }
+  EXPECT_TRUE(records[1][3].toString().contains("\"antigo\":\"  abc  \"")) << records[1][3].toString().toStdString();
+  EXPECT_TRUE(records[1][3].toString().contains("\"novo\":\"observacao longa\"")) << records[1][3].toString().toStdString();
 }
 
 TEST_F(Observations, AClickOnAnObsCellOpensTheDialog) {

@@ -22,6 +22,7 @@ constexpr KindName kKinds[] = {
     {ChangeKind::ProductCopy, "CADASTRO_AVULSO", "Cadastro avulso", "Cadastra_Novo"},
     {ChangeKind::PromotionalCopies, "COPIAS_PROMOCIONAIS", "Cópias promocionais", "Visualiza_Promocoes"},
     {ChangeKind::Propagation, "PROPAGACAO", "Propagação entre filiais", "Altera_Cadastro"},
+    {ChangeKind::BranchSave, "ALTERACAO_LOJA", "Alteração numa loja", "Altera_Cadastro"},
 };
 
 const KindName& nameOf(ChangeKind kind) {

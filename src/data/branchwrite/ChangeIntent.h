@@ -12,7 +12,15 @@
 
 namespace mercalis {
 
-enum class ChangeKind { QuickEdit, NewProduct, RegistrationEdit, ProductCopy, PromotionalCopies, Propagation };
+enum class ChangeKind {
+  QuickEdit,
+  NewProduct,
+  RegistrationEdit,
+  ProductCopy,
+  PromotionalCopies,
+  Propagation,
+  BranchSave,  // a save of one database (observations, the editor's other pages), kept as history
+};
 
 QString kindCode(ChangeKind kind);  // as stored: "ALTERACAO_RAPIDA"
 std::optional<ChangeKind> kindFromCode(const QString& code);

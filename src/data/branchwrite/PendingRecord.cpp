@@ -52,31 +52,54 @@ void connectSupportAs(TKestIBDatabase& database, const QStringList& loginParams)
 
 PendingRecord::PendingRecord(TKestIBDatabase& support) : support_(support) {}
 
+namespace {
+
+void bindOpening(Statement& s, const ChangeIntent& intent, const QByteArray& values) {
+  s.param("xId").setAsString(intent.id);
+  s.param("xOperacao").setAsString(kindCode(intent.kind));
+  s.param("xChave").setAsString(intent.key.left(200));
+  s.param("xCodigos").setAsString(intent.codes.left(200));
+  s.param("xValores").setAsMemo(QString::fromUtf8(values));
+  s.param("xLojas").setAsString(intent.targets.join(u'|'));
+}
+
+const QString kOpening = QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(:xId, :xOperacao, :xChave, :xCodigos, :xValores, :xLojas)");
+const QString kBranchState = QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(:xId, :xPosicao, :xEstado, :xMensagem)");
+
+void bindState(Statement& s, const QString& id, size_t index, const DatabaseOutcome& outcome) {
+  s.param("xId").setAsString(id);
+  s.param("xPosicao").setAsInteger(int32_t(index));
+  s.param("xEstado").setAsString(stateCode(outcome.state));
+  s.param("xMensagem").setAsString(outcome.message.left(kMessageLength));
+}
+
+}  // namespace
+
 void PendingRecord::open(const ChangeIntent& intent) {
   const QByteArray values = storedValues(intent);
-  call(support_,
-       QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(:xId, :xOperacao, :xChave, :xCodigos, :xValores, :xLojas)"),
-       [&](Statement& s) {
-         s.param("xId").setAsString(intent.id);
-         s.param("xOperacao").setAsString(kindCode(intent.kind));
-         s.param("xChave").setAsString(intent.key.left(200));
-         s.param("xCodigos").setAsString(intent.codes.left(200));
-         s.param("xValores").setAsMemo(QString::fromUtf8(values));
-         s.param("xLojas").setAsString(intent.targets.join(u'|'));
-       });
+  call(support_, kOpening, [&](Statement& s) { bindOpening(s, intent, values); });
+}
+
+void PendingRecord::recordMade(const ChangeIntent& intent, const DatabaseOutcome& outcome) {
+  const QByteArray values = storedValues(intent);
+  TKestIBTransaction transaction(&support_);
+  transaction.StartTransaction();
+  Statement opening(support_, transaction, kOpening);
+  bindOpening(opening, intent, values);
+  opening.query.ExecSQL();
+  Statement state(support_, transaction, kBranchState);
+  bindState(state, intent.id, 0, outcome);
+  state.query.ExecSQL();
+  transaction.Commit();
 }
 
 void PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes) {
   if (outcomes.empty()) return;
   TKestIBTransaction transaction(&support_);
   transaction.StartTransaction();
-  Statement s(support_, transaction,
-              QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(:xId, :xPosicao, :xEstado, :xMensagem)"));
+  Statement s(support_, transaction, kBranchState);
   for (const auto& [index, outcome] : outcomes) {
-    s.param("xId").setAsString(id);
-    s.param("xPosicao").setAsInteger(int32_t(index));
-    s.param("xEstado").setAsString(stateCode(outcome.state));
-    s.param("xMensagem").setAsString(outcome.message.left(kMessageLength));
+    bindState(s, id, index, outcome);
     s.query.ExecSQL();
   }
   transaction.Commit();

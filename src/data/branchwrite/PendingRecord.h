@@ -31,6 +31,9 @@ class PendingRecord {
   // The intent with every target "a gravar", committed; supersedes the older open records of
   // the same key.
   void open(const ChangeIntent& intent);
+  // A change already made in one database, recorded with its outcome in one transaction: it
+  // closes at once, as history.
+  void recordMade(const ChangeIntent& intent, const DatabaseOutcome& outcome);
   // The states of the databases given (index, outcome), in one committed transaction.
   void update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes);
   // One Completar at a time: raises with who is completing it.

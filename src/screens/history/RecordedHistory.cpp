@@ -1,5 +1,6 @@
 #include "screens/history/RecordedHistory.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include "screens/pending/ChangePlans.h"
@@ -26,6 +27,13 @@ std::vector<FieldChange> fieldChanges(const PendingOperation& o) {
       for (const QString& field : registrationGuardedFields())
         if (text(old.value(field)) != text(v.value(field))) changes.push_back({field, text(old.value(field)), text(v.value(field))});
       if (changes.empty()) changes.push_back({QStringLiteral("ALTERADO_POR"), {}, text(v.value("ALTERADO_POR"))});
+      return changes;
+    }
+    case ChangeKind::BranchSave: {
+      std::vector<FieldChange> changes;
+      for (const QJsonValue& f : v.value("campos").toArray())
+        changes.push_back({f.toObject().value("campo").toString(), text(f.toObject().value("antigo")),
+                           text(f.toObject().value("novo"))});
       return changes;
     }
     default: return {{kindText(o.intent.kind), {}, describeChange(o.intent).section(u'\n', 0, 0)}};

@@ -13,6 +13,7 @@
 
 #include "data/DatabaseAction.h"
 #include "data/QueryRuns.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/settings/ZelSettings.h"
 #include "platform/widgets/BusyCursor.h"
@@ -25,6 +26,7 @@
 #include "screens/main/TFormObs.h"
 #include "screens/main/TFormPrincipal.h"
 #include "screens/main/TFrmEstoque.h"
+#include "util/BranchSaveHistory.h"
 #include "util/GridTitles.h"
 #include "util/ProductImage.h"
 #include "util/TFrmImagem.h"
@@ -76,6 +78,9 @@ void TFormPrincipal::AlterarObservaes1Click() {
     if (!accepted) return;
   }
   const Field& referencia = Qry_Produtos.FieldByName(QStringLiteral("CODIGO_REFERENCIA"));
+  BranchSaveHistory history(AIBZEL, AIBZEL.Params(), listedBranchName(),
+                            referencia.IsNull() ? Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsLargeInt() : referencia.AsLargeInt(),
+                            QStringLiteral("Observações"), {QStringLiteral("OBS")});
   beginChange(Tra_Geral, Qry_Geral, observationsUpdateSql());
   Qry_Geral.ParamByName(QStringLiteral("xobs")).setAsMemo(observations);
   TParam& reference = Qry_Geral.ParamByName(QStringLiteral("xcodigo_referencia"));
@@ -86,6 +91,7 @@ void TFormPrincipal::AlterarObservaes1Click() {
   Qry_Geral.ExecSQL();
   Tra_Geral.Commit();
   showInCurrentRow(QStringLiteral("OBS"), observations);
+  if (const QString problem = history.recordChanges(); !problem.isEmpty()) Dialogs::information(problem);
 }
 
 void TFormPrincipal::EstoqueporCDs1Click() {

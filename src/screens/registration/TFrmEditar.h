@@ -20,6 +20,7 @@ class QTabWidget;
 namespace mercalis {
 
 class BranchChange;
+class BranchSaveHistory;
 
 class NumberEdit;
 struct SessionRightsRecord;
@@ -110,6 +111,9 @@ class TFrmEditar : public QDialog {
   std::array<QVariant, 3> storedRua_;  // what a street list without a selected entry keeps
   double shownBalcao_ = 0;             // the counter price as loaded or last written
   std::map<QString, std::optional<QString>> loadedRegistration_;  // the shared fields as loaded or last saved
+  // The history of a save of the main connection's database: the product's columns read now.
+  std::unique_ptr<BranchSaveHistory> historyOf(const char* what, qint64 code, const QStringList& columns);
+  void recordHistory(BranchSaveHistory& history);  // a failure goes to the status line
   std::unique_ptr<BranchChange> registrationSaves_;  // the last save, finished by saving it again
   bool wrote_ = false;
 };

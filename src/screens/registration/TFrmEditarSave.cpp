@@ -18,6 +18,7 @@
 #include "screens/registration/TFrmEditar.h"
 #include "util/BarCode.h"
 #include "util/BranchChange.h"
+#include "util/BranchSaveHistory.h"
 #include "util/BranchConnections.h"
 
 namespace mercalis {
@@ -72,6 +73,7 @@ void TFrmEditar::AdvGlowButton1Click() {
 }
 
 void TFrmEditar::btVMClick() {
+  const auto history = historyOf("Comissão e preço de balcão", eCodigo->integerValue(), {"COMISSAO", "VALOR_BALCAO"});
   // Each row of the family keeps the commission of its own code (a promotional copy's range
   // gives it less than the product), with the manufacturer's addition of the insertion.
   beginRead(Qry_Geral, priceFamilySql());
@@ -110,19 +112,39 @@ void TFrmEditar::btVMClick() {
   Tra_Geral.setActive(false);
   if (priceChanged) shownBalcao_ = eBalcao->value();
   wrote_ = wrote_ || priceChanged || commissionChanged;
+  if (priceChanged || commissionChanged) recordHistory(*history);
+}
+
+std::unique_ptr<BranchSaveHistory> TFrmEditar::historyOf(const char* what, qint64 code, const QStringList& columns) {
+  TKestIBDatabase& database = *Qry_Geral.Database;
+  const int position = mainScreenPositionFromDatabaseName(database.DatabaseName());
+  const QString branch = position >= 0 && position < int(mainScreenBranches().size())
+                             ? branchOf(mainScreenBranches()[size_t(position)]).Name
+                             : database.DatabaseName();
+  return std::make_unique<BranchSaveHistory>(database, database.Params(), branch, code, QString::fromUtf8(what), columns);
+}
+
+void TFrmEditar::recordHistory(BranchSaveHistory& history) {
+  if (const QString problem = history.recordChanges(); !problem.isEmpty()) StatusBar1->showMessage(problem);
 }
 
 void TFrmEditar::AdvGlowButton3Click() {
+  const auto history = historyOf("Estoque mínimo e máximo", eCodigo->integerValue(), {"ESTOQUE_MINIMO", "ESTOQUE_MAXIMO"});
   beginChange(Qry_Geral, stockUpdateSql());
   param("xMinimo").setAsInteger(int32_t(eMinimo->integerValue()));
   param("xMaximo").setAsInteger(int32_t(eMaximo->integerValue()));
   param("xCodigo").setAsInteger(int32_t(eCodigo->integerValue()));
   commitChange(Qry_Geral);
+  recordHistory(*history);
   Dialogs::information(QStringLiteral("Dados gravado"));
 }
 
 void TFrmEditar::AdvGlowButton4Click() {
   const int64_t code = eCodigo->integerValue();
+  const auto history = historyOf("Dados fiscais", code,
+                                 {"CFOP_DENTRO_UF", "CFOP_FORA_UF", "CST_PIS", "PIS", "COFINS", "CST_COFINS", "CST_IPI", "IPI",
+                                  "ICMS_DUF_CNPJ", "ICMS_DUF_CPF", "ICMS_FUF_CNPJ", "ICMS_FUF_CPF", "CST_ICMS", "ICMS_ST", "NCM",
+                                  "CEST", "ORIGEM_PRODUTO"});
   beginChange(Qry_Geral, taxUpdateSql());
   param("CFOP_Dentro_Uf").setAsInteger(int32_t(eCFOPDentro->integerValue()));
   param("CFOP_Fora_Uf").setAsInteger(int32_t(eCFOPFora->integerValue()));
@@ -143,6 +165,7 @@ void TFrmEditar::AdvGlowButton4Click() {
   param("Origem_Produto").setAsFloat(eORIGEM->value());
   param("xCodigo").setAsInteger(int32_t(code));
   commitChange(Qry_Geral);
+  recordHistory(*history);
 
   // The promotion lists take the product's quantities and prices.
   beginRead(Qry_Geral, tierPricesSql());
@@ -185,6 +208,9 @@ void TFrmEditar::AdvGlowButton5Click() {
   Qry_Geral.Open();
   const int32_t reference = Qry_Geral.IsEmpty() ? 0 : Qry_Geral.FieldByName(QStringLiteral("Codigo_Referencia")).AsInteger();
 
+  const auto history =
+      historyOf("Armazenagem", reference, {"EMBALAGEM", "PESO", "UNIDADEPESO", "GALPAO1", "GALPAO2", "GALPAO3", "RUA1", "RUA2",
+                                           "RUA3", "COLUNA1", "COLUNA2", "COLUNA3", "LOCAL1", "LOCAL2", "LOCAL3"});
   beginChange(Qry_Geral, storageUpdateSql());
   param("xEmbalagem").setAsInteger(int32_t(eEmbalagem->integerValue()));
   param("xPeso").setAsFloat(ePeso->value());
@@ -204,6 +230,7 @@ void TFrmEditar::AdvGlowButton5Click() {
   }
   param("xCodigo").setAsInteger(reference);
   commitChange(Qry_Geral);
+  recordHistory(*history);
   Dialogs::information(QStringLiteral("Dados gravado"));
 }
 
