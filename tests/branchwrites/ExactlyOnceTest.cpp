@@ -118,6 +118,23 @@ TEST_F(ExactlyOnce, AProgramStoppedAfterAnyBranchLeavesARecordThatCompletesEachB
   }
 }
 
+TEST_F(ExactlyOnce, AChangeThatCannotBeRecordedWritesNothingAnywhereAndSaysWhy) {
+  const std::optional<QString> old = name(kReference, BranchId::Dorval);
+  const WritePlan plan = quickEdit(QStringLiteral("SEM REGISTRO"), old);
+  const QString support = set_->support();
+  ASSERT_TRUE(QFile::rename(support, support + ".away"));
+  QWidget screen;
+  BranchChange change(screen, loginOf(QStringLiteral("SYSDBA")));
+  EXPECT_FALSE(change.run(plan, {}));
+  ASSERT_TRUE(QFile::rename(support + ".away", support));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(boxes_[0].text.startsWith(QString::fromUtf8("A alteração não pôde ser registrada no banco de suporte, e nada foi "
+                                                          "gravado em nenhuma loja")))
+      << boxes_[0].text.toStdString();
+  for (const Branch& b : allBranches()) EXPECT_EQ(name(kReference, b.id), old.value_or(QString())) << b.Name.toStdString();
+  EXPECT_FALSE(change.unfinished()) << "nothing to take up: the next save is a change of its own";
+}
+
 TEST_F(ExactlyOnce, ACompletionNeverWritesOverAValueChangedSince) {
   QWidget screen;
   BranchChange clerkA(screen, loginOf(QStringLiteral("SYSDBA")));
