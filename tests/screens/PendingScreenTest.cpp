@@ -33,6 +33,13 @@ TEST(PendingRules, WhoMayCompleteAndWhatIsLeft) {
   EXPECT_EQ(pendingTargetsText(o), QString::fromUtf8("TERMIOLA: não gravado (recusado) - violation; FUNTÁ: não confirmado"));
   EXPECT_EQ(pendingProductCode(o), 3100000);
   EXPECT_EQ(pendingOperationText(o), "Cadastro de produto");
+  o.intent.at = QDateTime(QDate(2026, 12, 25), QTime(9, 30));
+  EXPECT_EQ(pendingDetailsText(o), QString::fromUtf8("Cadastro de produto por CADASTRO em 25/12/2026 09:30, códigos 3100000, 5000001.\n"
+                                                     "DORVAL: gravado\n"
+                                                     "TERMIOLA: não gravado (recusado) - violation line two\n"
+                                                     "LUMARES: não tem o produto\n"
+                                                     "FUNTÁ: não confirmado"))
+      << "the whole message of every branch";
   SessionRightsRecord rights;
   EXPECT_TRUE(mayComplete(o, "cadastro", rights)) << "his own change";
   EXPECT_FALSE(mayComplete(o, "VENDEDOR", rights));

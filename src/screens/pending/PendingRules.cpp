@@ -17,6 +17,21 @@ QString pendingTargetsText(const PendingOperation& operation) {
   return left.join(QStringLiteral("; "));
 }
 
+QString pendingDetailsText(const PendingOperation& operation) {
+  QStringList lines{QStringLiteral("%1 por %2 em %3, códigos %4.")
+                        .arg(pendingOperationText(operation), operation.intent.user,
+                             operation.intent.at.toString(QStringLiteral("dd/MM/yyyy HH:mm")), operation.intent.codes)};
+  if (!operation.unreadable.isEmpty()) lines << operation.unreadable;
+  if (!operation.completingBy.isEmpty()) lines << QStringLiteral("Sendo completada por %1.").arg(operation.completingBy);
+  for (const DatabaseOutcome& o : operation.outcomes) {
+    QString line = o.target + QStringLiteral(": ") + stateText(o.state);
+    const QString message = o.message.simplified();
+    if (!message.isEmpty()) line += QStringLiteral(" - ") + message;
+    lines << line;
+  }
+  return lines.join(u'\n');
+}
+
 QString pendingOperationText(const PendingOperation& operation) {
   if (!operation.unreadable.isEmpty()) return QStringLiteral("Registro ilegível");
   return kindText(operation.intent.kind);

@@ -10,6 +10,9 @@ namespace mercalis {
 
 // "TERMIOLA: não gravado (recusado) - <message>; FUNTÁ: não confirmado": the databases left.
 QString pendingTargetsText(const PendingOperation& operation);
+// The record whole, for the details line: who, when, what, and each branch's state with the
+// engine's own text.
+QString pendingDetailsText(const PendingOperation& operation);
 // The operation as the clerk names it; a record this module cannot read says so.
 QString pendingOperationText(const PendingOperation& operation);
 // The owner, or a holder of the right the operation needs (the support database checks again).

@@ -2,6 +2,7 @@
 #include "screens/pending/TFrmPendencias.h"
 
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QPushButton>
 
 #include "data/TKestIBDatabase.h"
@@ -25,6 +26,7 @@ TFrmPendencias::TFrmPendencias(QStringList loginParams, QWidget* parent)
   connect(btCompletar, &QPushButton::clicked, this, [this] { showFailures([this] { btCompletarClick(); }); });
   connect(btComparar, &QPushButton::clicked, this, [this] { showFailures([this] { btCompararClick(); }); });
   connect(btFechar, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showDetails(); });
 }
 
 TFrmPendencias::~TFrmPendencias() { Grade->setDataSet(nullptr); }
@@ -53,6 +55,12 @@ void TFrmPendencias::Carregar() {
   cs_Pendencias.endLoad();
   btCompletar->setEnabled(!operations_.empty());
   btComparar->setEnabled(!operations_.empty());
+  showDetails();
+}
+
+void TFrmPendencias::showDetails() {
+  const PendingOperation* operation = current();
+  lDetalhes->setText(operation ? pendingDetailsText(*operation) : QString());
 }
 
 const PendingOperation* TFrmPendencias::current() const {

@@ -25,6 +25,7 @@ class TFrmPendencias : public QDialog {
   ~TFrmPendencias() override;
 
   DataGrid* Grade;
+  QLabel* lDetalhes;  // the current record whole: each branch's state with the engine's own text
   QLabel* lStatus;
   QPushButton *btCompletar, *btComparar, *btFechar;
   DataSet cs_Pendencias{QStringLiteral("cs_Pendencias")};
@@ -38,6 +39,7 @@ class TFrmPendencias : public QDialog {
   void btCompletarClick();
   void btCompararClick();
   const PendingOperation* current() const;
+  void showDetails();
 
   QStringList loginParams_;
   std::vector<PendingOperation> operations_;

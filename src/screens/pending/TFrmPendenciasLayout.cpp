@@ -36,6 +36,12 @@ void TFrmPendencias::buildControls() {
   Grade->setDataSet(&cs_Pendencias);
   StyleGridTitles(*Grade);
 
+  lDetalhes = named(new QLabel, "lDetalhes");
+  lDetalhes->setWordWrap(true);
+  lDetalhes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lDetalhes->setTextFormat(Qt::PlainText);
+  lDetalhes->setMinimumHeight(lDetalhes->fontMetrics().lineSpacing() * 4);
+  lDetalhes->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   lStatus = named(new QLabel, "lStatus");
   lStatus->setWordWrap(true);
   btCompletar = named(new QPushButton(QStringLiteral("&Completar")), "btCompletar");
@@ -49,6 +55,7 @@ void TFrmPendencias::buildControls() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Grade, 1);
+  layout->addWidget(lDetalhes);
   layout->addLayout(bottom);
 }
 
