@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "data/EngineReasons.h"
+
 namespace mercalis {
 
 QString pendingTargetsText(const PendingOperation& operation) {
@@ -10,8 +12,9 @@ QString pendingTargetsText(const PendingOperation& operation) {
   for (const DatabaseOutcome& o : operation.outcomes) {
     if (settled(o.state)) continue;
     QString text = o.target + QStringLiteral(": ") + stateText(o.state);
-    const QString message = o.message.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (!message.isEmpty()) text += QStringLiteral(" - ") + message;
+    // The clerk's words here; the engine's own text is in the details line.
+    const QString reason = o.message.trimmed().isEmpty() ? QString() : engineReason(o.message).reason;
+    if (!reason.isEmpty()) text += QStringLiteral(" - ") + reason;
     left << text;
   }
   return left.join(QStringLiteral("; "));

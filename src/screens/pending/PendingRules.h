@@ -8,7 +8,8 @@
 
 namespace mercalis {
 
-// "TERMIOLA: não gravado (recusado) - <message>; FUNTÁ: não confirmado": the databases left.
+// "TERMIOLA: não gravado (recusado) - <reason in the clerk's words>; FUNTÁ: não confirmado":
+// the databases left.
 QString pendingTargetsText(const PendingOperation& operation);
 // The record whole, for the details line: who, when, what, and each branch's state with the
 // engine's own text.
