@@ -2,6 +2,9 @@
 // pays for the silent server once, connects to it no more, and its message names the action and
 // the database that did not answer. Bounded: each wait is the settings' 2 s.
 #include <gtest/gtest.h>
+#include <QLineEdit>
+#include "screens/main/TFormPrincipal.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,6 +86,30 @@ TEST_F(SilentServerScreens, ARefreshWaitsOnceConnectsNoMoreAndSaysWhatItWasDoing
   QTest::mouseClick(session.screen->Button1, Qt::LeftButton);
   EXPECT_TRUE(session.boxes.empty()) << session.boxes[0].text.toStdString();
   EXPECT_GT(session.screen->Qry_Produtos.RecordCount(), 0) << "the next refresh connects again";
+}
+
+TEST_F(SilentServerScreens, AQuickEditOnASilentServerWaitsOnceTheSupportDatabasesConnectIncluded) {
+  MainScreenSession session(viaLink_ + ":" + pathOf(set_->branch(BranchId::Dorval)), "SYSDBA", set_->password());
+  ASSERT_TRUE(session.screen);
+  TFormPrincipal& screen = *session.screen;
+  ASSERT_FALSE(screen.Qry_Produtos.IsEmpty());
+  screen.IBSuporte.Close();  // the branch list is read anew, through the link
+  DataGrid* grid = screen.Grade;
+  grid->setCurrentIndex(grid->model()->index(screen.Qry_Produtos.RecNo() - 1, grid->findColumn("NOME")));
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_F2);
+  ASSERT_TRUE(screen.Edit2->isVisible());
+  QTest::keyClicks(screen.Edit2, "x");
+  session.boxes.clear();
+  link_->setStalled(true);
+  const int connects = link_->connectionsAccepted();
+  QElapsedTimer waited;
+  waited.start();
+  QTest::keyClick(screen.Edit2, Qt::Key_Return);
+  link_->setStalled(false);
+  EXPECT_LE(link_->connectionsAccepted(), connects + 1) << "one connect waited for, none after it";
+  ASSERT_EQ(session.boxes.size(), 1u);
+  EXPECT_TRUE(session.boxes[0].text.contains(QString::fromUtf8("não respondeu em 2 segundos"))) << session.boxes[0].text.toStdString();
 }
 
 TEST_F(SilentServerScreens, ComparingTheBranchesOfASilentServerWaitsForTheFirstOnly) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include "data/DatabaseAction.h"
 #include "data/QueryRuns.h"
 #include "data/SupportConnection.h"
 #include "data/branchwrite/WriteOutcome.h"
@@ -107,6 +108,8 @@ bool TFormPrincipal::GravarCelula() {
   QuickEditValues values = *quickEdit_;
   values.text = Edit2->text().trimmed();
   const QScopedValueRollback<bool> saving(savingQuickEdit_, true);
+  // One action: a silent server is waited for once, the support database's branch list included.
+  DatabaseAction action(kindText(ChangeKind::QuickEdit));
   QStringList targets;
   if (propagar_)
     for (const auto& [nome, db] : activeBranches()) targets << nome.trimmed();  // connects the support database
