@@ -1,11 +1,19 @@
-// One quick edit of a product's name propagated by the main screen to the seven databases of a
-// demo set (embedded engine, offscreen): GravarCelula from the support database's branch list to
-// the last database written, against the plain Firebird API doing the same work in the same run
-// (the branch list read from the support database, the change recorded there through its
-// procedure, then per database: attach, the operation's mark and the update, one commit,
-// detach, the first database alone and the others at once, a thread each; at the end each
-// branch's state in the record in one transaction), the two
-// alternating which goes first; the median of the per-round ratios is printed with their spread.
+// One quick edit of a product's name propagated by the main screen to the databases of a demo
+// set (offscreen): GravarCelula from the support database's branch list to the last database
+// written, against the plain Firebird API doing the same work in the same run (the branch list
+// read from the support database, on an attachment held as the screen holds its own, the change
+// recorded there through its procedure, then per database: attach, the operation's mark and the
+// update, one commit, detach, the first database alone and the others at once, a thread each;
+// at the end each branch's state in the record in one transaction), the two alternating which
+// goes first; the median of the per-round ratios is printed with their spread.
+//  - BM_PropagatedQuickEdit: the seven databases on the embedded engine;
+//  - BM_QuickEditOverLink: the seven on the test server through a 10 ms link, also against one
+//    plain update of one branch database (attach, update, commit, detach) over the same link;
+//  - BM_QuickEditPastSeven: the same set with 50 branch databases listed active against its
+//    seven, and against the floor at 50 (each first marks its list active straight on the
+//    server, a few milliseconds).
+// The link benchmarks need MERCALIS_TEST_SERVER and MERCALIS_TEST_SYSDBA_PASSWORD and print the
+// round trips the link carried per edit.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +24,7 @@
 #include <thread>
 
 #include "Alternation.h"
+#include "LinkedSet.h"
 #include "ScreenBench.h"
 #include "data/SqlParams.h"
 #include "data/branchwrite/BranchExecutor.h"
@@ -28,11 +37,10 @@
 namespace mercalis {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 constexpr int kProducts = 5000;
 constexpr int kReference = 50001;  // a product with three promotional copies
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+constexpr int kPastSeven = 50;     // branch databases of the grown catalogue
 
 void execute(const QString& database, const QString& sql) {
   auto attachment = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), QString());
@@ -43,8 +51,20 @@ void execute(const QString& database, const QString& sql) {
 
 dbinit::Options demoOptions() {
   dbinit::Options options;
+  options.demo = true;
   options.products = kProducts;
   return options;
+}
+
+// Edit2 opened on the name of the product; whether it shows.
+bool openQuickEdit(TFormPrincipal* screen) {
+  if (!screen || !screen->Qry_Produtos.Locate(QStringLiteral("CODIGO"), kReference)) return false;
+  DataGrid* grid = screen->Grade;
+  grid->setCurrentIndex(grid->model()->index(screen->Qry_Produtos.RecNo() - 1, grid->findColumn("NOME")));
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QCoreApplication::sendEvent(grid, &f2);
+  QApplication::processEvents();
+  return screen->Edit2->isVisible();
 }
 
 // A demo set with all seven branches active, and the screen on it with Edit2 open on the name
@@ -54,24 +74,19 @@ struct Session : bench::ScreenSession {
       : ScreenSession(demoOptions(), [](const dbinit::Result& set) {
           execute(set.supportDatabase, QStringLiteral("update filiais_pf set ativo = 'SIM'"));
         }) {
-    if (!screen || !screen->Qry_Produtos.Locate(QStringLiteral("CODIGO"), kReference)) return;
-    DataGrid* grid = screen->Grade;
-    grid->setCurrentIndex(grid->model()->index(screen->Qry_Produtos.RecNo() - 1, grid->findColumn("NOME")));
-    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    QCoreApplication::sendEvent(grid, &f2);
-    QApplication::processEvents();
+    editing = openQuickEdit(screen);
   }
+  bool editing = false;
 };
 
 // The floor: the active branches read from the support database and the change recorded there,
 // then the mark and the update in each, then the branches' states in the record.
-void bareQuickEdit(const dbinit::Result& set, const QString& name) {
+void bareQuickEdit(fb::AttachmentHandle& support, const QString& password, const QString& name) {
   QStringList databases, names;
-  auto support = fb::AttachmentHandle::attach(set.supportDatabase, QStringLiteral("SYSDBA"), QString());
   {
-    fb::TransactionHandle transaction(*support);
+    fb::TransactionHandle transaction(support);
     DataSet rows;
-    fb::StatementHandle(*support, transaction, activeBranchesSql()).fetchAll({}, rows);
+    fb::StatementHandle(support, transaction, activeBranchesSql()).fetchAll({}, rows);
     transaction.commit();
     for (rows.First(); !rows.Eof(); rows.Next()) {
       names << rows.fieldAt(0).AsString().trimmed();
@@ -80,8 +95,8 @@ void bareQuickEdit(const dbinit::Result& set, const QString& name) {
   }
   const QString id = newOperationId();
   {
-    fb::TransactionHandle transaction(*support);
-    fb::StatementHandle(*support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(?, ?, ?, ?, ?, ?)"))
+    fb::TransactionHandle transaction(support);
+    fb::StatementHandle(support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(?, ?, ?, ?, ?, ?)"))
         .execute({id, QStringLiteral("ALTERACAO_RAPIDA"), QStringLiteral("NOME:%1").arg(kReference), QString::number(kReference),
                   QStringLiteral("{\"campo\":\"NOME\",\"novo\":\"%1\"}").arg(name), names.join(u'|')});
     transaction.commit();
@@ -89,7 +104,7 @@ void bareQuickEdit(const dbinit::Result& set, const QString& name) {
   const PositionalSql update = toPositionalSql(quickEditSql(QStringLiteral("NOME")));
   const PositionalSql mark = toPositionalSql(operationMarkSql());
   const auto writeOne = [&](const QString& database) {
-    auto attachment = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), QString());
+    auto attachment = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), password);
     fb::TransactionHandle transaction(*attachment);
     fb::StatementHandle(*attachment, transaction, mark.text).executeOnly({id});
     fb::StatementHandle(*attachment, transaction, update.text).execute({name, kReference});
@@ -100,15 +115,16 @@ void bareQuickEdit(const dbinit::Result& set, const QString& name) {
   std::vector<std::thread> others;
   for (int i = 1; i < databases.size(); ++i) others.emplace_back(writeOne, databases[i]);
   for (std::thread& t : others) t.join();
-  fb::TransactionHandle transaction(*support);
-  fb::StatementHandle state(*support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(?, ?, ?, ?)"));
+  fb::TransactionHandle transaction(support);
+  fb::StatementHandle state(support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(?, ?, ?, ?)"));
   for (int i = 0; i < databases.size(); ++i) state.execute({id, i, QStringLiteral("GRAVADO"), QString()});
   transaction.commit();
 }
 
 void BM_PropagatedQuickEdit(benchmark::State& state) {
   Session s;
-  if (!s.screen || !s.screen->Edit2->isVisible()) return state.SkipWithError("the quick edit did not open");
+  if (!s.editing) return state.SkipWithError("the quick edit did not open");
+  auto support = fb::AttachmentHandle::attach(s.set.supportDatabase, QStringLiteral("SYSDBA"), QString());
   bench::Alternation turns("edit", {"bare"});
   int round = 0;
   for (auto _ : state) {
@@ -117,18 +133,151 @@ void BM_PropagatedQuickEdit(benchmark::State& state) {
           s.screen->Edit2->setText(QStringLiteral("RAIO INOX ARO %1").arg(++round));
           s.screen->GravarCelula();
         },
-        {[&] { bareQuickEdit(s.set, QStringLiteral("RAIO INOX ARO %1").arg(++round)); }});
+        {[&] { bareQuickEdit(*support, QString(), QStringLiteral("RAIO INOX ARO %1").arg(++round)); }});
     state.SetIterationTime(edit);
   }
   state.counters["databases"] = double(s.set.branchDatabases.size());
   turns.report(state);  // edit_over_bare: target <= 1.25
 }
 
+// The demo set on the test server through a 10 ms link, its catalogue grown to 50 branch
+// databases, and the screen on it with Edit2 open on the name of the product; the floors'
+// support attachment, held as the screen holds its own.
+struct LinkSession {
+  bench::LinkedSet linked{demoOptions(), 5000us};
+  bench::OpenedScreen opened;
+  TFormPrincipal* screen = nullptr;
+  std::unique_ptr<fb::AttachmentHandle> support;
+  bool editing = false;
+
+  LinkSession() {
+    linked.growBranchList(kPastSeven);
+    listActive(kPastSeven);
+    linked.use();
+    opened.open(linked.linked(linked.set.branchDatabases[size_t(BranchId::Dorval)]), linked.password);
+    screen = opened.screen;
+    editing = openQuickEdit(screen);
+    support = fb::AttachmentHandle::attach(linked.linked(linked.set.supportDatabase), QStringLiteral("SYSDBA"),
+                                           linked.password);
+  }
+  // The set's own seven databases active, or every one of the grown catalogue.
+  void listActive(int databases) {
+    linked.inSupport([&](fb::AttachmentHandle& a, fb::TransactionHandle& t) {
+      fb::StatementHandle(a, t, QStringLiteral("update FILIAIS_PF set ATIVO = iif(NOME starting with 'LOJA ', cast(? as varchar(3)), 'SIM')"))
+          .executeOnly({databases > 7 ? QStringLiteral("SIM") : QString::fromUtf8("NÃO")});
+    });
+  }
+  // The round trips and connections the link carried during `work`.
+  struct Traffic {
+    uint64_t roundTrips = 0;
+    int connections = 0;
+    int runs = 0;
+  };
+  void counted(Traffic& traffic, const std::function<void()>& work) {
+    const uint64_t trips = linked.relay->roundTrips();
+    const int connections = linked.relay->connectionsAccepted();
+    work();
+    traffic.roundTrips += linked.relay->roundTrips() - trips;
+    traffic.connections += linked.relay->connectionsAccepted() - connections;
+    ++traffic.runs;
+  }
+  static void report(benchmark::State& state, const std::string& name, const Traffic& t) {
+    if (t.runs == 0) return;
+    state.counters[name + "_round_trips"] = double(t.roundTrips) / t.runs;
+    state.counters[name + "_connections"] = double(t.connections) / t.runs;
+  }
+};
+
+std::unique_ptr<LinkSession> linkSession;
+LinkSession* theLinkSession(benchmark::State& state) {
+  if (!bench::testServerConfigured()) {
+    state.SkipWithError("no test server (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD)");
+    return nullptr;
+  }
+  if (!linkSession) linkSession = std::make_unique<LinkSession>();
+  linkSession->linked.use();
+  if (!linkSession->editing) {
+    state.SkipWithError("the quick edit did not open");
+    return nullptr;
+  }
+  return linkSession.get();
+}
+
+// The floor of one database's time: attach a branch, the update, commit, detach.
+void plainUpdate(const LinkSession& s, const QString& name) {
+  auto attachment = fb::AttachmentHandle::attach(s.linked.linked(s.linked.set.branchDatabases.back()),
+                                                 QStringLiteral("SYSDBA"), s.linked.password);
+  fb::TransactionHandle transaction(*attachment);
+  fb::StatementHandle(*attachment, transaction, toPositionalSql(quickEditSql(QStringLiteral("NOME"))).text)
+      .executeOnly({name, kReference});
+  transaction.commit();
+}
+
+void BM_QuickEditOverLink(benchmark::State& state) {
+  LinkSession* session = theLinkSession(state);
+  if (!session) return;
+  LinkSession& s = *session;
+  s.listActive(7);
+  bench::Alternation turns("edit", {"bare", "one_update"});
+  LinkSession::Traffic edit, bare, one;
+  int round = 0;
+  const auto name = [&] { return QStringLiteral("RAIO INOX ARO %1").arg(++round); };
+  for (auto _ : state) {
+    state.SetIterationTime(turns.round(
+        [&] {
+          s.counted(edit, [&] {
+            s.screen->Edit2->setText(name());
+            s.screen->GravarCelula();
+          });
+        },
+        {[&] { s.counted(bare, [&] { bareQuickEdit(*s.support, s.linked.password, name()); }); },
+         [&] { s.counted(one, [&] { plainUpdate(s, name()); }); }}));
+  }
+  state.counters["databases"] = 7;
+  turns.report(state);  // edit_over_bare: target <= 1.3; edit_over_one_update: target <= 2
+  LinkSession::report(state, "edit", edit);
+  LinkSession::report(state, "bare", bare);
+  LinkSession::report(state, "one_update", one);
+}
+
+void BM_QuickEditPastSeven(benchmark::State& state) {
+  LinkSession* session = theLinkSession(state);
+  if (!session) return;
+  LinkSession& s = *session;
+  bench::Alternation turns("fifty", {"seven", "bare"});
+  LinkSession::Traffic fifty, seven, bare;
+  int round = 0;
+  const auto edit = [&](int databases, LinkSession::Traffic& traffic) {
+    s.listActive(databases);
+    s.counted(traffic, [&] {
+      s.screen->Edit2->setText(QStringLiteral("RAIO INOX ARO %1").arg(++round));
+      s.screen->GravarCelula();
+    });
+  };
+  for (auto _ : state)
+    state.SetIterationTime(turns.round([&] { edit(kPastSeven, fifty); },
+                                       {[&] { edit(7, seven); },
+                                        [&] {
+                                          s.listActive(kPastSeven);
+                                          s.counted(bare, [&] {
+                                            bareQuickEdit(*s.support, s.linked.password,
+                                                          QStringLiteral("RAIO INOX ARO %1").arg(++round));
+                                          });
+                                        }}));
+  state.counters["databases"] = kPastSeven;
+  turns.report(state);  // fifty_over_seven: target <= 2; fifty_over_bare: the floor at 50
+  LinkSession::report(state, "fifty", fifty);
+  LinkSession::report(state, "seven", seven);
+  LinkSession::report(state, "bare", bare);
+}
+
 BENCHMARK(BM_PropagatedQuickEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_QuickEditOverLink)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_QuickEditPastSeven)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace mercalis
 
 int main(int argc, char** argv) {
-  return mercalis::bench::runScreenBenchmarks(argc, argv);
+  return mercalis::bench::runScreenBenchmarks(argc, argv, [] { mercalis::linkSession.reset(); });
 }

@@ -6,7 +6,9 @@
 // each; then the branches' states in the record), the two alternating which goes first; and the code
 // allocation against seven bare attach-query-detach cycles. Each prints the median of the
 // per-round ratios with their spread. Argument 0 runs on the embedded engine, 1 on
-// the server of MERCALIS_TEST_SERVER (password in MERCALIS_TEST_SYSDBA_PASSWORD) over TCP.
+// the server of MERCALIS_TEST_SERVER (password in MERCALIS_TEST_SYSDBA_PASSWORD) over TCP, 2 on
+// that server through a simulated 10 ms link (screen and floor alike; the round trips the link
+// carried per save are printed).
 #include <benchmark/benchmark.h>
 
 #include <thread>
@@ -18,9 +20,11 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "Alternation.h"
+#include "LinkedSet.h"
 #include "fixtures/EngineLockFolder.h"
 #include "data/SqlParams.h"
 #include "data/branchwrite/BranchExecutor.h"
@@ -40,51 +44,69 @@
 namespace mercalis {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using namespace std::chrono_literals;
 
-bool serverConfigured() {
-  return !qEnvironmentVariableIsEmpty("MERCALIS_TEST_SERVER") &&
-         !qEnvironmentVariableIsEmpty("MERCALIS_TEST_SYSDBA_PASSWORD");
-}
+enum class Where { Embedded, Server, Link };
 
 struct Session {
   QTemporaryDir folder;
   QString password;
   dbinit::Result set;
+  std::unique_ptr<bench::LinkedSet> linked;  // through the link: the connections below cross it
+  std::array<QString, 7> branchDatabases;
+  QString supportConnection, iniPath;
   std::unique_ptr<TFrmNovo> screen;
 
-  explicit Session(bool server) {
+  explicit Session(Where where) {
     dbinit::Options options;
-    options.folder = folder.path();
     options.demo = true;
     options.products = 2000;
-    if (server) {
-      options.server = qEnvironmentVariable("MERCALIS_TEST_SERVER");
-      password = options.password = qEnvironmentVariable("MERCALIS_TEST_SYSDBA_PASSWORD");
+    if (where == Where::Link) {
+      linked = std::make_unique<bench::LinkedSet>(options, 5000us);
+      set = linked->set;
+      password = linked->password;
+      iniPath = linked->iniPath;
+      for (size_t i = 0; i < set.branchDatabases.size(); ++i) branchDatabases[i] = linked->linked(set.branchDatabases[i]);
+      supportConnection = linked->linked(set.supportDatabase);
+    } else {
+      options.folder = folder.path();
+      if (where == Where::Server) {
+        options.server = qEnvironmentVariable("MERCALIS_TEST_SERVER");
+        password = options.password = qEnvironmentVariable("MERCALIS_TEST_SYSDBA_PASSWORD");
+      }
+      set = dbinit::createDatabaseSet(options);
+      iniPath = set.iniPath;
+      branchDatabases = set.branchDatabases;
+      supportConnection = set.supportDatabase;
     }
-    set = dbinit::createDatabaseSet(options);
+    use();
     screen = std::make_unique<TFrmNovo>();
     screen->IBDados.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + password;
     screen->LimparCampos();
     screen->show();
     QApplication::processEvents();
   }
-  const QString& database(BranchId id) const { return set.branchDatabases[size_t(id)]; }
-  const QString& supportDatabase() const { return set.supportDatabase; }
+  const QString& database(BranchId id) const { return branchDatabases[size_t(id)]; }
+  const QString& supportDatabase() const { return supportConnection; }
   // Its settings name its databases while it runs.
-  void use() const { qputenv("ZEL_INI", QFile::encodeName(set.iniPath)); }
+  void use() const { qputenv("ZEL_INI", QFile::encodeName(iniPath)); }
+  // The round trips the link carried during `work`, added to `trips`.
+  void counted(uint64_t& trips, const std::function<void()>& work) const {
+    const uint64_t before = linked ? linked->relay->roundTrips() : 0;
+    work();
+    if (linked) trips += linked->relay->roundTrips() - before;
+  }
 };
 
-std::unique_ptr<Session> sessions[2];
+std::unique_ptr<Session> sessions[3];
 Session* theSession(benchmark::State& state) {
-  const bool server = state.range(0) == 1;
-  if (server && !serverConfigured()) {
+  const auto where = Where(state.range(0));
+  if (where != Where::Embedded && !bench::testServerConfigured()) {
     state.SkipWithError("no test server (MERCALIS_TEST_SERVER, MERCALIS_TEST_SYSDBA_PASSWORD)");
     return nullptr;
   }
-  std::unique_ptr<Session>& session = sessions[server ? 1 : 0];
-  if (!session) session = std::make_unique<Session>(server);
+  std::unique_ptr<Session>& session = sessions[size_t(where)];
+  if (!session) session = std::make_unique<Session>(where);
   session->use();
   return session.get();
 }
@@ -182,17 +204,22 @@ void BM_NewProductSave(benchmark::State& state) {
   Session& s = *session;
   int block = 0;
   bench::Alternation turns("screen", {"bare"});
+  uint64_t screenTrips = 0, bareTrips = 0;
   for (auto _ : state) {
     const double screen = turns.round(
         [&] {
           typeProduct(*s.screen, codesOf(++block));
-          s.screen->btGravarClick();
+          s.counted(screenTrips, [&] { s.screen->btGravarClick(); });
         },
-        {[&] { bareSave(s, codesOf(++block)); }});
+        {[&] { s.counted(bareTrips, [&] { bareSave(s, codesOf(++block)); }); }});
     state.SetIterationTime(screen);
   }
   state.counters["statements"] = 126;
-  turns.report(state);  // screen_over_bare: target <= 1.25
+  turns.report(state);  // screen_over_bare: target <= 1.25 (1.3 over the link)
+  if (s.linked) {
+    state.counters["screen_round_trips"] = double(screenTrips) / double(state.iterations());
+    state.counters["bare_round_trips"] = double(bareTrips) / double(state.iterations());
+  }
 }
 
 void bareAllocation(const Session& s) {
@@ -224,7 +251,7 @@ void BM_LocalizarCodigos(benchmark::State& state) {
   turns.report(state);  // screen_over_bare: target <= 1.3
 }
 
-BENCHMARK(BM_NewProductSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_NewProductSave)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LocalizarCodigos)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -62,6 +62,7 @@ struct LinkRelay::Shared {
   LinkOptions options;
   std::atomic<bool> stalled{false};
   std::atomic<uint64_t> toServer{0}, toClient{0};
+  std::atomic<uint64_t> roundTrips{0};
 };
 
 // One client connection and its way to the target: each direction has a reader that stamps
@@ -72,8 +73,8 @@ class LinkRelay::Connection {
       : shared_(std::move(shared)),
         clientFd_(clientFd),
         serverFd_(serverFd),
-        up_(*this, clientFd, serverFd, shared_->toServer),
-        down_(*this, serverFd, clientFd, shared_->toClient) {
+        up_(*this, clientFd, serverFd, shared_->toServer, true),
+        down_(*this, serverFd, clientFd, shared_->toClient, false) {
     up_.start();
     down_.start();
   }
@@ -101,8 +102,8 @@ class LinkRelay::Connection {
  private:
   class Direction {
    public:
-    Direction(Connection& owner, int from, int to, std::atomic<uint64_t>& counter)
-        : owner_(owner), from_(from), to_(to), counter_(counter) {}
+    Direction(Connection& owner, int from, int to, std::atomic<uint64_t>& counter, bool toServer)
+        : owner_(owner), from_(from), to_(to), counter_(counter), toServer_(toServer) {}
     void start() {
       reader_ = std::thread([this] { readLoop(); });
       writer_ = std::thread([this] { writeLoop(); });
@@ -130,6 +131,14 @@ class LinkRelay::Connection {
 
     bool stalled() const { return owner_.shared_->stalled; }
 
+    // A round trip begins where the client speaks again after the server answered (or first).
+    void countTurn() {
+      if (!toServer_)
+        owner_.answered_ = true;
+      else if (owner_.answered_.exchange(false))
+        ++owner_.shared_->roundTrips;
+    }
+
     Clock::time_point dueTime(size_t bytes) {
       const LinkOptions& options = owner_.shared_->options;
       Clock::time_point now = Clock::now();
@@ -152,6 +161,7 @@ class LinkRelay::Connection {
         ssize_t got = ::recv(from_, buffer.data(), buffer.size(), 0);
         if (got < 0) owner_.abort();
         if (got <= 0) break;
+        countTurn();
         Chunk chunk{dueTime(size_t(got)), buffer.substr(0, size_t(got))};
         std::lock_guard lock(mutex_);
         queued_ += chunk.bytes.size();
@@ -200,6 +210,7 @@ class LinkRelay::Connection {
     Connection& owner_;
     int from_, to_;
     std::atomic<uint64_t>& counter_;
+    const bool toServer_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Chunk> queue_;
@@ -212,6 +223,7 @@ class LinkRelay::Connection {
 
   std::shared_ptr<Shared> shared_;
   int clientFd_, serverFd_;
+  std::atomic<bool> answered_{true};  // the client's next chunk starts a round trip
   Direction up_, down_;
 };
 
@@ -286,6 +298,7 @@ void LinkRelay::cutAll() {
 
 uint64_t LinkRelay::bytesToServer() const { return shared_->toServer; }
 uint64_t LinkRelay::bytesToClient() const { return shared_->toClient; }
+uint64_t LinkRelay::roundTrips() const { return shared_->roundTrips; }
 int LinkRelay::connectionsAccepted() const { return accepted_; }
 
 }  // namespace mercalis::relay

@@ -1,7 +1,7 @@
 #pragma once
 // A simulated network link for benchmarks and tests: a TCP relay on 127.0.0.1 that holds every
-// chunk for a set time in each direction, can cap the bandwidth, counts the bytes each way and
-// can be stalled or cut to play a link that hangs or drops.
+// chunk for a set time in each direction, can cap the bandwidth, counts the bytes each way and the
+// round trips, and can be stalled or cut to play a link that hangs or drops.
 //
 //   relay::LinkRelay link("127.0.0.1", 3050, {.oneWayDelay = std::chrono::microseconds(5000)});
 //   attach("127.0.0.1/" + QString::number(link.port()) + ":" + path);
@@ -35,6 +35,8 @@ class LinkRelay {
   void cutAll();                  // close every open connection (new ones still accepted)
   uint64_t bytesToServer() const;
   uint64_t bytesToClient() const;
+  // Client requests sent after an answer (or first on a connection), summed over connections.
+  uint64_t roundTrips() const;
   int connectionsAccepted() const;
 
   class Connection;

@@ -131,7 +131,7 @@ bool TFormPrincipal::GravarCelula() {
 }
 
 std::vector<std::pair<QString, QString>> TFormPrincipal::activeBranches() {
-  connectSupportDatabase(IBSuporte);
+  if (!IBSuporte.Connected()) connectSupportDatabase(IBSuporte);
   openRead(Tra_Suporte, Qry_Suporte, activeBranchesSql());
   std::vector<std::pair<QString, QString>> branches;
   const Field& nome = Qry_Suporte.FieldByName(QStringLiteral("Nome"));
