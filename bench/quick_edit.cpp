@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "Alternation.h"
+#include "RecordFloor.h"
 #include "LinkedSet.h"
 #include "ScreenBench.h"
 #include "data/SqlParams.h"
@@ -115,10 +116,7 @@ void bareQuickEdit(fb::AttachmentHandle& support, const QString& password, const
   std::vector<std::thread> others;
   for (int i = 1; i < databases.size(); ++i) others.emplace_back(writeOne, databases[i]);
   for (std::thread& t : others) t.join();
-  fb::TransactionHandle transaction(support);
-  fb::StatementHandle state(support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(?, ?, ?, ?)"));
-  for (int i = 0; i < databases.size(); ++i) state.execute({id, i, QStringLiteral("GRAVADO"), QString()});
-  transaction.commit();
+  bench::recordWrittenStates(support, id, int(databases.size()));
 }
 
 void BM_PropagatedQuickEdit(benchmark::State& state) {

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "Alternation.h"
+#include "RecordFloor.h"
 #include "LinkedSet.h"
 #include "fixtures/EngineLockFolder.h"
 #include "data/SqlParams.h"
@@ -192,10 +193,7 @@ void bareSave(const Session& s, const std::array<int, 6>& codes) {
   std::vector<std::thread> others;
   for (size_t i = 1; i < order.size(); ++i) others.emplace_back(writeOne, order[i]);
   for (std::thread& t : others) t.join();
-  fb::TransactionHandle transaction(*support);
-  fb::StatementHandle state(*support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(?, ?, ?, ?)"));
-  for (int i = 0; i < targets.size(); ++i) state.execute({id, i, QStringLiteral("GRAVADO"), QString()});
-  transaction.commit();
+  bench::recordWrittenStates(*support, id, int(targets.size()));
 }
 
 void BM_NewProductSave(benchmark::State& state) {

@@ -12,6 +12,14 @@ namespace mercalis {
 BranchChange::BranchChange(QWidget& screen, QStringList loginParams, Progress progress)
     : screen_(screen), login_(std::move(loginParams)), progress_(std::move(progress)) {}
 
+BranchChange::~BranchChange() = default;
+
+TKestIBDatabase& BranchChange::support() {
+  if (!support_) support_ = std::make_unique<TKestIBDatabase>(QStringLiteral("IBPendencias"));
+  if (!support_->Connected()) connectSupportAs(*support_, login_);
+  return *support_;
+}
+
 bool BranchChange::unfinished() const { return !plan_.intent.id.isEmpty() && !allSettled(outcomes_); }
 
 bool BranchChange::run(WritePlan plan, const QString& successMessage) {
@@ -61,7 +69,6 @@ QString BranchChange::complete(const PendingOperation& operation, WritePlan plan
 
 QString BranchChange::write(bool replaying, const QString& successMessage) {
   DatabaseAction action(kindText(plan_.intent.kind));  // a silent server is waited for once, the support's included
-  TKestIBDatabase support(QStringLiteral("IBPendencias"));
   std::vector<std::pair<size_t, DatabaseOutcome>> ended;
   {
     WorkProgress line(screen_);  // the busy cursor, and the line when the screen has none of its own
@@ -77,8 +84,7 @@ QString BranchChange::write(bool replaying, const QString& successMessage) {
     hooks.ready = [&] {
       if (recorded_) return;
       try {
-        connectSupportAs(support, login_);
-        PendingRecord(support).open(plan_.intent);
+        PendingRecord(support()).open(plan_.intent);
       } catch (const std::exception& e) {
         throw Error(QStringLiteral("A alteração não pôde ser registrada no banco de suporte, e nada foi gravado "
                                    "em nenhuma loja:\n") + messageOf(e));
@@ -93,15 +99,11 @@ QString BranchChange::write(bool replaying, const QString& successMessage) {
   // No branch could be reached to check the values: the change is recorded now, to be completed.
   try {
     if (!recorded_ && !allSettled(outcomes_)) {
-      connectSupportAs(support, login_);
-      PendingRecord(support).open(plan_.intent);
+      PendingRecord(support()).open(plan_.intent);
       recorded_ = true;
       for (size_t i = 0; i < outcomes_.size(); ++i) ended.emplace_back(i, outcomes_[i]);
     }
-    if (recorded_) {
-      if (!support.Connected()) connectSupportAs(support, login_);
-      PendingRecord(support).update(plan_.intent.id, ended);
-    }
+    if (recorded_) PendingRecord(support()).update(plan_.intent.id, ended);
   } catch (const std::exception& e) {
     summary += recorded_ ? QStringLiteral("\n\nO andamento não pôde ser anotado no banco de suporte (%1); "
                                           "as lojas serão conferidas antes de gravar de novo.").arg(messageOf(e))

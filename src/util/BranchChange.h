@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "data/branchwrite/PendingRecord.h"
@@ -16,6 +17,8 @@ class QWidget;
 
 namespace mercalis {
 
+class TKestIBDatabase;
+
 class BranchChange {
  public:
   // The line naming the databases being written, the screen's own or one over the screen: it
@@ -24,6 +27,7 @@ class BranchChange {
   using Progress = std::function<void(const QString& where)>;
   // The login is that of the user making the change.
   BranchChange(QWidget& screen, QStringList loginParams, Progress progress = {});
+  ~BranchChange();
 
   // Runs the plan: the same change (same intent) as the last unfinished run is taken up where it
   // stopped; another is a change of its own. Shows the one summary (on a complete success
@@ -45,6 +49,9 @@ class BranchChange {
   QWidget& screen_;
   QStringList login_;
   Progress progress_;
+  // The clerk's own connection to the support database, kept from one change to the next.
+  std::unique_ptr<TKestIBDatabase> support_;
+  TKestIBDatabase& support();  // connected
   WritePlan plan_;
   std::vector<DatabaseOutcome> outcomes_;
   bool recorded_ = false;  // the support database holds the intent

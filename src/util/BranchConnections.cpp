@@ -26,6 +26,11 @@ BranchConnections::BranchConnections(TKestIBDatabase& support) {
   transaction.setActive(false);
 }
 
+BranchConnections::BranchConnections(const std::vector<std::pair<QString, QString>>& listed) {
+  const ZelSettings settings = ZelSettings::read();
+  for (const auto& [name, db] : listed) listed_.emplace(name.trimmed().toUpper(), mapHostDatabaseName(db.trimmed(), settings));
+}
+
 QString BranchConnections::operator()(const QString& branchName) const {
   if (auto listed = listed_.find(branchName.trimmed().toUpper()); listed != listed_.end()) return listed->second;
   if (const std::optional<BranchId> branch = branchFromAnyName(branchName)) return BranchPath(*branch);

@@ -4,6 +4,8 @@
 // own catalogue path of the branch. Never a connection string read from a change record.
 #include <QString>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace mercalis {
 
@@ -14,6 +16,8 @@ class BranchConnections {
   // Reads FILIAIS_PF through the connected support database; a set without it uses the catalogue.
   explicit BranchConnections(TKestIBDatabase& support);
   BranchConnections() = default;  // the catalogue alone
+  // FILIAIS_PF's rows already read (Nome, Db), then the catalogue.
+  explicit BranchConnections(const std::vector<std::pair<QString, QString>>& listed);
   // Raises for a name that neither knows.
   QString operator()(const QString& branchName) const;
 

@@ -95,13 +95,21 @@ void PendingRecord::recordMade(const ChangeIntent& intent, const DatabaseOutcome
 
 void PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes) {
   if (outcomes.empty()) return;
+  // Every state in one statement, one round trip however many branches there are; the values
+  // written in as literals, so nothing in it is read as a parameter.
+  QStringList calls;
+  for (const auto& [index, outcome] : outcomes) {
+    TParam message(QStringLiteral("xMensagem"));
+    message.setAsString(outcome.message.simplified().left(kMessageLength));
+    calls << QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(%1, %2, %3, %4);")
+                 .arg(QuotedSqlString(id))
+                 .arg(index)
+                 .arg(QuotedSqlString(stateCode(outcome.state)), SqlLiteral(message));
+  }
   TKestIBTransaction transaction(&support_);
   transaction.StartTransaction();
-  Statement s(support_, transaction, kBranchState);
-  for (const auto& [index, outcome] : outcomes) {
-    bindState(s, id, index, outcome);
-    s.query.ExecSQL();
-  }
+  Statement block(support_, transaction, QStringLiteral("execute block as begin\n") + calls.join(u'\n') + QStringLiteral("\nend"));
+  block.query.ExecSQL();
   transaction.Commit();
 }
 

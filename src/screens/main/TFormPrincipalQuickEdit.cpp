@@ -111,12 +111,11 @@ bool TFormPrincipal::GravarCelula() {
   // One action: a silent server is waited for once, the support database's branch list included.
   DatabaseAction action(kindText(ChangeKind::QuickEdit));
   QStringList targets;
-  if (propagar_)
-    for (const auto& [nome, db] : activeBranches()) targets << nome.trimmed();  // connects the support database
-  else
-    targets << listedBranchName();
-  if (!IBSuporte.Connected()) connectSupportDatabase(IBSuporte);
-  const BranchConnections connections(IBSuporte);
+  std::vector<std::pair<QString, QString>> active;
+  if (propagar_) active = activeBranches();
+  for (const auto& [nome, db] : active) targets << nome.trimmed();
+  if (!propagar_) targets << listedBranchName();
+  const BranchConnections connections(active);
   const QString connected = AIBZEL.DatabaseName();
   const WritePlan plan = quickEditPlan(quickEditIntent(values, targets), [&](const QString& target) {
     return propagar_ ? connections(target) : connected;
