@@ -12,7 +12,8 @@ namespace {
 
 const char kHelp[] =
     "Usage: zel-webserver [--listen ADDRESS] [--port PORT] [--max-request-bytes N] [--max-reply-bytes N]\n"
-    "                     [--read-timeout S] [--workers N] [--max-per-client N] [--allow-embedded]\n"
+    "                     [--read-timeout S] [--workers N] [--max-per-client N] [--attachment-life S]\n"
+    "                     [--allow-embedded]\n"
     "\n"
     "The reference web gateway of the Mercalis module's web-server mode ([General] WebServerActive=1,\n"
     "URLBase=http://ADDRESS:PORT). It answers the module's form posts:\n"
@@ -24,9 +25,14 @@ const char kHelp[] =
     "                            another statement with a plain page.\n"
     "Any failure is answered with the error page (title ZEL.Net) that carries the engine's message.\n"
     "\n"
-    "What it trusts: nothing of the client. It keeps no credential and no transaction between requests,\n"
-    "and by default it opens only databases named \"server:path\" (also \"server/port:path\"), so the\n"
-    "Firebird server checks every login. A db that is a path alone is refused with the error page.\n"
+    "What it trusts: nothing of the client. By default it opens only databases named \"server:path\"\n"
+    "(also \"server/port:path\"), so the Firebird server checks every login. A db that is a path alone\n"
+    "is refused with the error page. It keeps attachments between requests, one set per database, user\n"
+    "and password (known by a keyed hash; no password is kept), but no transaction: before an attachment\n"
+    "serves again, the server is asked whether it accepts the login now (a services attachment), so a\n"
+    "changed password or a dropped account is refused at the next request, and the engine's monitoring\n"
+    "tables must show the attachment holding no session variable, open transaction or kept temporary\n"
+    "row; else a new attachment serves.\n"
     "\n"
     "  --listen ADDRESS         address to listen on (default 127.0.0.1: this machine only)\n"
     "  --port PORT              port to listen on (default 8080; 0 picks a free one)\n"
@@ -35,10 +41,16 @@ const char kHelp[] =
     "                           (default 268435456, the module's own WebServerMaxBytes)\n"
     "  --read-timeout S         seconds a client has to send a whole request, headers and body (default 10);\n"
     "                           a slower one is answered 408 and closed\n"
-    "  --workers N              requests run at the same time (default 64); when as many more wait, the\n"
+    "  --workers N              requests run at the same time (default 128); when as many more wait, the\n"
     "                           next is answered 503 at once\n"
     "  --max-per-client N       connections one client address may hold, waiting ones included\n"
-    "                           (default 16); beyond them it is answered 503\n"
+    "                           (default 64); beyond them it is answered 503. The module sends one request\n"
+    "                           at a time and closes its connection after the answer, so a store of 50\n"
+    "                           clerks behind one address holds 50 at most; one address still holds at\n"
+    "                           most half of the default workers\n"
+    "  --attachment-life S      seconds an attachment to Firebird serves before it is closed (default 60):\n"
+    "                           an attachment keeps the rights it has read, so a right withdrawn on the\n"
+    "                           server reaches the gateway within this time; 0: every request attaches anew\n"
     "  --allow-embedded         also open a database named by a path alone, with the embedded engine.\n"
     "                           WARNING: the embedded engine checks no password: anyone who reaches the\n"
     "                           gateway then reads and writes every such file as any user name. For the\n"
@@ -69,7 +81,7 @@ bool readNumber(const std::string& text, long long low, long long high, long lon
 int main(int argc, char** argv) {
   std::string address = "127.0.0.1";
   long long port = 8080, maxRequestBytes = 1024 * 1024, maxReplyBytes = 256LL * 1024 * 1024, readTimeout = 10,
-            workers = 64, maxPerClient = 16;
+            workers = 128, maxPerClient = 64, attachmentLife = 60;
   mercalis::gateway::GatewayOptions options;
   struct Number {
     const char* option;
@@ -81,7 +93,8 @@ int main(int argc, char** argv) {
                             {"--max-reply-bytes", 1, 1LL << 40, &maxReplyBytes},
                             {"--read-timeout", 1, 3600, &readTimeout},
                             {"--workers", 1, 1024, &workers},
-                            {"--max-per-client", 1, 100000, &maxPerClient}};
+                            {"--max-per-client", 1, 100000, &maxPerClient},
+                            {"--attachment-life", 0, 86400, &attachmentLife}};
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -128,8 +141,11 @@ int main(int argc, char** argv) {
   limits.maxRequestBytes = size_t(maxRequestBytes);
   limits.workers = int(workers);
   limits.maxPerClient = int(maxPerClient);
+  // Every request in flight holds one attachment; twice as many idle ones serve the logins' next requests.
+  mercalis::gateway::AttachmentPool pool({.life = std::chrono::seconds(attachmentLife), .maxIdle = size_t(2 * workers)});
   mercalis::gateway::HttpFront server(
-      limits, [&](const mercalis::gateway::FrontRequest& request) { return mercalis::gateway::answer(request, options, log); },
+      limits,
+      [&](const mercalis::gateway::FrontRequest& request) { return mercalis::gateway::answer(request, options, pool, log); },
       [&](const std::string& peer, const std::string& path, int status) {
         log(mercalis::gateway::refusalLine(peer, path, status));
       });
