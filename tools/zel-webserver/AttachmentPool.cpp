@@ -50,10 +50,14 @@ AttachmentPool::Lease AttachmentPool::lease(const QString& db, const QString& us
       check(key, login, password, lock, closing);
   }
   --login.waiting;
-  if (!login.refusal.isEmpty()) {
+  if (login.refused) {
     const QString refusal = login.refusal;
     forgetIfUnused(key);
     throw Error(refusal);
+  }
+  if (login.undecided) {
+    lock.unlock();
+    return fresh(key, password);
   }
   while (!login.idle.empty()) {
     Idle idle = std::move(login.idle.back());  // the most recently used, warm on the server
@@ -90,20 +94,22 @@ void AttachmentPool::check(const Key& key, Login& login, const QString& password
                            std::vector<Idle>& closing) {
   login.checking = true;
   lock.unlock();
-  QString refusal;
+  QString failure;
   try {
     checkLogin(key.db, key.user, password);
   } catch (const std::exception& e) {
-    refusal = messageOf(e);
+    failure = messageOf(e);
   }
   lock.lock();
-  if (isLoginRefusal(refusal)) {
+  login.refused = isLoginRefusal(failure);
+  login.undecided = !failure.isEmpty() && !login.refused;
+  login.refusal = login.refused ? failure : QString();
+  if (login.refused) {
     // The login no longer opens anything: none of its attachments serves again.
     idleCount_ -= login.idle.size();
     std::move(login.idle.begin(), login.idle.end(), std::back_inserter(closing));
     login.idle.clear();
   }
-  login.refusal = refusal;
   ++login.checksDone;
   login.checking = false;
   checked_.notify_all();

@@ -15,7 +15,9 @@
 //   is replaced by a new one before anything of the request is sent.
 // - An attachment is closed at the latest `life` after it was opened: an attachment keeps the
 //   rights it has read, so a right withdrawn on the server reaches the gateway within that time.
-// Without an idle attachment the request attaches anew, which checks the login itself.
+// Without an idle attachment the request attaches anew, which checks the login itself; so does
+// a request whose asking failed otherwise than by a refusal (the server out of reach, or Firebird
+// 3's own rare failure of a services attachment under load, "Invalid clumplet buffer structure").
 #include <QByteArray>
 #include <QString>
 #include <chrono>
@@ -51,7 +53,9 @@ class AttachmentPool {
     std::vector<Idle> idle;
     uint64_t checksDone = 0;
     bool checking = false;
-    QString refusal;  // of the last asking: why the login is not accepted; empty when it is
+    bool refused = false;  // by the last asking
+    bool undecided = false;  // the last asking failed otherwise
+    QString refusal;         // the server's words when refused
     int waiting = 0, leased = 0;
   };
 
