@@ -133,7 +133,10 @@ void AttachmentPool::giveBack(const Key& key, Idle idle, bool mayServeAgain) {
   std::lock_guard lock(mutex_);
   Login& login = logins_[key];
   --login.leased;
-  if (mayServeAgain && idle.attachment && !idle.attachment->lost() && !expired(idle) && idleCount_ < limits_.maxIdle) {
+  // The embedded engine holds a file it opened against every other process, and attaches at
+  // little cost: its attachments are not kept.
+  if (mayServeAgain && idle.attachment && !idle.attachment->lost() && !expired(idle) && idleCount_ < limits_.maxIdle &&
+      fb::throughServer(key.db)) {
     login.idle.push_back(std::move(idle));
     ++idleCount_;
   } else {

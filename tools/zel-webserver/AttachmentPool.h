@@ -15,7 +15,8 @@
 //   is replaced by a new one before anything of the request is sent.
 // - An attachment is closed at the latest `life` after it was opened: an attachment keeps the
 //   rights it has read, so a right withdrawn on the server reaches the gateway within that time.
-// Without an idle attachment the request attaches anew, which checks the login itself; so does
+// Only attachments through a server are kept: the embedded engine would hold its file against
+// every other process. Without an idle attachment the request attaches anew, which checks the login itself; so does
 // a request whose asking failed otherwise than by a refusal (the server out of reach, or Firebird
 // 3's own rare failure of a services attachment under load, "Invalid clumplet buffer structure").
 #include <QByteArray>
