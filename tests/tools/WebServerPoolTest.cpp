@@ -109,8 +109,11 @@ TEST_F(WebServerPool, ALoginsStatementsShareItsAttachmentAndNoOtherLoginGetsIt) 
   WebGateway gateway;
   Client client(gateway);
   EXPECT_EQ(client.login(db(), clerk.name(), clerk.password()), "true");
+  const QVariant opened = set_->queryValue(
+      db(), "select mon$attachment_id from mon$attachments where mon$user = '" + clerk.name() + "'");
   const QString first = connectionOf(client, db(), clerk);
   ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(first, opened.toString()) << "the login's attachment serves its first statement";
   for (int i = 0; i < 3; ++i) EXPECT_EQ(connectionOf(client, db(), clerk), first) << "the login's attachment serves again";
 
   const QString others = connectionOf(client, db(), other);

@@ -211,8 +211,10 @@ std::unique_ptr<fb::TransactionHandle> AttachmentPool::Lease::begin(const QStrin
       replace();
       continue;
     }
+    // Definitions changed since its last statement began may have run in that statement unseen
+    // by the judgement made at its start (a trigger made in between): the attachment is retired.
     const QString mark = definitionsMark(*idle_.attachment, *transaction);
-    if (reused_ && mark != idle_.definitions) {
+    if (reused_ && !idle_.definitions.isEmpty() && mark != idle_.definitions) {
       transaction.reset();
       replace();
       continue;
