@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "data/firebird/FbApi.h"
+#include "fixtures/ScopedEnvironment.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "fixtures/WebGateway.h"
 #include "platform/Error.h"
@@ -134,6 +135,21 @@ TEST_F(WebServerPool, ALoginsStatementsShareItsAttachmentAndNoOtherLoginGetsIt) 
   EXPECT_FALSE(log.contains(clerk.password()));
   EXPECT_FALSE(log.contains(other.password()));
   EXPECT_FALSE(log.contains("errada"));
+}
+
+// The client library takes a user name or password left out from ISC_USER and ISC_PASSWORD of
+// the environment; the gateway states empty ones, so they never log in as its environment's.
+TEST_F(WebServerPool, AnEmptyLoginNeverBorrowsTheGatewaysEnvironment) {
+  const ScopedEnvironment user("ISC_USER", set_->user().toUtf8()), password("ISC_PASSWORD", set_->password().toUtf8());
+  WebGateway gateway;
+  Client client(gateway);
+  const std::string kept = client.statement(db(), set_->user(), set_->password(), kConnection);
+  ASSERT_FALSE(firstRowValue(kept, "CONEXAO").isEmpty()) << kept.substr(0, 300);  // his attachment lies idle
+  for (const auto& [name, secret] : {std::pair{set_->user(), QString()}, std::pair{QString(), QString()}}) {
+    const std::string refused = client.statement(db(), name, secret, kConnection);
+    EXPECT_NE(refused.find("<TITLE>ZEL.Net</TITLE>"), std::string::npos) << refused.substr(0, 300);
+    EXPECT_EQ(client.login(db(), name, secret), "false") << name.toStdString();
+  }
 }
 
 // Every request asks the server for its login before an idle attachment serves it.

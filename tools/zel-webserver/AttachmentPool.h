@@ -15,9 +15,10 @@
 //   is replaced by a new one before anything of the request is sent.
 // - An attachment is closed at the latest `life` after it was opened: an attachment keeps the
 //   rights it has read, so a right withdrawn on the server reaches the gateway within that time.
-// Only attachments through a server are kept: the embedded engine would hold its file against
-// every other process. Without an idle attachment the request attaches anew, which checks the login itself; so does
-// a request whose asking failed otherwise than by a refusal (the server out of reach, or Firebird
+// - Only attachments through a server are kept: the embedded engine would hold its file against
+//   every other process.
+// Without an idle attachment the request attaches anew, which checks the login itself; so does a
+// request whose asking failed otherwise than by a refusal (the server out of reach, or Firebird
 // 3's own rare failure of a services attachment under load, "Invalid clumplet buffer structure").
 #include <QByteArray>
 #include <QString>
@@ -43,6 +44,15 @@ struct PoolLimits {
 class AttachmentPool {
   using Clock = std::chrono::steady_clock;
 
+  // A login: its attachments serve it alone.
+  struct Key {
+    QString db, user;
+    QByteArray passwordHash;
+    bool operator<(const Key& other) const {
+      return std::tie(db, user, passwordHash) < std::tie(other.db, other.user, other.passwordHash);
+    }
+  };
+
   struct Idle {
     std::unique_ptr<fb::AttachmentHandle> attachment;
     Clock::time_point opened;
@@ -54,7 +64,7 @@ class AttachmentPool {
     std::vector<Idle> idle;
     uint64_t checksDone = 0;
     bool checking = false;
-    bool refused = false;  // by the last asking
+    bool refused = false;    // by the last asking
     bool undecided = false;  // the last asking failed otherwise
     QString refusal;         // the server's words when refused
     int waiting = 0, leased = 0;
@@ -71,14 +81,6 @@ class AttachmentPool {
   ~AttachmentPool();  // closes every idle attachment
   AttachmentPool(const AttachmentPool&) = delete;
   AttachmentPool& operator=(const AttachmentPool&) = delete;
-
-  struct Key {
-    QString db, user;
-    QByteArray passwordHash;
-    bool operator<(const Key& other) const {
-      return std::tie(db, user, passwordHash) < std::tie(other.db, other.user, other.passwordHash);
-    }
-  };
 
   // One request's attachment; given back to the pool when the lease ends.
   class Lease {
