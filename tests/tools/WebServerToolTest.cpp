@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,7 +37,7 @@ TEST(WebServerTool, HelpSaysWhatItServesAndBadOptionsAreRefused) {
   const ProgramRun help = runProgram({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* part : {"/izelwebserver.dll/login", "/izelwebserver.dll/sql", "--listen", "default 127.0.0.1",
-                           "--port", "--max-request-bytes", "ZEL.Net", "WebServerActive=1", "URLBase=",
+                           "--port", "--max-request-bytes", "--attachment-life", "ZEL.Net", "WebServerActive=1", "URLBase=",
                            "passwords and statement texts are never logged"})
     EXPECT_TRUE(help.out.contains(part)) << part;
   for (const QStringList& bad : {QStringList{"--port", "70000"}, QStringList{"--port", "8o"}, QStringList{"--port"},
@@ -205,6 +210,48 @@ TEST(WebServerTool, SlowClientsAreCutAtTheDeadlineAndOneAddressCannotTakeTheGate
   const QString log = gateway.log();
   EXPECT_TRUE(log.contains("refused 408")) << log.toStdString();
   EXPECT_TRUE(log.contains("127.0.0.2  refused 503")) << log.toStdString();
+}
+
+// A connection from source that sends a request head and never its body; -1 when refused.
+int heldConnection(const char* source, int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{}, remote{};
+  local.sin_family = remote.sin_family = AF_INET;
+  inet_pton(AF_INET, source, &local.sin_addr);
+  inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+  remote.sin_port = htons(uint16_t(port));
+  const std::string head = "POST /izelwebserver.dll/sql HTTP/1.0\r\nContent-Length: 100\r\n\r\n";
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 ||
+      ::send(fd, head.data(), head.size(), MSG_NOSIGNAL) != ssize_t(head.size())) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A store behind one NAT address is one client: the module holds one connection per clerk at a
+// time, so by default the 50 clerks of a store and more are taken in from one address, and only
+// a 65th connection is turned away.
+TEST(WebServerTool, OneAddressHoldsSixtyFourConnectionsByDefault) {
+  WebGateway gateway;
+  std::vector<int> held;
+  for (int i = 0; i < 63; ++i) {
+    held.push_back(heldConnection("127.0.0.4", gateway.port()));
+    ASSERT_GE(held.back(), 0);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all taken in before the next
+  httplib::Client client("127.0.0.1", gateway.port());
+  client.set_interface("127.0.0.4");
+  auto served = client.Post("/outro", "x", "text/plain");
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 404) << "the 64th connection of the address is served";
+  held.push_back(heldConnection("127.0.0.4", gateway.port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto full = client.Post("/outro", "x", "text/plain");
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->status, 503) << "the 65th is turned away";
+  for (int fd : held) ::close(fd);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "zel-webserver/Gateway.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <chrono>
 
 #include "data/firebird/FbApi.h"
@@ -9,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/dataset/DataSet.h"
 #include "zel-webserver/FormFields.h"
+#include "zel-webserver/LoginCheck.h"
 
 namespace mercalis::gateway {
 
@@ -26,10 +26,6 @@ QString htmlEscaped(const QString& text) {
   return out;
 }
 
-bool isLoginRefusal(const QString& engineMessage) {
-  return engineMessage.startsWith(QLatin1String("Your user name and password are not defined"));
-}
-
 }  // namespace
 
 std::string errorPage(const QString& message) {
@@ -39,17 +35,15 @@ std::string errorPage(const QString& message) {
 }
 
 QString databaseNameProblem(const QString& db, bool allowEmbedded) {
-  // "host:path", "host/port:path" or "[v6 address]:path"; a colon at 1 is a drive letter's.
-  static const QRegularExpression server(QStringLiteral("^([A-Za-z0-9._-]{2,}|\\[[0-9A-Fa-f:.]+\\])(/[A-Za-z0-9._-]+)?:.+"));
-  if (allowEmbedded || server.match(db).hasMatch()) return {};
+  if (allowEmbedded || serverDatabaseOf(db)) return {};
   return QStringLiteral("O banco de dados \"%1\" não nomeia um servidor (servidor:caminho): este gateway só abre "
                         "bancos através de um servidor Firebird, que confere cada login.")
       .arg(db);
 }
 
-std::string login(const QString& db, const QString& user, const QString& password) {
+std::string login(AttachmentPool& pool, const QString& db, const QString& user, const QString& password) {
   try {
-    fb::AttachmentHandle::attach(db, user, password);
+    pool.lease(db, user, password);  // given back at once, unused: it serves the login's first statement
     return "true";
   } catch (const Error& e) {
     if (isLoginRefusal(e.message())) return "false";
@@ -57,27 +51,31 @@ std::string login(const QString& db, const QString& user, const QString& passwor
   }
 }
 
-std::string runStatement(const QString& db, const QString& user, const QString& password, const QString& sql,
-                         size_t maxReplyBytes) {
-  auto attachment = fb::AttachmentHandle::attach(db, user, password);
-  fb::TransactionHandle transaction(*attachment);
-  fb::StatementHandle statement(*attachment, transaction, sql);
-  if (isSelectStatement(sql)) {
-    // The rows are held once and written once, each bounded by the reply's limit; they go before
-    // the packet is copied out.
-    QByteArray packet;
+std::string runStatement(AttachmentPool& pool, const QString& db, const QString& user, const QString& password,
+                         const QString& sql, size_t maxReplyBytes) {
+  const bool select = isSelectStatement(sql);
+  // The rows are held once and written once, each bounded by the reply's limit; they go before
+  // the packet is copied out.
+  QByteArray packet;
+  {
+    DataSet rows;
     {
-      DataSet rows;
-      statement.limitHeldBytes(maxReplyBytes);
-      statement.fetchAll({}, rows);
-      transaction.commit();
-      packet = rows.saveToXml(qsizetype(maxReplyBytes));
-    }
-    return packet.toStdString();
+      AttachmentPool::Lease lease = pool.lease(db, user, password);
+      const auto transaction = lease.begin(sql);
+      fb::StatementHandle statement(lease.attachment(), *transaction, sql);
+      if (select) {
+        statement.limitHeldBytes(maxReplyBytes);
+        statement.fetchAll({}, rows);
+      } else {
+        statement.execute();
+      }
+      transaction->commit();
+      lease.done();
+    }  // the attachment serves others while the packet is written
+    if (!select) return "<HTML><HEAD><TITLE>zel-webserver</TITLE></HEAD><BODY>OK</BODY></HTML>\r\n";
+    packet = rows.saveToXml(qsizetype(maxReplyBytes));
   }
-  statement.execute();
-  transaction.commit();
-  return "<HTML><HEAD><TITLE>zel-webserver</TITLE></HEAD><BODY>OK</BODY></HTML>\r\n";
+  return packet.toStdString();
 }
 
 namespace {
@@ -109,7 +107,7 @@ std::string refusalLine(const std::string& peer, const std::string& path, int st
       .toStdString();
 }
 
-FrontReply answer(const FrontRequest& request, const GatewayOptions& options,
+FrontReply answer(const FrontRequest& request, const GatewayOptions& options, AttachmentPool& pool,
                   const std::function<void(const std::string&)>& log) {
   const bool statement = request.path == "/izelwebserver.dll/sql";
   if (request.method != "POST" || (!statement && request.path != "/izelwebserver.dll/login")) {
@@ -134,9 +132,9 @@ FrontReply answer(const FrontRequest& request, const GatewayOptions& options,
     if (statement) {
       const QString sql = field("q");
       what = statementKind(sql);
-      reply = runStatement(db, user, field("p"), sql, options.maxReplyBytes);
+      reply = runStatement(pool, db, user, field("p"), sql, options.maxReplyBytes);
     } else {
-      reply = login(db, user, field("p"));
+      reply = login(pool, db, user, field("p"));
     }
   } catch (const std::exception& e) {
     failed = true;

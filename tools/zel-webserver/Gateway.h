@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "zel-webserver/AttachmentPool.h"
 #include "zel-webserver/HttpFront.h"
 
 namespace mercalis::gateway {
@@ -24,18 +25,19 @@ std::string errorPage(const QString& message);
 QString databaseNameProblem(const QString& db, bool allowEmbedded);
 
 // "true" when the engine accepts the login to db, "false" when it refuses it; any other
-// failure raises with the engine's message.
-std::string login(const QString& db, const QString& user, const QString& password);
+// failure raises with the engine's message. An attachment it opens stays in the pool for the
+// login's statements.
+std::string login(AttachmentPool& pool, const QString& db, const QString& user, const QString& password);
 
-// Runs one statement in a transaction of its own, committed: a SELECT gives the complete data
-// packet of its result (refused beyond maxReplyBytes), another statement a plain page. A failure
-// raises with the engine's message.
-std::string runStatement(const QString& db, const QString& user, const QString& password, const QString& sql,
-                         size_t maxReplyBytes);
+// Runs one statement in a transaction of its own, committed, on an attachment of the pool: a
+// SELECT gives the complete data packet of its result (refused beyond maxReplyBytes), another
+// statement a plain page. A failure raises with the engine's message.
+std::string runStatement(AttachmentPool& pool, const QString& db, const QString& user, const QString& password,
+                         const QString& sql, size_t maxReplyBytes);
 
 // Answers "/izelwebserver.dll/login" and "/izelwebserver.dll/sql" posts, 404 to anything else;
 // log receives one line per request, without the password.
-FrontReply answer(const FrontRequest& request, const GatewayOptions& options,
+FrontReply answer(const FrontRequest& request, const GatewayOptions& options, AttachmentPool& pool,
                   const std::function<void(const std::string&)>& log);
 
 // The log line of a request that the HTTP front refused itself (too slow, too large, gateway full).

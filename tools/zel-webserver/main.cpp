@@ -12,7 +12,8 @@ namespace {
 
 const char kHelp[] =
     "Usage: zel-webserver [--listen ADDRESS] [--port PORT] [--max-request-bytes N] [--max-reply-bytes N]\n"
-    "                     [--read-timeout S] [--workers N] [--max-per-client N] [--allow-embedded]\n"
+    "                     [--read-timeout S] [--workers N] [--max-per-client N] [--attachment-life S]\n"
+    "                     [--allow-embedded]\n"
     "\n"
     "The reference web gateway of the Mercalis module's web-server mode ([General] WebServerActive=1,\n"
     "URLBase=http://ADDRESS:PORT). It answers the module's form posts:\n"
@@ -24,9 +25,21 @@ const char kHelp[] =
     "                            another statement with a plain page.\n"
     "Any failure is answered with the error page (title ZEL.Net) that carries the engine's message.\n"
     "\n"
-    "What it trusts: nothing of the client. It keeps no credential and no transaction between requests,\n"
-    "and by default it opens only databases named \"server:path\" (also \"server/port:path\"), so the\n"
-    "Firebird server checks every login. A db that is a path alone is refused with the error page.\n"
+    "What it trusts: nothing of the client. By default it opens only databases named \"server:path\"\n"
+    "(also \"server/port:path\"), so the Firebird server checks every login. A db that is a path alone\n"
+    "is refused with the error page.\n"
+    "\n"
+    "It keeps its attachments to a server between requests, per database, user and password (the\n"
+    "password known by a hash with a key of the process; no password is kept), never a transaction:\n"
+    "- before an idle attachment serves a request, the server is asked whether it accepts the login now\n"
+    "  (a services attachment, which opens no database), so a password changed or an account dropped\n"
+    "  on the server is refused at the next request;\n"
+    "- an attachment serves again only when its request went well and could leave nothing in the\n"
+    "  session: not when the statement names RDB$SET_CONTEXT, EXECUTE STATEMENT, a transaction or a\n"
+    "  role, nor while the database has routines or triggers that name the first two, connect or\n"
+    "  disconnect triggers, external routines or temporary tables that keep their rows (Firebird 3\n"
+    "  cannot reset a session); a change of the database's routines, triggers or tables retires it too;\n"
+    "- attachments of the embedded engine are not kept (it would hold the file against other programs).\n"
     "\n"
     "  --listen ADDRESS         address to listen on (default 127.0.0.1: this machine only)\n"
     "  --port PORT              port to listen on (default 8080; 0 picks a free one)\n"
@@ -35,10 +48,16 @@ const char kHelp[] =
     "                           (default 268435456, the module's own WebServerMaxBytes)\n"
     "  --read-timeout S         seconds a client has to send a whole request, headers and body (default 10);\n"
     "                           a slower one is answered 408 and closed\n"
-    "  --workers N              requests run at the same time (default 64); when as many more wait, the\n"
+    "  --workers N              requests run at the same time (default 128); when as many more wait, the\n"
     "                           next is answered 503 at once\n"
     "  --max-per-client N       connections one client address may hold, waiting ones included\n"
-    "                           (default 16); beyond them it is answered 503\n"
+    "                           (default 64); beyond them it is answered 503. The module sends one request\n"
+    "                           at a time and closes its connection after the answer, so a store of 50\n"
+    "                           clerks behind one address holds 50 at most; one address still holds at\n"
+    "                           most half of the default workers\n"
+    "  --attachment-life S      seconds an attachment to Firebird serves before it is closed (default 60):\n"
+    "                           an attachment keeps the rights it has read, so a right withdrawn on the\n"
+    "                           server reaches the gateway within this time; 0: every request attaches anew\n"
     "  --allow-embedded         also open a database named by a path alone, with the embedded engine.\n"
     "                           WARNING: the embedded engine checks no password: anyone who reaches the\n"
     "                           gateway then reads and writes every such file as any user name. For the\n"
@@ -69,7 +88,7 @@ bool readNumber(const std::string& text, long long low, long long high, long lon
 int main(int argc, char** argv) {
   std::string address = "127.0.0.1";
   long long port = 8080, maxRequestBytes = 1024 * 1024, maxReplyBytes = 256LL * 1024 * 1024, readTimeout = 10,
-            workers = 64, maxPerClient = 16;
+            workers = 128, maxPerClient = 64, attachmentLife = 60;
   mercalis::gateway::GatewayOptions options;
   struct Number {
     const char* option;
@@ -81,7 +100,8 @@ int main(int argc, char** argv) {
                             {"--max-reply-bytes", 1, 1LL << 40, &maxReplyBytes},
                             {"--read-timeout", 1, 3600, &readTimeout},
                             {"--workers", 1, 1024, &workers},
-                            {"--max-per-client", 1, 100000, &maxPerClient}};
+                            {"--max-per-client", 1, 100000, &maxPerClient},
+                            {"--attachment-life", 0, 86400, &attachmentLife}};
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -128,8 +148,11 @@ int main(int argc, char** argv) {
   limits.maxRequestBytes = size_t(maxRequestBytes);
   limits.workers = int(workers);
   limits.maxPerClient = int(maxPerClient);
+  // Every request in flight holds one attachment; twice as many idle ones serve the logins' next requests.
+  mercalis::gateway::AttachmentPool pool({.life = std::chrono::seconds(attachmentLife), .maxIdle = size_t(2 * workers)});
   mercalis::gateway::HttpFront server(
-      limits, [&](const mercalis::gateway::FrontRequest& request) { return mercalis::gateway::answer(request, options, log); },
+      limits,
+      [&](const mercalis::gateway::FrontRequest& request) { return mercalis::gateway::answer(request, options, pool, log); },
       [&](const std::string& peer, const std::string& path, int status) {
         log(mercalis::gateway::refusalLine(peer, path, status));
       });
