@@ -374,6 +374,7 @@ TEST_F(QuickEdit, AfterASaveTheStockBoxReadsTheSelectedBranchAgain) {
 
 TEST_F(QuickEdit, ASupportDatabaseOutOfReachChangesNothing) {
   const QString support = set_->support();
+  screen().IBSuporte.Close();  // the screen's connection is opened anew, as after a lost link
   ASSERT_TRUE(QFile::rename(support, support + ".away"));
   const QStringList before = stored(BranchId::Dorval, "NOME", 50001);
   edit(50001, "NOME", "outro nome");
