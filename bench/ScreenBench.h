@@ -45,11 +45,12 @@ struct OpenedScreen {
   QWidget host;
   TFormPrincipal* screen = nullptr;
 
-  void open(const QString& databaseName) {
+  void open(const QString& databaseName, const QString& password = {}) {
     host.resize(1366, 768);
     host.show();
     const QByteArray database = databaseName.toLocal8Bit();
-    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", "", nullptr);
+    const QByteArray secret = password.toLocal8Bit();
+    CallProc("Produtos", &host, 1, 0, database.constData(), "SYSDBA", secret.constData(), nullptr);
     screen = qobject_cast<TFormPrincipal*>(PluginState.MainWindow.data());
     QApplication::processEvents();
   }

@@ -31,6 +31,7 @@ MainScreenSession::MainScreenSession(const QString& databaseName, const QString&
   const QByteArray p = win1252::fromQString(password);
   CallProc("Produtos", &host, 7, 0, db.constData(), u.constData(), p.constData(), nullptr);
   screen = host.findChild<TFormPrincipal*>(QStringLiteral("FormPrincipal"));
+  waitForWholeList();
 }
 
 MainScreenSession::~MainScreenSession() { close(); }
@@ -42,7 +43,12 @@ void MainScreenSession::close() {
   screen = nullptr;
 }
 
+void MainScreenSession::waitForWholeList() const {
+  while (screen && screen->Qry_Produtos.loadingRows()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 QList<int> MainScreenSession::listedCodes() const {
+  waitForWholeList();
   QList<int> codes;
   DataSet& list = screen->Qry_Produtos;
   if (!list.Active()) return codes;

@@ -100,7 +100,8 @@ class Column {
   }
   void removeLast();
   void erase(int row);
-  void clear();
+  // No rows; with keepCapacity the memory stays for the next load, which then touches no fresh page.
+  void clear(bool keepCapacity = false);
   // Room for that many rows and text bytes, so a load of about that size never regrows.
   void reserve(int rows, size_t textBytes);
   size_t textBytes() const { return arena_.size(); }

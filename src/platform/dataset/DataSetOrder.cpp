@@ -189,6 +189,21 @@ bool DataSet::Impl::placeAfterPost(int row) {
   return recIndex != from;
 }
 
+void DataSet::Impl::addToView(int fromRow) {
+  if (identity) return;
+  const bool filtering = filtered && filter;
+  for (int row = fromRow; row < rowCount; ++row) {
+    if (filtering && !filter(ds, row)) continue;
+    if (order.empty()) {
+      view.push_back(row);
+      continue;
+    }
+    auto it = std::lower_bound(view.begin(), view.end(), row, [this](int32_t a, int32_t b) { return rowLess(order, a, b); });
+    if (recIndex >= 0 && it - view.begin() <= recIndex) ++recIndex;  // the current record stays
+    view.insert(it, row);
+  }
+}
+
 void DataSet::addIndex(const QString& name, const QString& fields, bool descending) {
   indexDefs_.push_back({name, fields, descending});
 }
@@ -216,6 +231,7 @@ void DataSet::setIndexFieldNames(const QString& fields) {
 
 void DataSet::Impl::reorder(std::vector<SortKey> keys) {
   checkBrowseMode();
+  loadRest();  // an order of the rows so far would not be the list's
   order = std::move(keys);
   rebuildViewKeepingRecord();
   notifyChanged();
@@ -225,6 +241,7 @@ void DataSet::setFilter(FilterPredicate predicate) {
   d_->filter = std::move(predicate);
   if (!d_->filtered || !Active()) return;
   d_->checkBrowseMode();
+  d_->loadRest();
   d_->rebuildView();
   First();
   d_->notifyChanged();
@@ -237,6 +254,7 @@ void DataSet::setFiltered(bool filtered) {
   d_->filtered = filtered;
   if (!Active()) return;
   d_->checkBrowseMode();
+  if (filtered) d_->loadRest();
   d_->rebuildView();
   First();
   d_->notifyChanged();

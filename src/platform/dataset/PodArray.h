@@ -47,6 +47,7 @@ class PodArray {
     --size_;
   }
   void pop_back() { --size_; }
+  void clear() { size_ = 0; }  // the memory stays for the next values
   void shrinkToFit() { reallocate(size_); }
   void reserve(size_t capacity) {
     if (capacity > capacity_) reallocate(capacity);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -39,18 +40,22 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
   Qry_Suporte.Database = &IBSuporte;
   Qry_Suporte.Transaction = &Tra_Suporte;
   defineProductFields(Qry_Produtos);
+  Qry_Produtos.RowsAtOpen = kFirstRows;
   Qry_Produtos.addObserver(this);
   Qry_Produtos.setDeferredFailureHandler([this](const QString& message) { reportListFailure(message); });
+  Qry_Produtos.setLoadFailureHandler([this](const QString& message, int rows) { reportLoadFailure(message, rows); });
 
   buildTopPanel();
   buildGrid();
   buildBottomBar();
+  buildStatusLine();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(AdvPanel1);
   layout->addWidget(Grade, 1);
   layout->addWidget(eBarra);
+  layout->addWidget(StatusBar1);
   connectControls();
 
   // The screen sees every key before its controls do (F3 anywhere).
@@ -216,6 +221,7 @@ void TFormPrincipal::closeEvent(QCloseEvent* event) {
 void TFormPrincipal::FormClose() {
   if (closed_) return;
   closed_ = true;
+  Qry_Produtos.stopLoading();  // at once: the rows go with the screen
   try {
     AIBZEL.Close();
   } catch (const std::exception&) {

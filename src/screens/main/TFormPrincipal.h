@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStatusBar;
 class QToolButton;
 
 namespace mercalis {
@@ -79,11 +80,16 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   QAction* CompararFiliais1 = nullptr;  // "Exibir" menu: the product in every branch database
   QAction* PendenciasFiliais1 = nullptr;  // "Exibir" menu: changes not written in every branch
   QLabel* lPendencias = nullptr;          // how many such changes there are
+  // The status line: how far the list's load has come, or how many products it holds.
+  QStatusBar* StatusBar1;
+  QLabel* lLista;
 
   // Re-points AIBZEL at the branch selected in CCDS and loads the list. A failure to connect
   // raises, with CCDS and AIBZEL back on the branch whose rows stay listed; any later failure
-  // leaves the list empty without a message.
+  // leaves the list empty without a message. The first screenful comes at once, the rest while
+  // the program is idle (kFirstRows); a load still running ends here.
   void CarregarProdutos();
+  static constexpr int kFirstRows = 100;
   // Reads the user's rights for the selected branch into SessionRights and enables the
   // guarded commands. Failures are shown; the rights then stay cleared.
   void AplicarPrivilegios();
@@ -109,6 +115,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildTopPanel();
   void buildGrid();
   void buildBottomBar();
+  void buildStatusLine();
   void connectControls();
   void installPromotionCommands();  // "Visualizar Promoções" and "Tabelas"
   void installComparisonCommands();  // "Comparar Filiais" and "Pendências entre Filiais"
@@ -130,10 +137,15 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void AdvGlowButton1Click();
   void FormClose();
 
-  // The stock box follows the current product.
+  // The stock box follows the current product, the status line the list's load.
   void dataSetChanged() override;
   void recordChanged(int row) override;
   void scrolled() override;
+  void rowsAppended(int firstRecord, int count) override;
+  void loadEnded() override;
+  void showListState();
+  // The list's load failed after `rows` products, which stay: said, with a reload offered.
+  void reportLoadFailure(const QString& message, int rows);
   void showStock();
   void refreshStock();
   // A failure of the listed branch's connection (the stock box, the list's unread texts).
@@ -186,6 +198,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   bool propagar_ = true;  // the quick edit goes to every active branch
   mutable std::vector<signed char> observed_;  // per row: OBS worth the mark (1), not (0), unread (-1)
   int listedBranch_ = -1;        // the CCDS position whose database the list was last read from
+  bool listIncomplete_ = false;  // the last load failed before its last row
   bool stockBoxFailed_ = false;  // its failure was shown: no more queries until a reload
 };
 

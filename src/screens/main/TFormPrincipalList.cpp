@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
 
 #include "data/DatabaseAction.h"
@@ -21,10 +23,17 @@
 
 namespace mercalis {
 
+namespace {
+
+QString countText(int count) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(count); }
+
+}  // namespace
+
 void TFormPrincipal::openProducts(const QString& sql) {
   Tra_Produtos.setActive(false);
   Tra_Produtos.setActive(true);
   Qry_Produtos.Close();
+  listIncomplete_ = false;
   Qry_Produtos.SQL().setText(sql);
   Qry_Produtos.Open();
   applyProductFieldLabels(Qry_Produtos);
@@ -56,6 +65,7 @@ void TFormPrincipal::connectSelectedBranch() {
 }
 
 void TFormPrincipal::CarregarProdutos() {
+  Qry_Produtos.stopLoading();  // the list's connection is about to go
   BusyCursor busy;
   // A server that stops answering costs this refresh one wait, not one per reconnect.
   DatabaseAction action(QStringLiteral("Carregar a lista de produtos de %1").arg(CCDS->currentText()));
@@ -122,7 +132,39 @@ void TFormPrincipal::dataSetChanged() {
   novidadesField_ = Qry_Produtos.FindField(QStringLiteral("NOVIDADES"));
   obsField_ = Qry_Produtos.FindField(QStringLiteral("OBS"));
   observed_.clear();
+  showListState();
   showStock();
+}
+
+void TFormPrincipal::rowsAppended(int, int) { showListState(); }
+
+void TFormPrincipal::loadEnded() {
+  showListState();
+  Grade->fitColumnsToContents();  // the widths that every row needs
+}
+
+void TFormPrincipal::showListState() {
+  if (!Qry_Produtos.Active()) {
+    lLista->clear();
+    return;
+  }
+  const QString count = countText(Qry_Produtos.RecordCount());
+  if (Qry_Produtos.loadingRows())
+    lLista->setText(QStringLiteral("Carregando a lista: %1 produtos...").arg(count));
+  else if (listIncomplete_)
+    lLista->setText(QStringLiteral("Lista incompleta: %1 produtos lidos").arg(count));
+  else
+    lLista->setText(QStringLiteral("%1 produtos").arg(count));
+}
+
+void TFormPrincipal::reportLoadFailure(const QString& message, int rows) {
+  listIncomplete_ = true;
+  showListState();
+  stockBoxFailed_ = true;  // the connection's next failures are this one: told once
+  const QString text = QStringLiteral("A leitura da lista de produtos parou após %1 produtos, que continuam na lista:\n%2"
+                                      "\n\nRecarregar a lista de produtos?")
+                           .arg(countText(rows), message);
+  if (Dialogs::confirm(text)) QTimer::singleShot(0, this, [this] { runHandler([this] { CarregarProdutos(); }); });
 }
 
 void TFormPrincipal::recordChanged(int row) {
