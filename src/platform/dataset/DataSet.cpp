@@ -222,10 +222,12 @@ bool DataSet::Impl::loadRest() {
 }
 
 void DataSet::Impl::dropFeeding() {
-  feedToStart.reset();
-  if (feeding) feeding->abandon();
+  letGo(std::shared_ptr<RowFeed>(std::move(feedToStart)));
+  if (feeding) letGo(std::shared_ptr<RowFeed>(feeding->abandon()));
   feeding.reset();
 }
+
+void DataSet::setLetGoHandler(LetGoHandler handler) { d_->letGoHandler = std::move(handler); }
 
 int DataSet::Impl::takeFedRows(bool tellViews) {
   int rows = -1;

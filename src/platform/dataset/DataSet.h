@@ -190,6 +190,11 @@ class DataSet {
   // without one the message goes to the error box.
   using LoadFailureHandler = std::function<void(const QString& message, int rowsRead)>;
   void setLoadFailureHandler(LoadFailureHandler handler);
+  // Who takes what kept rows readable (a load's feed, the source of deferred values) when the
+  // dataset lets go of it, to end it later (a reload then shows its rows first); without one it
+  // ends at once.
+  using LetGoHandler = std::function<void(std::shared_ptr<void> source)>;
+  void setLetGoHandler(LetGoHandler handler);
   // Drops the rows, keeps the fields. The memory of a large table stays for the next load until
   // the program is idle again, so a reload writes into it instead of fresh pages.
   void Close();

@@ -70,7 +70,14 @@ struct DataSet::Impl {
   // The reader of deferred values; last, so it goes before the columns it reads into.
   std::unique_ptr<DeferredReading> deferred;
   DataSet::DeferredFailureHandler deferredFailed;
-  void dropDeferred() { deferred.reset(); }
+  DataSet::LetGoHandler letGoHandler;
+  void letGo(std::shared_ptr<void> source) {
+    if (source && letGoHandler) letGoHandler(std::move(source));
+  }
+  void dropDeferred() {
+    if (deferred) letGo(std::shared_ptr<DeferredTextSource>(deferred->takeSource()));
+    deferred.reset();
+  }
   void readPendingOfRow(int row);  // before an edit saves the row
 
   int viewSize() const { return identity ? rowCount : int(view.size()); }

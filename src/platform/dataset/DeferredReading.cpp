@@ -33,6 +33,12 @@ DeferredReading::~DeferredReading() {
   for (Column* c : columns_) c->setReader(nullptr);
 }
 
+std::unique_ptr<DeferredTextSource> DeferredReading::takeSource() {
+  timer_.stop();
+  failed_ = true;  // nothing is read without it
+  return std::move(source_);
+}
+
 int DeferredReading::pendingCount() const {
   int count = 0;
   for (const Column* c : columns_) count += c->pendingCount();

@@ -25,6 +25,8 @@ class DeferredReading {
   DeferredReading(std::vector<Column*> columns, std::unique_ptr<DeferredTextSource> source,
                   std::function<void(const QString&)> reportFailure);
   ~DeferredReading();  // stops; the columns forget it and the source goes unfinished
+  // The source, for its owner to end when it likes; this reader then reads nothing more.
+  std::unique_ptr<DeferredTextSource> takeSource();
   DeferredReading(const DeferredReading&) = delete;
   DeferredReading& operator=(const DeferredReading&) = delete;
 

@@ -84,10 +84,10 @@ void RowFeeding::stop() {
   if (!done_) end(nullptr);
 }
 
-void RowFeeding::abandon() {
+std::unique_ptr<RowFeed> RowFeeding::abandon() {
   done_ = true;
   timer_.stop();
-  feed_.reset();
+  return std::move(feed_);
 }
 
 bool RowFeeding::takeAll() {

@@ -31,8 +31,9 @@ class RowFeeding : public std::enable_shared_from_this<RowFeeding> {
   void startInBackground();
   // Takes every row left now; false when the feed failed (told through `ended` all the same).
   bool takeAll();
-  void stop();     // ends the load where it is
-  void abandon();  // the same without telling `ended`: its rows are going
+  void stop();  // ends the load where it is
+  // The same without telling `ended`, its rows going; the feed is given to end when one likes.
+  std::unique_ptr<RowFeed> abandon();
   bool running() const { return !done_; }
   // A context for what must wait until the work under way is over, and die with the load.
   QObject* context() { return &timer_; }

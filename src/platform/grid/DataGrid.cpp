@@ -30,10 +30,12 @@ bool isNavigationKey(int key) {
   }
 }
 
-// Per column the widest candidates are always measured (the longest texts, the lowest and the
-// highest number), and this many rows spread over the list besides.
+// Per column the widest candidates are always weighed (the longest texts, the lowest and the
+// highest number), and this many rows spread over the list besides; the few that weigh most
+// are measured.
 constexpr int kLongestTexts = 64;
 constexpr int kSampledRows = 400;
+constexpr size_t kMeasuredRows = 4;
 
 // The physical rows whose text is the longest (in characters), the widest candidates.
 std::vector<int> longestTextRows(const Field& field, int rows) {
@@ -223,23 +225,45 @@ void DataGrid::showSortMark() {
     if (changed >= 0 && changed < columnCount()) refitColumn(changed);
 }
 
+int DataGrid::estimatedTextWidth(const QString& text) const {
+  if (advancesFont_ != font()) {
+    advancesFont_ = font();
+    const QFontMetrics metrics(*advancesFont_);
+    for (size_t c = 0; c < charAdvances_.size(); ++c) charAdvances_[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+  }
+  int width = 0;
+  for (const QChar c : text)
+    width += c.unicode() < charAdvances_.size() ? charAdvances_[c.unicode()] : fontMetrics().horizontalAdvance(c);
+  return width;
+}
+
 int DataGrid::widestValue(int index) const {
   const Field* field = model_.fieldOf(index);
   DataSet* ds = dataSet();
   if (!field || !ds || !ds->Active()) return 0;
   const int rows = field->column().size();
-  std::vector<int> measured;
+  std::vector<int> candidates;
   if (field->isText())
-    measured = longestTextRows(*field, rows);
+    candidates = longestTextRows(*field, rows);
   else if (field->column().storage() != Storage::Bytes)
-    measured = extremeRows(*field, rows);
+    candidates = extremeRows(*field, rows);
   const int step = std::max(1, rows / kSampledRows);
-  for (int row = 0; row < rows; row += step) measured.push_back(row);
-  int widest = 0;
-  for (int row : measured) {
-    if (widest >= kFittedWidthCap) break;
-    widest = std::max(widest, cellTextWidth(model_.cellText(*field, row, kFittedWidthCap)));
+  for (int row = 0; row < rows; row += step) candidates.push_back(row);
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // Shaping a text costs far more than adding up its characters' advances, which kerning only
+  // narrows: the sum picks the widest candidates, and those are measured.
+  std::vector<std::pair<int, QString>> weighed;
+  weighed.reserve(candidates.size());
+  for (int row : candidates) {
+    QString text = model_.cellText(*field, row, kFittedWidthCap);
+    weighed.emplace_back(estimatedTextWidth(text), std::move(text));
   }
+  const size_t measured = std::min(kMeasuredRows, weighed.size());
+  std::partial_sort(weighed.begin(), weighed.begin() + ptrdiff_t(measured), weighed.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  int widest = 0;
+  for (size_t i = 0; i < measured; ++i) widest = std::max(widest, cellTextWidth(weighed[i].second));
   return widest;
 }
 

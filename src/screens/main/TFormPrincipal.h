@@ -199,6 +199,9 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   mutable std::vector<signed char> observed_;  // per row: OBS worth the mark (1), not (0), unread (-1)
   int listedBranch_ = -1;        // the CCDS position whose database the list was last read from
   bool listIncomplete_ = false;  // the last load failed before its last row
+  // What kept the last list readable (its connection, as a rule): ended once the new list is on
+  // screen, or with the screen.
+  std::vector<std::shared_ptr<void>> lettingGo_;
   bool stockBoxFailed_ = false;  // its failure was shown: no more queries until a reload
 };
 

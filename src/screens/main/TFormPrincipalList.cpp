@@ -65,7 +65,6 @@ void TFormPrincipal::connectSelectedBranch() {
 }
 
 void TFormPrincipal::CarregarProdutos() {
-  Qry_Produtos.stopLoading();  // the list's connection is about to go
   BusyCursor busy;
   // A server that stops answering costs this refresh one wait, not one per reconnect.
   DatabaseAction action(QStringLiteral("Carregar a lista de produtos de %1").arg(CCDS->currentText()));
@@ -140,7 +139,7 @@ void TFormPrincipal::rowsAppended(int, int) { showListState(); }
 
 void TFormPrincipal::loadEnded() {
   showListState();
-  Grade->fitColumnsToContents();  // the widths that every row needs
+  if (!closed_) Grade->fitColumnsToContents();  // the widths that every row needs
 }
 
 void TFormPrincipal::showListState() {
