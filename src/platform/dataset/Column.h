@@ -16,6 +16,10 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/PodArray.h"
 
+// The appends a load makes once per cell: kept inline in the loader's loop, where a call costs
+// as much as the append.
+#define MERCALIS_HOT_APPEND [[gnu::always_inline]] inline
+
 namespace mercalis {
 
 class DeferredReading;
@@ -45,7 +49,7 @@ class Column {
   }
 
   // Appending, one row per call.
-  void appendNull() {
+  MERCALIS_HOT_APPEND void appendNull() {
     switch (storage_) {
       case Storage::Int32: i32_.push_back(0); break;
       case Storage::Int64: i64_.push_back(0); break;
@@ -54,10 +58,10 @@ class Column {
     }
     pushNullBit(true);
   }
-  void appendInt32(int32_t v) { i32_.push_back(v); pushNullBit(false); }
-  void appendInt64(int64_t v) { i64_.push_back(v); pushNullBit(false); }
-  void appendDouble(double v) { f64_.push_back(v); pushNullBit(false); }
-  void appendBytes(const char* bytes, size_t length) {
+  MERCALIS_HOT_APPEND void appendInt32(int32_t v) { i32_.push_back(v); pushNullBit(false); }
+  MERCALIS_HOT_APPEND void appendInt64(int64_t v) { i64_.push_back(v); pushNullBit(false); }
+  MERCALIS_HOT_APPEND void appendDouble(double v) { f64_.push_back(v); pushNullBit(false); }
+  MERCALIS_HOT_APPEND void appendBytes(const char* bytes, size_t length) {
     offsets_.push_back(writeBytes(bytes, length));
     pushNullBit(false);
   }
@@ -115,7 +119,7 @@ class Column {
     pending_[size_t(row)] = 0;
     --pendingCount_;
   }
-  void pushNullBit(bool isNull, uint64_t pendingId = 0) {
+  MERCALIS_HOT_APPEND void pushNullBit(bool isNull, uint64_t pendingId = 0) {
     if (pendingId || !pending_.empty()) {
       while (pending_.size() < size_t(size_)) pending_.push_back(0);  // the column's first deferred value
       pending_.push_back(pendingId);
@@ -130,7 +134,7 @@ class Column {
     if (isNull) nulls_[size_t(row) >> 6] |= bit;
     else nulls_[size_t(row) >> 6] &= ~bit;
   }
-  uint32_t writeBytes(const char* bytes, size_t length) {
+  MERCALIS_HOT_APPEND uint32_t writeBytes(const char* bytes, size_t length) {
     size_t offset = arena_.size();
     if (offset + length + 5 > UINT32_MAX) throw Error(QStringLiteral("Too much text in one column (over 4 GB)."));
     if (length < 0xFF) {
