@@ -499,17 +499,20 @@ bool StatementHandle::fetchInto(int rows, std::chrono::steady_clock::time_point 
     const size_t limit = d_->heldBytesLimit;
     try {
       for (int fetched = 0; fetched < rows; ++fetched) {
-        // Seldom: the clock costs more than a row that is already here.
-        if (fetched % 64 == 63 && std::chrono::steady_clock::now() >= until) return true;
+        // Seldom: the clock and the shared count cost more than a row that is already here; the
+        // watchdog needs no more than a sign of life now and then.
+        if (fetched % 64 == 63) {
+          answers.fetch_add(64, std::memory_order_relaxed);
+          if (limit && fetched % 4096 == 4095 && d_->into->memoryUsage() > limit)
+            throw Error(QStringLiteral("O resultado passa de %1 bytes; restrinja a consulta.").arg(limit));
+          if (std::chrono::steady_clock::now() >= until) return true;
+        }
         if (d_->cursor->fetchNext(&status, buffer) != IStatus::RESULT_OK) {
           d_->cursor->close(&status);
           d_->cursor = nullptr;
           return false;
         }
         d_->loader->appendRow(buffer);
-        const uint64_t answered = answers.fetch_add(1, std::memory_order_relaxed) + 1;
-        if (limit && answered % 4096 == 0 && d_->into->memoryUsage() > limit)
-          throw Error(QStringLiteral("O resultado passa de %1 bytes; restrinja a consulta.").arg(limit));
       }
       return true;
     } catch (...) {

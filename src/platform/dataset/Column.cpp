@@ -102,6 +102,7 @@ void Column::clear(bool keepCapacity) {
   empty(offsets_);
   empty(arena_);
   pending_ = {};
+  deferring_ = false;
   pendingCount_ = 0;
   reader_ = nullptr;
 }

@@ -48,6 +48,15 @@ class Column {
     return {reinterpret_cast<const char*>(p + 5), length};
   }
 
+  // The length of the bytes stored at the row, without reading a deferred value (then 0).
+  size_t storedLength(int row) const {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(arena_.data()) + offsets_[size_t(row)];
+    if (*p != 0xFF) return *p;
+    uint32_t length;
+    std::memcpy(&length, p + 1, 4);
+    return length;
+  }
+
   // Appending, one row per call.
   MERCALIS_HOT_APPEND void appendNull() {
     switch (storage_) {
@@ -69,7 +78,7 @@ class Column {
   void appendDeferred(uint64_t id);
 
   // Deferred values.
-  bool isPending(int row) const { return !pending_.empty() && pending_[size_t(row)] != 0; }
+  bool isPending(int row) const { return deferring_ && pending_[size_t(row)] != 0; }
   uint64_t pendingId(int row) const { return pending_[size_t(row)]; }
   int pendingCount() const { return pendingCount_; }
   int nextPending(int fromRow) const;  // the first pending row from there on, or -1
@@ -120,9 +129,10 @@ class Column {
     --pendingCount_;
   }
   MERCALIS_HOT_APPEND void pushNullBit(bool isNull, uint64_t pendingId = 0) {
-    if (pendingId || !pending_.empty()) {
+    if (pendingId || deferring_) {
       while (pending_.size() < size_t(size_)) pending_.push_back(0);  // the column's first deferred value
       pending_.push_back(pendingId);
+      deferring_ = true;
     }
     if ((size_ & 63) == 0) nulls_.push_back(0);
     // Bits past the last row are clear (erase clears the one it vacates): only a null sets one.
@@ -151,6 +161,7 @@ class Column {
 
   Storage storage_;
   int size_ = 0;
+  bool deferring_ = false;    // pending_ has a place per row: beside the size, which every append reads
   PodArray<uint64_t> nulls_;  // bit set: null
   PodArray<int32_t> i32_;
   PodArray<int64_t> i64_;

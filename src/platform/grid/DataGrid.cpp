@@ -31,52 +31,67 @@ bool isNavigationKey(int key) {
 }
 
 // Per column the widest candidates are always weighed (the longest texts, the lowest and the
-// highest number), and this many rows spread over the list besides; the few that weigh most
-// are measured.
+// highest number), and this many rows spread over the list besides (numbers, whose extremes
+// are the widest as a rule, fewer); the few that weigh most are measured.
 constexpr int kLongestTexts = 64;
 constexpr int kSampledRows = 400;
+constexpr int kSampledNumbers = 32;
 constexpr size_t kMeasuredRows = 4;
 
-// The physical rows whose text is the longest (in characters), the widest candidates.
+// The physical rows whose text is the longest (in characters), the widest candidates. A value
+// not read yet counts as empty: measuring never reads one.
 std::vector<int> longestTextRows(const Field& field, int rows) {
   std::vector<std::pair<size_t, int>> longest;  // (length, row), a min-heap of kLongestTexts
   const Column& column = field.column();
-  for (int row = 0; row < rows; ++row) {
-    const size_t length = column.bytesAt(row).size();
-    if (longest.size() < kLongestTexts) {
-      longest.emplace_back(length, row);
-      std::push_heap(longest.begin(), longest.end(), std::greater<>());
-    } else if (length > longest.front().first) {
-      std::pop_heap(longest.begin(), longest.end(), std::greater<>());
-      longest.back() = {length, row};
-      std::push_heap(longest.begin(), longest.end(), std::greater<>());
-    }
+  const int first = std::min(rows, kLongestTexts);
+  for (int row = 0; row < first; ++row) longest.emplace_back(column.storedLength(row), row);
+  std::make_heap(longest.begin(), longest.end(), std::greater<>());
+  size_t shortest = longest.empty() ? 0 : longest.front().first;
+  for (int row = first; row < rows; ++row) {
+    const size_t length = column.storedLength(row);
+    if (length <= shortest) continue;
+    std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+    longest.back() = {length, row};
+    std::push_heap(longest.begin(), longest.end(), std::greater<>());
+    shortest = longest.front().first;
   }
   std::vector<int> result;
   for (const auto& entry : longest) result.push_back(entry.second);
   return result;
 }
 
-// The physical rows of the lowest and the highest number, the widest candidates.
-std::vector<int> extremeRows(const Field& field, int rows) {
-  const Column& column = field.column();
-  const auto valueAt = [&](int row) -> double {
-    switch (column.storage()) {
-      case Storage::Int32: return column.int32At(row);
-      case Storage::Int64: return double(column.int64At(row));
-      case Storage::Double: return column.doubleAt(row);
-      case Storage::Bytes: break;
-    }
-    return 0;
-  };
+template <typename ValueAt>
+std::vector<int> extremesOf(const Column& column, int rows, ValueAt valueAt) {
   int lowest = -1, highest = -1;
+  decltype(valueAt(0)) low{}, high{};
   for (int row = 0; row < rows; ++row) {
     if (column.isNull(row)) continue;
-    if (lowest < 0 || valueAt(row) < valueAt(lowest)) lowest = row;
-    if (highest < 0 || valueAt(row) > valueAt(highest)) highest = row;
+    const auto value = valueAt(row);
+    if (lowest < 0) {
+      low = high = value;
+      lowest = highest = row;
+    } else if (value < low) {
+      low = value;
+      lowest = row;
+    } else if (value > high) {
+      high = value;
+      highest = row;
+    }
   }
   if (lowest < 0) return {};
   return {lowest, highest};
+}
+
+// The physical rows of the lowest and the highest number, the widest candidates.
+std::vector<int> extremeRows(const Field& field, int rows) {
+  const Column& column = field.column();
+  switch (column.storage()) {
+    case Storage::Int32: return extremesOf(column, rows, [&](int row) { return column.int32At(row); });
+    case Storage::Int64: return extremesOf(column, rows, [&](int row) { return column.int64At(row); });
+    case Storage::Double: return extremesOf(column, rows, [&](int row) { return column.doubleAt(row); });
+    case Storage::Bytes: break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -247,7 +262,7 @@ int DataGrid::widestValue(int index) const {
     candidates = longestTextRows(*field, rows);
   else if (field->column().storage() != Storage::Bytes)
     candidates = extremeRows(*field, rows);
-  const int step = std::max(1, rows / kSampledRows);
+  const int step = std::max(1, rows / (field->isText() ? kSampledRows : kSampledNumbers));
   for (int row = 0; row < rows; row += step) candidates.push_back(row);
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
