@@ -330,7 +330,11 @@ void DataSet::endLoad() {
       else d_->feeding->startInBackground();
     }
     d_->rebuildView();
-    First();
+    // On the first record, told by the change that follows alone.
+    const bool empty = d_->viewSize() == 0;
+    d_->recIndex = empty ? -1 : 0;
+    d_->eof = empty;
+    d_->bof = true;
     d_->feedingShown = true;
     d_->notifyChanged();
   };

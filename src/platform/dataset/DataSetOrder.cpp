@@ -1,10 +1,13 @@
 // Indexes and filter: the view is a permutation of the physical rows; rows never move.
+#include <QApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/dataset/DataSetImpl.h"
 #include "platform/dataset/TextOrder.h"
+#include "platform/widgets/BusyCursor.h"
 
 namespace mercalis {
 namespace {
@@ -79,6 +82,11 @@ SortPrefix prefixOf(const Field& field, int row) {
   return {};
 }
 
+// From this many rows a sort or a filter may pass the 0.4 s that a user notices (a sort of
+// 234,453 names takes 0.15 s here, of a million 1.3 s, more on a slower machine): the
+// hourglass says it is at work. Below, it would only flicker.
+constexpr int kBusyFromRows = 50000;
+
 // Sorts on a prefix of the first field first, so most comparisons are integer compares.
 void sortRows(std::vector<int32_t>& rows, const std::vector<SortKey>& order) {
   struct Entry {
@@ -148,6 +156,8 @@ void DataSet::Impl::rebuildView() {
     view.shrink_to_fit();
     return;
   }
+  std::optional<BusyCursor> busy;
+  if (rowCount >= kBusyFromRows && qobject_cast<QApplication*>(QCoreApplication::instance())) busy.emplace();
   view.reserve(size_t(rowCount));
   for (int row = 0; row < rowCount; ++row)
     if (!filtering || filter(ds, row)) view.push_back(row);

@@ -146,8 +146,10 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void showListState();
   // The list's load failed after `rows` products, which stay: said, with a reload offered.
   void reportLoadFailure(const QString& message, int rows);
-  void showStock();
-  void refreshStock();
+  // With familyTotalLater a family's total, a statement of its own, comes once the screen has
+  // been drawn (unless the cursor moves first).
+  void showStock(bool familyTotalLater = false);
+  void refreshStock(bool familyTotalLater);
   // A failure of the listed branch's connection (the stock box, the list's unread texts).
   void reportListFailure(const QString& message);
   void openProducts(const QString& sql);  // Tra_Produtos anew, then Open with the labels
@@ -203,6 +205,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // screen, or with the screen.
   std::vector<std::shared_ptr<void>> lettingGo_;
   bool stockBoxFailed_ = false;  // its failure was shown: no more queries until a reload
+  bool familyTotalLater_ = false;  // the stock box's statement waits for the drawing
+  bool openingList_ = false;       // Qry_Produtos opens on a new list
 };
 
 }  // namespace mercalis

@@ -35,7 +35,14 @@ void TFormPrincipal::openProducts(const QString& sql) {
   Qry_Produtos.Close();
   listIncomplete_ = false;
   Qry_Produtos.SQL().setText(sql);
-  Qry_Produtos.Open();
+  openingList_ = true;
+  try {
+    Qry_Produtos.Open();
+  } catch (...) {
+    openingList_ = false;
+    throw;
+  }
+  openingList_ = false;
   applyProductFieldLabels(Qry_Produtos);
   Grade->fitColumnsToContents();
 }
@@ -117,8 +124,8 @@ void TFormPrincipal::showSearchMiss(bool missed) {
   eValor->setToolTip(missed ? QStringLiteral("nenhum produto encontrado") : QString());
 }
 
-// No hourglass: a sort is quick even on the largest list (0.15 s for 234,453 rows), and a sort
-// that fails shows its box from inside the sort, which must not come up under an hourglass.
+// The hourglass of a long sort and of the wait for the rows still to come is the list's own,
+// gone before a sort that fails shows its box.
 void TFormPrincipal::GradeTitleBtnClick(const QString& fieldName) {
   const QVariant code = !Qry_Produtos.Active() || Qry_Produtos.IsEmpty()
                             ? QVariant()
@@ -132,7 +139,7 @@ void TFormPrincipal::dataSetChanged() {
   obsField_ = Qry_Produtos.FindField(QStringLiteral("OBS"));
   observed_.clear();
   showListState();
-  showStock();
+  showStock(openingList_);  // a new list is drawn first; a family's total follows
 }
 
 void TFormPrincipal::rowsAppended(int, int) { showListState(); }
@@ -172,10 +179,11 @@ void TFormPrincipal::recordChanged(int row) {
 
 void TFormPrincipal::scrolled() { showStock(); }
 
-void TFormPrincipal::showStock() {
-  runHandler([this] {
+void TFormPrincipal::showStock(bool familyTotalLater) {
+  familyTotalLater_ = false;  // whatever was left for later is done now
+  runHandler([this, familyTotalLater] {
     try {
-      refreshStock();
+      refreshStock(familyTotalLater);
     } catch (const std::exception& e) {
       reportListFailure(messageOf(e));
     }
@@ -191,7 +199,7 @@ void TFormPrincipal::reportListFailure(const QString& message) {
     QTimer::singleShot(0, this, [this] { runHandler([this] { CarregarProdutos(); }); });
 }
 
-void TFormPrincipal::refreshStock() {
+void TFormPrincipal::refreshStock(bool familyTotalLater) {
   try {
     if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) {
       eEstoque->clear();
@@ -204,6 +212,14 @@ void TFormPrincipal::refreshStock() {
     }
     if (stockBoxFailed_) {  // already told; quiet until the list is reloaded
       eEstoque->clear();
+      return;
+    }
+    if (familyTotalLater) {
+      eEstoque->clear();
+      familyTotalLater_ = true;
+      QTimer::singleShot(0, this, [this] {
+        if (familyTotalLater_) showStock();
+      });
       return;
     }
     const Field& referencia = Qry_Produtos.FieldByName("CODIGO_REFERENCIA");
