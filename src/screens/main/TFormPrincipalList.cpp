@@ -49,10 +49,18 @@ void TFormPrincipal::openProducts(const QString& sql) {
 
 void TFormPrincipal::connectSelectedBranch() {
   const QString previous = AIBZEL.DatabaseName();
-  AIBZEL.Close();
   const int position = CCDS->currentIndex();
-  if (position >= 0 && position < int(mainScreenBranches().size()))
-    AIBZEL.setDatabaseName(BranchPath(mainScreenBranches()[size_t(position)]));
+  const QString selected = position >= 0 && position < int(mainScreenBranches().size())
+                               ? BranchPath(mainScreenBranches()[size_t(position)])
+                               : previous;
+  // The screen's first list takes the connection its opening has just made to that database.
+  if (listedBranch_ < 0 && AIBZEL.Connected() && selected == previous) {
+    listedBranch_ = position;
+    stockBoxFailed_ = false;
+    return;
+  }
+  AIBZEL.Close();
+  AIBZEL.setDatabaseName(selected);
   try {
     openConnection(AIBZEL);
   } catch (const std::exception&) {
