@@ -41,8 +41,19 @@ class Alternation {
     return programTime.wall;
   }
 
+  // A round that the caller timed itself, alternating the order as round() does (a program one
+  // run of which gives several figures, each with floors of its own): wall seconds only.
+  void record(double program, const std::vector<double>& floors) {
+    ++rounds_;
+    programs_.push_back(program);
+    for (size_t i = 0; i < floors.size() && i < floors_.size(); ++i) {
+      floors_[i].push_back(floors[i]);
+      ratios_[i].push_back(floors[i] > 0 ? program / floors[i] : 0);
+    }
+  }
+
   // Per floor: <program>_over_<floor> (median ratio), its _min and _max, the median ratio of CPU
-  // seconds _cpu; and the median seconds <program>_s and <floor>_s.
+  // seconds _cpu (rounds that round() timed); and the median seconds <program>_s and <floor>_s.
   void report(benchmark::State& state) const {
     if (programs_.empty()) return;
     state.counters[program_ + "_s"] = median(programs_);
@@ -53,7 +64,7 @@ class Alternation {
       state.counters[name] = median(ratios_[i]);
       state.counters[name + "_min"] = *low;
       state.counters[name + "_max"] = *high;
-      state.counters[name + "_cpu"] = median(cpuRatios_[i]);
+      if (!cpuRatios_[i].empty()) state.counters[name + "_cpu"] = median(cpuRatios_[i]);
       state.counters[floorNames_[i] + "_s"] = median(floors_[i]);
     }
   }

@@ -1,9 +1,10 @@
 #pragma once
 // The baseline of the list benchmarks: the bare Firebird fetch loop of a statement, one message
-// buffer, lc_ctype WIN1252, every text BLOB read; nothing kept.
+// buffer, lc_ctype WIN1252, every text BLOB read unless told otherwise; nothing kept.
 #include <firebird/Interface.h>
 
 #include <QString>
+#include <chrono>
 #include <vector>
 
 namespace mercalis::bench {
@@ -41,9 +42,17 @@ class BareFetch {
     int rows = 0;
     int blobs = 0;          // non-null BLOBs read
     double valueBytes = 0;  // what the non-null values carry: numbers at their width, text at its length
+    std::chrono::steady_clock::time_point lastRowAt;  // the last row and its texts in, before the cursor closes
   };
 
-  Outcome run(const char* sql, bool countValueBytes = false) {
+  struct Options {
+    bool readBlobs = true;         // false: the BLOB ids come in the rows and are left unread
+    bool countValueBytes = false;
+    int rows = 0;                  // stops after this many rows (0: all), the cursor closed there
+  };
+
+  Outcome run(const char* sql) { return run(sql, Options{}); }
+  Outcome run(const char* sql, const Options& options) {
     using namespace Firebird;
     Outcome out;
     ITransaction* transaction = attachment_->startTransaction(&status_, 0, nullptr);
@@ -60,13 +69,15 @@ class BareFetch {
     std::vector<unsigned char> message(meta->getMessageLength(&status_));
     std::vector<char> chunk(32 * 1024);
     IResultSet* rows = statement->openCursor(&status_, transaction, nullptr, nullptr, meta, 0);
-    while (rows->fetchNext(&status_, message.data()) == IStatus::RESULT_OK) {
+    while ((options.rows == 0 || out.rows < options.rows) &&
+           rows->fetchNext(&status_, message.data()) == IStatus::RESULT_OK) {
       ++out.rows;
       for (const Column& c : columns) {
         bool isNull = *reinterpret_cast<const short*>(&message[c.nullOffset]) != 0;
         if (isNull) continue;
         unsigned bytes = c.length;
         if (c.type == SQL_BLOB) {
+          if (!options.readBlobs) continue;
           bytes = 0;
           ++out.blobs;
           ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(&message[c.offset]);
@@ -81,9 +92,10 @@ class BareFetch {
         } else if (c.type == SQL_VARYING) {
           bytes = *reinterpret_cast<const unsigned short*>(&message[c.offset]);
         }
-        if (countValueBytes) out.valueBytes += bytes;
+        if (options.countValueBytes) out.valueBytes += bytes;
       }
     }
+    out.lastRowAt = std::chrono::steady_clock::now();
     rows->close(&status_);
     meta->release();
     statement->free(&status_);

@@ -1,6 +1,7 @@
 // The product list of the main screen on demo data of 100,000 and 300,000 PRODUTOS rows, or of
 // MERCALIS_BENCH_PRODUCTS alone (embedded engine), rounds alternated: TKestIBQuery::Open against
-// a bare Firebird fetch of the same statement, with the dataset's memory per row; a sort by
+// a bare Firebird fetch of the same statement that reads no BLOB (Open keeps the OBS texts as
+// their ids, read later), with the dataset's memory per row; a sort by
 // NOME and a prefix Locate on NOME against the same sort and search done by a plain program
 // over the same names (one buffer of Windows-1252 bytes, the same ordering rule); every OBS
 // text read by id (the embedded way) against the inline statement of the server connections.
@@ -66,7 +67,7 @@ DemoData& demoData(int products) {
     dbinit::Result result = dbinit::createDatabaseSet(options);
     slot->headOffice = result.branchDatabases[size_t(BranchId::Dorval)];
     slot->bare = std::make_unique<bench::BareFetch>(slot->headOffice);
-    slot->outcome = slot->bare->run(kProductList, true);
+    slot->outcome = slot->bare->run(kProductList, {.countValueBytes = true});
   }
   return *slot;
 }
@@ -120,14 +121,16 @@ struct PlainNames {
   }
 };
 
-// Open against the bare fetch of the same statement (the previous rows freed before each round).
+// Open against the bare fetch of the same statement with its BLOBs left unread, as Open leaves
+// them (the previous rows freed before each round).
 void BM_ProductListOpen(benchmark::State& state) {
   DemoData& data = demoData(int(state.range(0)));
   ProductList list(data);
-  bench::Alternation rounds("open", {"bare_fetch"});
+  bench::Alternation rounds("open", {"bare_fetch_no_blobs"});
   for (auto _ : state) {
     list.close();  // freeing the previous rows is no part of the fetch
-    state.SetIterationTime(rounds.round([&] { list.open(); }, {[&] { data.bare->run(kProductList); }}));
+    state.SetIterationTime(
+        rounds.round([&] { list.open(); }, {[&] { data.bare->run(kProductList, {.readBlobs = false}); }}));
   }
   const double rows = list.query.RecordCount();
   const double bytesPerRow = double(list.query.memoryUsage()) / rows;

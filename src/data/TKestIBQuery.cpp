@@ -5,6 +5,7 @@
 
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBTransaction.h"
+#include "data/firebird/CursorFeed.h"
 #include "data/firebird/FbApi.h"
 #include "data/firebird/TransactionBlobs.h"
 #include "platform/Error.h"
@@ -129,13 +130,28 @@ void TKestIBQuery::Open() {
         // Over a network link the texts come inline by one statement; embedded, by their ids.
         std::optional<fb::TransactionBlobs::Query> inlineTexts;
         if (fb::throughServer(Database->DatabaseName())) inlineTexts = fb::TransactionBlobs::Query{sql, values};
-        fb::StatementHandle statement(Database->attachment(), Transaction->handle(), sql);
-        statement.fetchAll(values, *this, keepFields,
-                           std::make_unique<fb::TransactionBlobs>(Database->sharedAttachment(),
-                                                                  Transaction->sharedHandle(), std::move(inlineTexts)));
+        auto statement = std::make_unique<fb::StatementHandle>(Database->attachment(), Transaction->handle(), sql);
+        auto texts = std::make_unique<fb::TransactionBlobs>(Database->sharedAttachment(), Transaction->sharedHandle(),
+                                                            std::move(inlineTexts));
+        if (RowsAtOpen <= 0) {
+          statement->fetchAll(values, *this, keepFields, std::move(texts));
+        } else {
+          statement->openInto(values, *this, keepFields, std::move(texts));
+          try {
+            if (statement->fetchInto(RowsAtOpen))
+              setRowFeed(std::make_unique<fb::CursorFeed>(std::move(statement), Transaction->sharedHandle(),
+                                                          Database->sharedAttachment()));
+            endLoad();
+          } catch (...) {
+            Close();
+            throw;
+          }
+        }
       }
-      // Text BLOBs left to read keep the transaction open for them, its work committed.
-      if (unreadCount() > 0)
+      // Rows still to come, and text BLOBs left to read, keep the transaction open for them.
+      if (loadingRows())
+        Transaction->handOver();
+      else if (unreadCount() > 0)
         Transaction->commitAndHandOver();
       else
         Transaction->Commit();

@@ -31,7 +31,9 @@ class TSQLLines {
 // SQL with named parameters; Open reads every row into memory (a detached copy; text BLOBs
 // are read when first needed or while the program is idle, in the query's transaction, which
 // stays open for them, its work committed, until every one is read or the rows are closed),
-// ExecSQL runs a statement that returns no rows.
+// ExecSQL runs a statement that returns no rows. With RowsAtOpen, Open returns once it has
+// that many rows and the rest come while the program is idle (DataSet::setRowFeed), in the
+// query's transaction, which the rows then hold; through the web server every row comes at once.
 class TKestIBQuery : public TZELAppDataSet {
  public:
   explicit TKestIBQuery(const QString& name = QStringLiteral("IBQuery"));
@@ -44,6 +46,7 @@ class TKestIBQuery : public TZELAppDataSet {
   TKestIBDatabase* Database = nullptr;
   TKestIBTransaction* Transaction = nullptr;
   int Tag = 0;
+  int RowsAtOpen = 0;  // 0: Open reads every row
 
   // Fields defined before the first Open (labels, formats, calculated fields) are kept and
   // filled by name; otherwise every Open defines the fields from the result.

@@ -74,10 +74,15 @@ std::shared_ptr<fb::TransactionHandle> TKestIBTransaction::sharedHandle() {
   return handle_;
 }
 
+void TKestIBTransaction::handOver() {
+  if (!handle_) throw Error(kNotActive);
+  handle_.reset();
+}
+
 void TKestIBTransaction::commitAndHandOver() {
   if (!handle_) throw Error(kNotActive);
   handle_->commitRetaining();
-  handle_.reset();
+  handOver();
 }
 
 void TKestIBTransaction::databaseDisconnecting() { handle_.reset(); }

@@ -27,8 +27,10 @@ class TKestIBTransaction {
   // Data layer only.
   fb::TransactionHandle& handle();            // raises when none is open
   std::shared_ptr<fb::TransactionHandle> sharedHandle();  // raises when none is open
-  // Commits the work and leaves the open transaction to those who share its handle (a query
-  // reading its BLOBs later); this component is then inactive.
+  // Leaves the open transaction to those who share its handle (a query whose rows are still
+  // coming, or that reads its BLOBs later); this component is then inactive. commitAndHandOver
+  // commits the work first.
+  void handOver();
   void commitAndHandOver();
   void databaseDisconnecting();               // the attachment is going: drop the handle
   void databaseDestroyed();                   // the default database is gone

@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <optional>
 
 #include "data/TKestIBQuery.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/widgets/BusyCursor.h"
 #include "util/FieldList.h"
 #include "util/FilterSql.h"
 #include "util/TFormFiltro.h"
@@ -41,6 +43,7 @@ void ApplyFilter(TKestIBQuery& query, QWidget* parent, const std::function<QStri
 
   form.showValueFields(false);
   if (form.exec() != QDialog::Accepted) return;
+  std::optional<BusyCursor> busy(std::in_place);  // the filtered list's statement, once the dialog is gone
   const Field* field = FieldOfEntry(query, *form.CCampos(), form.CCampos()->currentIndex());
   if (!field) return;
 
@@ -61,6 +64,7 @@ void ApplyFilter(TKestIBQuery& query, QWidget* parent, const std::function<QStri
     filtered = FilteredSql(saved, choice);  // a date or time that cannot be read goes to the caller
   } catch (const RefusedFilterValue& e) {
     openUnfiltered(query, saved);
+    busy.reset();
     // Said, so that nobody takes the whole list for the filtered one.
     Dialogs::information(e.message() + QStringLiteral("\nA lista continua sem filtro."), QStringLiteral("Filtro"));
     return;

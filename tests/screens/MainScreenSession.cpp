@@ -16,7 +16,8 @@ void executeOn(const TestDatabaseSet& set, const QString& database, const QStrin
   transaction.commit();
 }
 
-MainScreenSession::MainScreenSession(const QString& databaseName, const QString& user, const QString& password)
+MainScreenSession::MainScreenSession(const QString& databaseName, const QString& user, const QString& password,
+                                     bool waitForList)
     : responder_([this](const Dialogs::Request& request) {
         boxes.push_back(request);
         busyCursorAtBox.push_back(QApplication::overrideCursor() != nullptr);
@@ -31,6 +32,7 @@ MainScreenSession::MainScreenSession(const QString& databaseName, const QString&
   const QByteArray p = win1252::fromQString(password);
   CallProc("Produtos", &host, 7, 0, db.constData(), u.constData(), p.constData(), nullptr);
   screen = host.findChild<TFormPrincipal*>(QStringLiteral("FormPrincipal"));
+  if (waitForList) waitForWholeList();
 }
 
 MainScreenSession::~MainScreenSession() { close(); }
@@ -42,7 +44,12 @@ void MainScreenSession::close() {
   screen = nullptr;
 }
 
+void MainScreenSession::waitForWholeList() const {
+  while (screen && screen->Qry_Produtos.loadingRows()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 QList<int> MainScreenSession::listedCodes() const {
+  waitForWholeList();
   QList<int> codes;
   DataSet& list = screen->Qry_Produtos;
   if (!list.Active()) return codes;

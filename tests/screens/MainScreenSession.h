@@ -1,7 +1,8 @@
 #pragma once
 // A host window with the module's main screen opened in it through CallProc, as a host does,
 // and every message box of the module recorded and answered with OK (a Yes/No box with
-// answerYes).
+// answerYes). The session starts with the whole list in, as tests of what it holds expect,
+// unless told to begin while it still loads.
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -18,7 +19,8 @@ void executeOn(const TestDatabaseSet& set, const QString& database, const QStrin
 
 class MainScreenSession {
  public:
-  MainScreenSession(const QString& databaseName, const QString& user, const QString& password = {});
+  MainScreenSession(const QString& databaseName, const QString& user, const QString& password = {},
+                    bool waitForList = true);
   ~MainScreenSession();  // closes the screen if it is still open
 
   template <typename T>
@@ -26,7 +28,8 @@ class MainScreenSession {
     return screen ? screen->findChild<T*>(QLatin1String(name)) : nullptr;
   }
   void close();                      // closes the screen as the host would, and lets it go
-  QList<int> listedCodes() const;    // CODIGO of every row of the list, in view order
+  void waitForWholeList() const;     // the events until the list's load is over
+  QList<int> listedCodes() const;    // CODIGO of every row of the whole list, in view order
   int codeAtCursor() const;
 
   std::vector<Dialogs::Request> boxes;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "data/DatabaseAction.h"
@@ -376,9 +377,15 @@ struct StatementHandle::Impl {
   std::unique_ptr<InputMessage> input;
   std::vector<unsigned char> outputBuffer;
   size_t heldBytesLimit = 0;
+  // The rows under way (openInto): the loader with the status it reads BLOBs through, the cursor.
+  Status loadStatus;
+  std::unique_ptr<ResultLoader> loader;
+  IResultSet* cursor = nullptr;
+  DataSet* into = nullptr;
 
   explicit Impl(TransactionHandle& t) : transaction(t) {}
   ~Impl() {
+    endWatched(owner(), cursor, [](IResultSet* r, Status& st) { r->close(&st); });
     if (output) output->release();
     endWatched(owner(), statement, [](IStatement* s, Status& st) { s->free(&st); });
   }
@@ -475,38 +482,71 @@ void StatementHandle::limitHeldBytes(size_t bytes) { d_->heldBytesLimit = bytes;
 
 void StatementHandle::fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields,
                                std::unique_ptr<DeferredTextSource> textBlobs) {
+  openInto(params, into, keepDefinedFields, std::move(textBlobs));
+  try {
+    fetchInto(std::numeric_limits<int>::max());
+    into.endLoad();
+  } catch (...) {
+    into.Close();
+    throw;
+  }
+}
+
+void StatementHandle::openInto(const QVariantList& params, DataSet& into, bool keepDefinedFields,
+                               std::unique_ptr<DeferredTextSource> textBlobs) {
   if (!d_->hasCursor && d_->outputCount == 0) throw Error(QStringLiteral("O comando não devolve linhas."));
   ITransaction* t = d_->activeTransaction();
-  AttachmentHandle::Impl& owner = *d_->owner();  // there while its transaction is open
-  // The limit counts from the last row that came, so a long list is never cut short.
-  std::atomic<uint64_t>& answers = owner.answers;
-  owner.call([&] {
-    Status status;
+  d_->owner()->call([&] {
+    Status& status = d_->loadStatus;
     d_->input->bind(status, params, d_->attachment, t);
-    ResultLoader loader(status, d_->output, d_->attachment, t);
-    loader.prepare(into, keepDefinedFields, std::move(textBlobs));
-    IResultSet* rows = nullptr;
+    d_->loader = std::make_unique<ResultLoader>(status, d_->output, d_->attachment, t);
+    d_->loader->prepare(into, keepDefinedFields, std::move(textBlobs));
+    d_->into = &into;
     try {
       unsigned char* buffer = d_->outputBuffer.data();
       if (d_->hasCursor) {
-        rows = d_->statement->openCursor(&status, t, d_->input->metadata(), d_->input->buffer(), d_->output, 0);
-        const size_t limit = d_->heldBytesLimit;
-        while (rows->fetchNext(&status, buffer) == IStatus::RESULT_OK) {
-          loader.appendRow(buffer);
-          const uint64_t fetched = answers.fetch_add(1, std::memory_order_relaxed) + 1;
-          if (limit && fetched % 4096 == 0 && into.memoryUsage() > limit)
-            throw Error(QStringLiteral("O resultado passa de %1 bytes; restrinja a consulta.").arg(limit));
-        }
-        rows->close(&status);
-        rows = nullptr;
+        d_->cursor = d_->statement->openCursor(&status, t, d_->input->metadata(), d_->input->buffer(), d_->output, 0);
       } else {
         d_->statement->execute(&status, t, d_->input->metadata(), d_->input->buffer(), d_->output, buffer);
-        loader.appendRow(buffer);
+        d_->loader->appendRow(buffer);
       }
-      into.endLoad();
     } catch (...) {
-      if (rows) rows->release();
       into.Close();
+      throw;
+    }
+  });
+}
+
+bool StatementHandle::fetchInto(int rows, std::chrono::steady_clock::time_point until) {
+  if (!d_->cursor) return false;
+  AttachmentHandle::Impl& owner = *d_->owner();  // there while its transaction is open
+  // The limit counts from the last row that came, so a long list is never cut short.
+  std::atomic<uint64_t>& answers = owner.answers;
+  return owner.call([&] {
+    Status& status = d_->loadStatus;
+    unsigned char* buffer = d_->outputBuffer.data();
+    const size_t limit = d_->heldBytesLimit;
+    try {
+      for (int fetched = 0; fetched < rows; ++fetched) {
+        // Seldom: the clock and the shared count cost more than a row that is already here; the
+        // watchdog needs no more than a sign of life now and then.
+        if (fetched % 64 == 63) {
+          answers.fetch_add(64, std::memory_order_relaxed);
+          if (limit && fetched % 4096 == 4095 && d_->into->memoryUsage() > limit)
+            throw Error(QStringLiteral("O resultado passa de %1 bytes; restrinja a consulta.").arg(limit));
+          if (std::chrono::steady_clock::now() >= until) return true;
+        }
+        if (d_->cursor->fetchNext(&status, buffer) != IStatus::RESULT_OK) {
+          d_->cursor->close(&status);
+          d_->cursor = nullptr;
+          return false;
+        }
+        d_->loader->appendRow(buffer);
+      }
+      return true;
+    } catch (...) {
+      if (d_->cursor) d_->cursor->release();
+      d_->cursor = nullptr;
       throw;
     }
   }, &answers);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +122,14 @@ class StatementHandle {
   // With textBlobs, text BLOBs are loaded as ids that it reads when needed (DeferredText.h).
   void fetchAll(const QVariantList& params, DataSet& into, bool keepDefinedFields = false,
                 std::unique_ptr<DeferredTextSource> textBlobs = {});
+  // fetchAll a part at a time, for a load that goes on after the dataset opened (RowFeed.h):
+  // openInto prepares the dataset as fetchAll does and runs the statement; fetchInto appends the
+  // next rows, up to `rows` of them or until the deadline has passed, and gives false once no
+  // row is left; the dataset's endLoad is the caller's. A failure raises with the cursor closed,
+  // the rows already appended kept (a failure of openInto closes the dataset).
+  void openInto(const QVariantList& params, DataSet& into, bool keepDefinedFields = false,
+                std::unique_ptr<DeferredTextSource> textBlobs = {});
+  bool fetchInto(int rows, std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
   // A fetch that comes to hold more than this many bytes of values stops with an error
   // (0: no bound); a server answering for others keeps one result from taking its memory.
   void limitHeldBytes(size_t bytes);

@@ -149,6 +149,26 @@ ResultLoader::Cell ResultLoader::cellFor(const Source& s, Field& field) const {
   return cell;
 }
 
+QString ResultLoader::fieldNameFor(const Source& s, const DataSet& into) const {
+  const QString base = s.name.isEmpty() ? QStringLiteral("F_%1").arg(&s - sources_.data() + 1) : s.name;
+  QString name = base;
+  for (int n = 1; into.FindField(name) && into.FindField(name)->Index() < &s - sources_.data(); ++n)
+    name = base + QStringLiteral("_%1").arg(n);
+  return name;
+}
+
+bool ResultLoader::holdsFieldsOf(const DataSet& into) const {
+  if (into.fieldCount() != int(sources_.size())) return false;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    const Source& s = sources_[i];
+    const Field& field = into.fieldAt(int(i));
+    if (field.Kind() != FieldKind::Data || field.DataType() != naturalType(s) || field.Size() != naturalSize(s) ||
+        field.Origin() != s.origin || field.FieldName() != fieldNameFor(s, into))
+      return false;
+  }
+  return true;
+}
+
 void ResultLoader::prepare(DataSet& into, bool keepDefinedFields, std::unique_ptr<DeferredTextSource> textBlobs) {
   into.Close();
   cells_.clear();
@@ -167,13 +187,13 @@ void ResultLoader::prepare(DataSet& into, bool keepDefinedFields, std::unique_pt
       if (field.Origin().isEmpty()) field.setOrigin(found->origin);
       cells_.push_back(cellFor(*found, field));
     }
+  } else if (holdsFieldsOf(into)) {
+    // The same statement again: its fields stay, and their memory takes the new rows.
+    for (int f = 0; f < into.fieldCount(); ++f) cells_.push_back(cellFor(sources_[size_t(f)], into.fieldAt(f)));
   } else {
     into.clearFields();
     for (const Source& s : sources_) {
-      const QString base = s.name.isEmpty() ? QStringLiteral("F_%1").arg(cells_.size() + 1) : s.name;
-      QString name = base;
-      for (int n = 1; into.FindField(name); ++n) name = base + QStringLiteral("_%1").arg(n);
-      Field& field = into.addField(name, naturalType(s), naturalSize(s));
+      Field& field = into.addField(fieldNameFor(s, into), naturalType(s), naturalSize(s));
       field.setOrigin(s.origin);
       cells_.push_back(cellFor(s, field));
     }
@@ -188,7 +208,7 @@ void ResultLoader::prepare(DataSet& into, bool keepDefinedFields, std::unique_pt
   }
 }
 
-inline void ResultLoader::appendInteger(const Cell& c, int64_t value) {
+[[gnu::always_inline]] inline void ResultLoader::appendInteger(const Cell& c, int64_t value) {
   switch (c.integers) {
     case IntegerStore::Int32: c.column->appendInt32(int32_t(value)); return;
     case IntegerStore::Boolean: c.column->appendInt32(value != 0); return;

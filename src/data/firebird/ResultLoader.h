@@ -58,6 +58,9 @@ class ResultLoader {
   static FieldType naturalType(const Source& source);
   static int naturalSize(const Source& source);
   Cell cellFor(const Source& source, Field& field) const;  // raises on a type mismatch
+  // The name of the source's field: its own, numbered past the same name of an earlier column.
+  QString fieldNameFor(const Source& source, const DataSet& into) const;
+  bool holdsFieldsOf(const DataSet& into) const;  // the dataset's fields are those this result defines
 
   Status& status_;
   Firebird::IAttachment* attachment_;

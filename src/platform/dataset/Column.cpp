@@ -89,15 +89,20 @@ void Column::erase(int row) {
   if ((size_ & 63) == 0) nulls_.pop_back();
 }
 
-void Column::clear() {
+void Column::clear(bool keepCapacity) {
   size_ = 0;
-  nulls_ = {};
-  i32_ = {};
-  i64_ = {};
-  f64_ = {};
-  offsets_ = {};
-  arena_ = {};
+  const auto empty = [keepCapacity](auto& values) {
+    if (keepCapacity) values.clear();
+    else values = {};
+  };
+  empty(nulls_);
+  empty(i32_);
+  empty(i64_);
+  empty(f64_);
+  empty(offsets_);
+  empty(arena_);
   pending_ = {};
+  deferring_ = false;
   pendingCount_ = 0;
   reader_ = nullptr;
 }

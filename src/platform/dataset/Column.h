@@ -16,6 +16,10 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/PodArray.h"
 
+// The appends a load makes once per cell: kept inline in the loader's loop, where a call costs
+// as much as the append.
+#define MERCALIS_HOT_APPEND [[gnu::always_inline]] inline
+
 namespace mercalis {
 
 class DeferredReading;
@@ -44,8 +48,17 @@ class Column {
     return {reinterpret_cast<const char*>(p + 5), length};
   }
 
+  // The length of the bytes stored at the row, without reading a deferred value (then 0).
+  size_t storedLength(int row) const {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(arena_.data()) + offsets_[size_t(row)];
+    if (*p != 0xFF) return *p;
+    uint32_t length;
+    std::memcpy(&length, p + 1, 4);
+    return length;
+  }
+
   // Appending, one row per call.
-  void appendNull() {
+  MERCALIS_HOT_APPEND void appendNull() {
     switch (storage_) {
       case Storage::Int32: i32_.push_back(0); break;
       case Storage::Int64: i64_.push_back(0); break;
@@ -54,10 +67,10 @@ class Column {
     }
     pushNullBit(true);
   }
-  void appendInt32(int32_t v) { i32_.push_back(v); pushNullBit(false); }
-  void appendInt64(int64_t v) { i64_.push_back(v); pushNullBit(false); }
-  void appendDouble(double v) { f64_.push_back(v); pushNullBit(false); }
-  void appendBytes(const char* bytes, size_t length) {
+  MERCALIS_HOT_APPEND void appendInt32(int32_t v) { i32_.push_back(v); pushNullBit(false); }
+  MERCALIS_HOT_APPEND void appendInt64(int64_t v) { i64_.push_back(v); pushNullBit(false); }
+  MERCALIS_HOT_APPEND void appendDouble(double v) { f64_.push_back(v); pushNullBit(false); }
+  MERCALIS_HOT_APPEND void appendBytes(const char* bytes, size_t length) {
     offsets_.push_back(writeBytes(bytes, length));
     pushNullBit(false);
   }
@@ -65,7 +78,7 @@ class Column {
   void appendDeferred(uint64_t id);
 
   // Deferred values.
-  bool isPending(int row) const { return !pending_.empty() && pending_[size_t(row)] != 0; }
+  bool isPending(int row) const { return deferring_ && pending_[size_t(row)] != 0; }
   uint64_t pendingId(int row) const { return pending_[size_t(row)]; }
   int pendingCount() const { return pendingCount_; }
   int nextPending(int fromRow) const;  // the first pending row from there on, or -1
@@ -100,7 +113,8 @@ class Column {
   }
   void removeLast();
   void erase(int row);
-  void clear();
+  // No rows; with keepCapacity the memory stays for the next load, which then touches no fresh page.
+  void clear(bool keepCapacity = false);
   // Room for that many rows and text bytes, so a load of about that size never regrows.
   void reserve(int rows, size_t textBytes);
   size_t textBytes() const { return arena_.size(); }
@@ -114,10 +128,11 @@ class Column {
     pending_[size_t(row)] = 0;
     --pendingCount_;
   }
-  void pushNullBit(bool isNull, uint64_t pendingId = 0) {
-    if (pendingId || !pending_.empty()) {
+  MERCALIS_HOT_APPEND void pushNullBit(bool isNull, uint64_t pendingId = 0) {
+    if (pendingId || deferring_) {
       while (pending_.size() < size_t(size_)) pending_.push_back(0);  // the column's first deferred value
       pending_.push_back(pendingId);
+      deferring_ = true;
     }
     if ((size_ & 63) == 0) nulls_.push_back(0);
     // Bits past the last row are clear (erase clears the one it vacates): only a null sets one.
@@ -129,7 +144,7 @@ class Column {
     if (isNull) nulls_[size_t(row) >> 6] |= bit;
     else nulls_[size_t(row) >> 6] &= ~bit;
   }
-  uint32_t writeBytes(const char* bytes, size_t length) {
+  MERCALIS_HOT_APPEND uint32_t writeBytes(const char* bytes, size_t length) {
     size_t offset = arena_.size();
     if (offset + length + 5 > UINT32_MAX) throw Error(QStringLiteral("Too much text in one column (over 4 GB)."));
     if (length < 0xFF) {
@@ -146,6 +161,7 @@ class Column {
 
   Storage storage_;
   int size_ = 0;
+  bool deferring_ = false;    // pending_ has a place per row: beside the size, which every append reads
   PodArray<uint64_t> nulls_;  // bit set: null
   PodArray<int32_t> i32_;
   PodArray<int64_t> i64_;

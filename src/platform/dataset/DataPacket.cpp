@@ -700,6 +700,7 @@ void loadPacket(DataSet& ds, const QByteArray& packet, bool intoDefinedFields) {
 }  // namespace
 
 QByteArray DataSet::saveToXml(qsizetype maxBytes) const {
+  d_->loadRest();  // a packet holds every row
   std::vector<const Field*> fields;
   for (auto& f : d_->fields)
     if (f->Kind() == FieldKind::Data) fields.push_back(f.get());

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QLocale>
 #include <algorithm>
 
 #include "platform/dataset/DataSetImpl.h"
@@ -8,7 +10,19 @@ namespace {
 
 Error closedError() { return Error(QStringLiteral("Cannot perform this operation on a closed dataset")); }
 
+// From this size the memory of a closed table is kept for the next load.
+constexpr size_t kKeptFromBytes = size_t(1) << 20;
+
 }  // namespace
+
+DataSet::Impl::Impl(DataSet& owner) : ds(owner) {
+  spareRelease.setSingleShot(true);
+  spareRelease.setInterval(0);
+  QObject::connect(&spareRelease, &QTimer::timeout, [this] {
+    if (state != DataSetState::Inactive || loading) return;  // a load took it
+    for (auto& f : fields) f->column().clear();
+  });
+}
 
 // --- Impl helpers -------------------------------------------------------------------------
 
@@ -60,6 +74,7 @@ void DataSet::Impl::moveTo(int recordIndex) {
 }
 
 void DataSet::Impl::notifyChanged() {
+  toldRecords = viewSize();
   auto snapshot = observers;
   for (DataSetObserver* o : snapshot)
     if (std::find(observers.begin(), observers.end(), o) != observers.end()) o->dataSetChanged();
@@ -75,6 +90,18 @@ void DataSet::Impl::notifyScrolled() {
   auto snapshot = observers;
   for (DataSetObserver* o : snapshot)
     if (std::find(observers.begin(), observers.end(), o) != observers.end()) o->scrolled();
+}
+
+void DataSet::Impl::notifyAppended(int firstRecord, int count) {
+  auto snapshot = observers;
+  for (DataSetObserver* o : snapshot)
+    if (std::find(observers.begin(), observers.end(), o) != observers.end()) o->rowsAppended(firstRecord, count);
+}
+
+void DataSet::Impl::notifyLoadEnded() {
+  auto snapshot = observers;
+  for (DataSetObserver* o : snapshot)
+    if (std::find(observers.begin(), observers.end(), o) != observers.end()) o->loadEnded();
 }
 
 // --- Fields ---------------------------------------------------------------------------------
@@ -133,12 +160,14 @@ void DataSet::CreateDataSet() {
 
 void DataSet::beginLoad() {
   if (Active()) {
+    stopLoading();
     d_->checkBrowseMode();
   } else {
+    d_->dropFeeding();
     d_->dropDeferred();
     for (size_t i = 0; i < d_->fields.size(); ++i) {
       Column& c = d_->fields[i]->column();
-      c.clear();
+      c.clear(true);  // into the memory the last Close kept, if any
       if (d_->fields[i]->Kind() != FieldKind::Calculated)
         c.reserve(d_->lastLoadRows, i < d_->lastLoadTextBytes.size() ? d_->lastLoadTextBytes[i] : 0);
     }
@@ -165,7 +194,95 @@ void DataSet::setDeferredFailureHandler(DeferredFailureHandler handler) { d_->de
 int DataSet::unreadCount() const { return d_->deferred ? d_->deferred->pendingCount() : 0; }
 
 void DataSet::readAllDeferred() {
+  d_->loadRest();  // the values of rows still to come as well
   if (d_->deferred) d_->deferred->readAll();
+}
+
+// --- A load that goes on ------------------------------------------------------------------
+
+void DataSet::setRowFeed(std::unique_ptr<RowFeed> feed) {
+  if (!d_->loading) throw Error(QStringLiteral("A row feed can only be set while loading"));
+  d_->feedToStart = std::move(feed);
+}
+
+bool DataSet::loadingRows() const { return d_->loadingRows(); }
+
+bool DataSet::loadAllRows() { return d_->loadRest(); }
+
+void DataSet::stopLoading() {
+  if (d_->loadingRows()) d_->feeding->stop();
+}
+
+void DataSet::setLoadFailureHandler(LoadFailureHandler handler) { d_->loadFailed = std::move(handler); }
+
+bool DataSet::Impl::loadRest() {
+  if (!loadingRows()) return true;
+  const std::shared_ptr<RowFeeding> keep = feeding;  // whatever the wait lets through may drop it
+  return keep->takeAll();
+}
+
+void DataSet::Impl::dropFeeding() {
+  letGo(std::shared_ptr<RowFeed>(std::move(feedToStart)));
+  if (feeding) letGo(std::shared_ptr<RowFeed>(feeding->abandon()));
+  feeding.reset();
+}
+
+void DataSet::setLetGoHandler(LetGoHandler handler) { d_->letGoHandler = std::move(handler); }
+
+int DataSet::Impl::takeFedRows(bool tellViews) {
+  int rows = -1;
+  for (auto& f : fields)
+    if (f->Kind() != FieldKind::Calculated) rows = rows < 0 ? f->column().size() : std::min(rows, f->column().size());
+  if (rows < 0) rows = rowCount;
+  for (auto& f : fields) {  // a row that a failure cut short goes; calculated fields get their cells
+    Column& c = f->column();
+    if (f->Kind() == FieldKind::Calculated) c.padTo(rows);
+    while (c.size() > rows) c.removeLast();
+  }
+  const int from = rowCount;
+  if (rows > from) {
+    rowCount = rows;
+    addToView(from);
+    for (int row = from; row < rows; ++row) calculate(row);
+    if (deferred) deferred->rowsAppended();
+  }
+  if (tellViews && feedingShown && toldRecords < viewSize()) {
+    const int first = toldRecords;
+    toldRecords = viewSize();
+    notifyAppended(first, toldRecords - first);
+  }
+  return rowCount;
+}
+
+void DataSet::Impl::finishColumns() {
+  lastLoadRows = rowCount;
+  lastLoadTextBytes.clear();
+  for (auto& f : fields) {
+    f->column().padTo(rowCount);
+    f->column().shrinkToFit();
+    lastLoadTextBytes.push_back(f->column().textBytes());
+  }
+}
+
+void DataSet::Impl::feedEnded(const QString* failure) {
+  finishColumns();
+  if (deferred) {
+    deferred->setRowsComing(false);
+    // Nothing left to read: the source has ended what it held.
+    if (deferred->pendingCount() == 0 && !deferred->failed()) dropDeferred();
+    else deferred->startInBackground();
+  }
+  notifyLoadEnded();
+  if (!failure) return;
+  // After the work under way, and not at all when the rows go first.
+  QTimer::singleShot(0, feeding->context(), [this, message = *failure, rows = rowCount] {
+    if (loadFailed) {
+      loadFailed(message, rows);
+      return;
+    }
+    Dialogs::error(QStringLiteral("A leitura parou após %1 linhas, que continuam na lista: %2")
+                       .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(rows), message));
+  });
 }
 
 void DataSet::Impl::readPendingOfRow(int row) {
@@ -186,25 +303,39 @@ void DataSet::endLoad() {
     rows = size;
     first = false;
   }
-  d_->lastLoadRows = rows;
-  d_->lastLoadTextBytes.clear();
-  for (auto& f : d_->fields) {
-    f->column().padTo(rows);
-    f->column().shrinkToFit();
-    d_->lastLoadTextBytes.push_back(f->column().textBytes());
-  }
-  // A load that left nothing to read needs its source no longer; the owner ends what it holds.
-  if (d_->deferred && d_->deferred->pendingCount() == 0 && !d_->deferred->failed()) d_->dropDeferred();
-  if (d_->deferred) d_->deferred->startInBackground();
   int loadedFrom = d_->rowCount;
   bool wasActive = Active();
   d_->rowCount = rows;
+  if (d_->feedToStart) {
+    for (auto& f : d_->fields) f->column().padTo(rows);
+    Impl* impl = d_.get();
+    d_->feeding = std::make_shared<RowFeeding>(
+        std::move(d_->feedToStart), [impl](bool tellViews) { return impl->takeFedRows(tellViews); },
+        [impl](const QString* failure) { impl->feedEnded(failure); });
+    d_->feedingShown = false;
+    if (d_->deferred) d_->deferred->setRowsComing(true);
+  } else {
+    d_->finishColumns();
+    // A load that left nothing to read needs its source no longer; the owner ends what it holds.
+    if (d_->deferred && d_->deferred->pendingCount() == 0 && !d_->deferred->failed()) d_->dropDeferred();
+    if (d_->deferred) d_->deferred->startInBackground();
+  }
   d_->loading = false;
   d_->state = DataSetState::Browse;
   auto show = [&] {
     if (!wasActive) d_->applyOrderFromNames();
+    if (d_->feeding) {
+      // The first rows of a sorted or filtered view are known only once every row is in.
+      if (!d_->order.empty() || (d_->filtered && d_->filter)) d_->loadRest();
+      else d_->feeding->startInBackground();
+    }
     d_->rebuildView();
-    First();
+    // On the first record, told by the change that follows alone.
+    const bool empty = d_->viewSize() == 0;
+    d_->recIndex = empty ? -1 : 0;
+    d_->eof = empty;
+    d_->bof = true;
+    d_->feedingShown = true;
     d_->notifyChanged();
   };
   try {
@@ -219,8 +350,11 @@ void DataSet::endLoad() {
 void DataSet::Close() {
   if (!Active() && !d_->loading) return;
   if (d_->editing()) Cancel();
+  d_->dropFeeding();
   d_->dropDeferred();
-  for (auto& f : d_->fields) f->column().clear();
+  const bool keep = memoryUsage() >= kKeptFromBytes && QCoreApplication::instance();
+  for (auto& f : d_->fields) f->column().clear(keep);
+  if (keep) d_->spareRelease.start();
   d_->rowCount = 0;
   d_->loading = false;
   d_->state = DataSetState::Inactive;
@@ -239,6 +373,7 @@ DataSetState DataSet::State() const { return d_->loading ? DataSetState::Inactiv
 void DataSet::EmptyDataSet() {
   d_->requireActive();
   if (d_->editing()) Cancel();
+  d_->dropFeeding();
   d_->dropDeferred();
   for (auto& f : d_->fields) f->column().clear();
   d_->rowCount = 0;
@@ -346,6 +481,7 @@ void DataSet::Append() {
   d_->requireActive();
   requireWritable(*this);
   d_->checkBrowseMode();
+  d_->loadRest();  // a new row comes after every loaded one
   for (auto& f : d_->fields) f->column().appendNull();
   int row = d_->rowCount++;
   if (!d_->identity) d_->view.push_back(row);

@@ -30,6 +30,7 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 class DataSet;
 class Column;  // storage of one field, private to the implementation
 class DeferredTextSource;
+class RowFeed;
 
 class Field {
  public:
@@ -136,6 +137,10 @@ class DataSetObserver {
   virtual void recordChanged(int row) {}  // one physical row's values changed (post)
   virtual void scrolled() {}         // the current record moved
   virtual void dataSetDestroyed() {} // the dataset is going: forget it
+  // A load that goes on after the dataset opened (setRowFeed): records appended at the end of
+  // the view, a few times a second; and once, the load over (every row in, failed or stopped).
+  virtual void rowsAppended(int /*firstRecord*/, int /*count*/) {}
+  virtual void loadEnded() {}
 };
 
 class DataSet {
@@ -170,7 +175,29 @@ class DataSet {
   // message goes to the error box.
   using DeferredFailureHandler = std::function<void(const QString& message)>;
   void setDeferredFailureHandler(DeferredFailureHandler handler);
-  void Close();           // drops the rows, keeps the fields
+  // While loading: the source of the rows after the ones loaded so far (RowFeed.h). endLoad then
+  // opens the dataset on these, and the rest come in slices while the program is idle, appended
+  // at the end of the view (the observers hear rowsAppended). Whatever needs every row takes the
+  // rest first, with the busy cursor and, when that takes long, its progress: an index or a
+  // filter set (a dataset that has one when it opens takes every row before), a Locate that the
+  // rows so far do not answer, Append, a packet, readAllDeferred, loadAllRows. RecordCount, Last
+  // and the like give the rows so far.
+  void setRowFeed(std::unique_ptr<RowFeed> feed);
+  bool loadingRows() const;  // rows of the load are still to come
+  bool loadAllRows();        // takes the rest now; false when the source failed
+  void stopLoading();        // ends the load where it is; the rows read stay
+  // Told, once per load, the message of a feed that failed and the rows read, which stay;
+  // without one the message goes to the error box.
+  using LoadFailureHandler = std::function<void(const QString& message, int rowsRead)>;
+  void setLoadFailureHandler(LoadFailureHandler handler);
+  // Who takes what kept rows readable (a load's feed, the source of deferred values) when the
+  // dataset lets go of it, to end it later (a reload then shows its rows first); without one it
+  // ends at once.
+  using LetGoHandler = std::function<void(std::shared_ptr<void> source)>;
+  void setLetGoHandler(LetGoHandler handler);
+  // Drops the rows, keeps the fields. The memory of a large table stays for the next load until
+  // the program is idle again, so a reload writes into it instead of fresh pages.
+  void Close();
   bool Active() const;
   DataSetState State() const;
   void EmptyDataSet();

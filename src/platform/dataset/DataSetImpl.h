@@ -1,10 +1,13 @@
 #pragma once
 // The dataset's private state, shared by the files that implement it.
+#include <QTimer>
+#include <memory>
 #include <vector>
 
 #include "platform/dataset/Column.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DeferredReading.h"
+#include "platform/dataset/RowFeeding.h"
 
 namespace mercalis {
 
@@ -14,7 +17,7 @@ struct SortKey {
 };
 
 struct DataSet::Impl {
-  explicit Impl(DataSet& owner) : ds(owner) {}
+  explicit Impl(DataSet& owner);
 
   DataSet& ds;
   std::vector<std::unique_ptr<Field>> fields;
@@ -46,11 +49,35 @@ struct DataSet::Impl {
   int calcRow = -1;  // the row being calculated, -1 otherwise
 
   std::vector<DataSetObserver*> observers;
+  int toldRecords = 0;  // the records of the view the observers know of
+
+  // Close keeps the memory of a large table for the next load; this frees it when none came.
+  QTimer spareRelease;
+
+  // A load that goes on after the dataset opened (RowFeeding.h): the feed given while loading,
+  // then its reader, which owns it.
+  std::unique_ptr<RowFeed> feedToStart;
+  std::shared_ptr<RowFeeding> feeding;
+  bool feedingShown = false;  // the view is open on the rows: the observers hear of new ones
+  DataSet::LoadFailureHandler loadFailed;
+  bool loadingRows() const { return feeding && feeding->running(); }
+  bool loadRest();  // every row of a load that goes on, now; false when its source failed
+  void dropFeeding();
+  int takeFedRows(bool tellViews);
+  void feedEnded(const QString* failure);
+  void finishColumns();  // the load is whole: columns at their size, the next load's sizes noted
 
   // The reader of deferred values; last, so it goes before the columns it reads into.
   std::unique_ptr<DeferredReading> deferred;
   DataSet::DeferredFailureHandler deferredFailed;
-  void dropDeferred() { deferred.reset(); }
+  DataSet::LetGoHandler letGoHandler;
+  void letGo(std::shared_ptr<void> source) {
+    if (source && letGoHandler) letGoHandler(std::move(source));
+  }
+  void dropDeferred() {
+    if (deferred) letGo(std::shared_ptr<DeferredTextSource>(deferred->takeSource()));
+    deferred.reset();
+  }
   void readPendingOfRow(int row);  // before an edit saves the row
 
   int viewSize() const { return identity ? rowCount : int(view.size()); }
@@ -65,21 +92,21 @@ struct DataSet::Impl {
   void moveTo(int recordIndex);
   bool moveToEnd(bool last);  // false (cursor nowhere, at both ends) when the view is empty
 
-  // The first record index whose physical row matches, or -1 (DataSetLocate.cpp).
+  // The first record index from `from` on whose physical row matches, or -1 (DataSetLocate.cpp).
   template <typename Matches>
-  int firstMatch(Matches matches) const {
+  int firstMatch(Matches matches, int from = 0) const {
     int size = viewSize();
     if (identity) {
-      for (int i = 0; i < size; ++i)
+      for (int i = from; i < size; ++i)
         if (matches(i)) return i;
     } else {
       const int32_t* rows = view.data();
-      for (int i = 0; i < size; ++i)
+      for (int i = from; i < size; ++i)
         if (matches(rows[i])) return i;
     }
     return -1;
   }
-  int locateText(const Field& field, const QVariant& value, bool partialKey, bool caseInsensitive) const;
+  int locateText(const Field& field, const QVariant& value, bool partialKey, bool caseInsensitive, int from) const;
 
   // Ordering and filtering (DataSetOrder.cpp).
   std::vector<SortKey> resolveOrder(const QString& fieldNames, bool descending) const;
@@ -88,10 +115,13 @@ struct DataSet::Impl {
   void rebuildViewKeepingRecord();
   void reorder(std::vector<SortKey> keys);  // the view in a new order, the current record kept
   bool placeAfterPost(int row);  // true when the record moved or left the view
+  void addToView(int fromRow);   // rows appended from there on, each in its place
 
   void notifyChanged();
   void notifyRecord(int row);
   void notifyScrolled();
+  void notifyAppended(int firstRecord, int count);
+  void notifyLoadEnded();
 };
 
 }  // namespace mercalis

@@ -1,10 +1,13 @@
 // Indexes and filter: the view is a permutation of the physical rows; rows never move.
+#include <QApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/dataset/DataSetImpl.h"
 #include "platform/dataset/TextOrder.h"
+#include "platform/widgets/BusyCursor.h"
 
 namespace mercalis {
 namespace {
@@ -79,6 +82,11 @@ SortPrefix prefixOf(const Field& field, int row) {
   return {};
 }
 
+// From this many rows a sort or a filter may pass the 0.4 s that a user notices (a sort of
+// 234,453 names takes 0.15 s here, of a million 1.3 s, more on a slower machine): the
+// hourglass says it is at work. Below, it would only flicker.
+constexpr int kBusyFromRows = 50000;
+
 // Sorts on a prefix of the first field first, so most comparisons are integer compares.
 void sortRows(std::vector<int32_t>& rows, const std::vector<SortKey>& order) {
   struct Entry {
@@ -148,6 +156,8 @@ void DataSet::Impl::rebuildView() {
     view.shrink_to_fit();
     return;
   }
+  std::optional<BusyCursor> busy;
+  if (rowCount >= kBusyFromRows && qobject_cast<QApplication*>(QCoreApplication::instance())) busy.emplace();
   view.reserve(size_t(rowCount));
   for (int row = 0; row < rowCount; ++row)
     if (!filtering || filter(ds, row)) view.push_back(row);
@@ -189,6 +199,21 @@ bool DataSet::Impl::placeAfterPost(int row) {
   return recIndex != from;
 }
 
+void DataSet::Impl::addToView(int fromRow) {
+  if (identity) return;
+  const bool filtering = filtered && filter;
+  for (int row = fromRow; row < rowCount; ++row) {
+    if (filtering && !filter(ds, row)) continue;
+    if (order.empty()) {
+      view.push_back(row);
+      continue;
+    }
+    auto it = std::lower_bound(view.begin(), view.end(), row, [this](int32_t a, int32_t b) { return rowLess(order, a, b); });
+    if (recIndex >= 0 && it - view.begin() <= recIndex) ++recIndex;  // the current record stays
+    view.insert(it, row);
+  }
+}
+
 void DataSet::addIndex(const QString& name, const QString& fields, bool descending) {
   indexDefs_.push_back({name, fields, descending});
 }
@@ -216,6 +241,7 @@ void DataSet::setIndexFieldNames(const QString& fields) {
 
 void DataSet::Impl::reorder(std::vector<SortKey> keys) {
   checkBrowseMode();
+  loadRest();  // an order of the rows so far would not be the list's
   order = std::move(keys);
   rebuildViewKeepingRecord();
   notifyChanged();
@@ -225,6 +251,7 @@ void DataSet::setFilter(FilterPredicate predicate) {
   d_->filter = std::move(predicate);
   if (!d_->filtered || !Active()) return;
   d_->checkBrowseMode();
+  d_->loadRest();
   d_->rebuildView();
   First();
   d_->notifyChanged();
@@ -237,6 +264,7 @@ void DataSet::setFiltered(bool filtered) {
   d_->filtered = filtered;
   if (!Active()) return;
   d_->checkBrowseMode();
+  if (filtered) d_->loadRest();
   d_->rebuildView();
   First();
   d_->notifyChanged();

@@ -33,6 +33,12 @@ DeferredReading::~DeferredReading() {
   for (Column* c : columns_) c->setReader(nullptr);
 }
 
+std::unique_ptr<DeferredTextSource> DeferredReading::takeSource() {
+  timer_.stop();
+  failed_ = true;  // nothing is read without it
+  return std::move(source_);
+}
+
 int DeferredReading::pendingCount() const {
   int count = 0;
   for (const Column* c : columns_) count += c->pendingCount();
@@ -76,8 +82,7 @@ bool DeferredReading::takeNext() {
   }
   if (!mapped_) {
     mapped_ = true;
-    for (Column* c : columns_)
-      for (int row = c->nextPending(0); row >= 0; row = c->nextPending(row + 1)) waiting_[c->pendingId(row)] = {c, row};
+    rowsAppended();
   }
   const auto found = waiting_.find(id);
   if (found == waiting_.end()) return true;
@@ -88,6 +93,18 @@ bool DeferredReading::takeNext() {
       place.column->pendingId(place.row) == id)
     place.column->fillPending(place.row, buffer_.data(), buffer_.size());
   return true;
+}
+
+void DeferredReading::rowsAppended() {
+  if (!mapped_ || !following_ || columns_.empty()) return;
+  for (Column* c : columns_)
+    for (int row = c->nextPending(mappedRows_); row >= 0; row = c->nextPending(row + 1)) waiting_[c->pendingId(row)] = {c, row};
+  mappedRows_ = columns_.front()->size();
+}
+
+void DeferredReading::setRowsComing(bool coming) {
+  rowsComing_ = coming;
+  if (!coming) finishWhenDone();
 }
 
 bool DeferredReading::resolve(Column& column, int row) {
@@ -118,7 +135,7 @@ bool DeferredReading::nextPending(Column*& column, int& row) {
 }
 
 void DeferredReading::startInBackground() {
-  if (!failed_ && !finished_) timer_.start();
+  if (!failed_ && !finished_ && !rowsComing_) timer_.start();
 }
 
 void DeferredReading::slice() {
@@ -167,7 +184,7 @@ void DeferredReading::readAll() {
 }
 
 void DeferredReading::finishWhenDone() {
-  if (finished_ || pendingCount() > 0) return;
+  if (finished_ || rowsComing_ || pendingCount() > 0) return;
   finished_ = true;
   timer_.stop();
   try {

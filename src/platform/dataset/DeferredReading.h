@@ -25,11 +25,17 @@ class DeferredReading {
   DeferredReading(std::vector<Column*> columns, std::unique_ptr<DeferredTextSource> source,
                   std::function<void(const QString&)> reportFailure);
   ~DeferredReading();  // stops; the columns forget it and the source goes unfinished
+  // The source, for its owner to end when it likes; this reader then reads nothing more.
+  std::unique_ptr<DeferredTextSource> takeSource();
   DeferredReading(const DeferredReading&) = delete;
   DeferredReading& operator=(const DeferredReading&) = delete;
 
   // Reads one pending value into its column; false when the source has failed.
   bool resolve(Column& column, int row);
+  // While the dataset's load goes on (RowFeeding.h) its rows keep coming with values to read:
+  // the source is not finished, nor read ahead in the background, before the last of them.
+  void setRowsComing(bool coming);
+  void rowsAppended();  // the new rows' values join those the source's order is followed for
   void startInBackground();
   // Reads every value left now, with the busy cursor and, when it takes long, a progress box.
   void readAll();
@@ -57,6 +63,8 @@ class DeferredReading {
   std::unordered_map<uint64_t, Place> waiting_;  // the pending values when the source's order began
   bool following_ = true;                        // the source may still bring values in its order
   bool mapped_ = false;                          // waiting_ filled at the source's first value
+  int mappedRows_ = 0;                           // the rows whose values waiting_ took
+  bool rowsComing_ = false;
   size_t scanColumn_ = 0;
   int scanRow_ = 0;
   bool failed_ = false;

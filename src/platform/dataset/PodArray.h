@@ -33,11 +33,11 @@ class PodArray {
   const T& operator[](size_t i) const { return data_[i]; }
   T& back() { return data_[size_ - 1]; }
 
-  void push_back(T value) {
+  [[gnu::always_inline]] void push_back(T value) {
     if (size_ == capacity_) grow(size_ + 1);
     data_[size_++] = value;
   }
-  void append(const T* values, size_t count) {
+  [[gnu::always_inline]] void append(const T* values, size_t count) {
     if (size_ + count > capacity_) grow(size_ + count);
     std::memcpy(data_ + size_, values, count * sizeof(T));
     size_ += count;
@@ -47,6 +47,7 @@ class PodArray {
     --size_;
   }
   void pop_back() { --size_; }
+  void clear() { size_ = 0; }  // the memory stays for the next values
   void shrinkToFit() { reallocate(size_); }
   void reserve(size_t capacity) {
     if (capacity > capacity_) reallocate(capacity);

@@ -30,51 +30,68 @@ bool isNavigationKey(int key) {
   }
 }
 
-// Per column the widest candidates are always measured (the longest texts, the lowest and the
-// highest number), and this many rows spread over the list besides.
+// Per column the widest candidates are always weighed (the longest texts, the lowest and the
+// highest number), and this many rows spread over the list besides (numbers, whose extremes
+// are the widest as a rule, fewer); the few that weigh most are measured.
 constexpr int kLongestTexts = 64;
 constexpr int kSampledRows = 400;
+constexpr int kSampledNumbers = 32;
+constexpr size_t kMeasuredRows = 4;
 
-// The physical rows whose text is the longest (in characters), the widest candidates.
+// The physical rows whose text is the longest (in characters), the widest candidates. A value
+// not read yet counts as empty: measuring never reads one.
 std::vector<int> longestTextRows(const Field& field, int rows) {
   std::vector<std::pair<size_t, int>> longest;  // (length, row), a min-heap of kLongestTexts
   const Column& column = field.column();
-  for (int row = 0; row < rows; ++row) {
-    const size_t length = column.bytesAt(row).size();
-    if (longest.size() < kLongestTexts) {
-      longest.emplace_back(length, row);
-      std::push_heap(longest.begin(), longest.end(), std::greater<>());
-    } else if (length > longest.front().first) {
-      std::pop_heap(longest.begin(), longest.end(), std::greater<>());
-      longest.back() = {length, row};
-      std::push_heap(longest.begin(), longest.end(), std::greater<>());
-    }
+  const int first = std::min(rows, kLongestTexts);
+  for (int row = 0; row < first; ++row) longest.emplace_back(column.storedLength(row), row);
+  std::make_heap(longest.begin(), longest.end(), std::greater<>());
+  size_t shortest = longest.empty() ? 0 : longest.front().first;
+  for (int row = first; row < rows; ++row) {
+    const size_t length = column.storedLength(row);
+    if (length <= shortest) continue;
+    std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+    longest.back() = {length, row};
+    std::push_heap(longest.begin(), longest.end(), std::greater<>());
+    shortest = longest.front().first;
   }
   std::vector<int> result;
   for (const auto& entry : longest) result.push_back(entry.second);
   return result;
 }
 
-// The physical rows of the lowest and the highest number, the widest candidates.
-std::vector<int> extremeRows(const Field& field, int rows) {
-  const Column& column = field.column();
-  const auto valueAt = [&](int row) -> double {
-    switch (column.storage()) {
-      case Storage::Int32: return column.int32At(row);
-      case Storage::Int64: return double(column.int64At(row));
-      case Storage::Double: return column.doubleAt(row);
-      case Storage::Bytes: break;
-    }
-    return 0;
-  };
+template <typename ValueAt>
+std::vector<int> extremesOf(const Column& column, int rows, ValueAt valueAt) {
   int lowest = -1, highest = -1;
+  decltype(valueAt(0)) low{}, high{};
   for (int row = 0; row < rows; ++row) {
     if (column.isNull(row)) continue;
-    if (lowest < 0 || valueAt(row) < valueAt(lowest)) lowest = row;
-    if (highest < 0 || valueAt(row) > valueAt(highest)) highest = row;
+    const auto value = valueAt(row);
+    if (lowest < 0) {
+      low = high = value;
+      lowest = highest = row;
+    } else if (value < low) {
+      low = value;
+      lowest = row;
+    } else if (value > high) {
+      high = value;
+      highest = row;
+    }
   }
   if (lowest < 0) return {};
   return {lowest, highest};
+}
+
+// The physical rows of the lowest and the highest number, the widest candidates.
+std::vector<int> extremeRows(const Field& field, int rows) {
+  const Column& column = field.column();
+  switch (column.storage()) {
+    case Storage::Int32: return extremesOf(column, rows, [&](int row) { return column.int32At(row); });
+    case Storage::Int64: return extremesOf(column, rows, [&](int row) { return column.int64At(row); });
+    case Storage::Double: return extremesOf(column, rows, [&](int row) { return column.doubleAt(row); });
+    case Storage::Bytes: break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -223,23 +240,45 @@ void DataGrid::showSortMark() {
     if (changed >= 0 && changed < columnCount()) refitColumn(changed);
 }
 
+int DataGrid::estimatedTextWidth(const QString& text) const {
+  if (advancesFont_ != font()) {
+    advancesFont_ = font();
+    const QFontMetrics metrics(*advancesFont_);
+    for (size_t c = 0; c < charAdvances_.size(); ++c) charAdvances_[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+  }
+  int width = 0;
+  for (const QChar c : text)
+    width += c.unicode() < charAdvances_.size() ? charAdvances_[c.unicode()] : fontMetrics().horizontalAdvance(c);
+  return width;
+}
+
 int DataGrid::widestValue(int index) const {
   const Field* field = model_.fieldOf(index);
   DataSet* ds = dataSet();
   if (!field || !ds || !ds->Active()) return 0;
   const int rows = field->column().size();
-  std::vector<int> measured;
+  std::vector<int> candidates;
   if (field->isText())
-    measured = longestTextRows(*field, rows);
+    candidates = longestTextRows(*field, rows);
   else if (field->column().storage() != Storage::Bytes)
-    measured = extremeRows(*field, rows);
-  const int step = std::max(1, rows / kSampledRows);
-  for (int row = 0; row < rows; row += step) measured.push_back(row);
-  int widest = 0;
-  for (int row : measured) {
-    if (widest >= kFittedWidthCap) break;
-    widest = std::max(widest, cellTextWidth(model_.cellText(*field, row, kFittedWidthCap)));
+    candidates = extremeRows(*field, rows);
+  const int step = std::max(1, rows / (field->isText() ? kSampledRows : kSampledNumbers));
+  for (int row = 0; row < rows; row += step) candidates.push_back(row);
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // Shaping a text costs far more than adding up its characters' advances, which kerning only
+  // narrows: the sum picks the widest candidates, and those are measured.
+  std::vector<std::pair<int, QString>> weighed;
+  weighed.reserve(candidates.size());
+  for (int row : candidates) {
+    QString text = model_.cellText(*field, row, kFittedWidthCap);
+    weighed.emplace_back(estimatedTextWidth(text), std::move(text));
   }
+  const size_t measured = std::min(kMeasuredRows, weighed.size());
+  std::partial_sort(weighed.begin(), weighed.begin() + ptrdiff_t(measured), weighed.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  int widest = 0;
+  for (size_t i = 0; i < measured; ++i) widest = std::max(widest, cellTextWidth(weighed[i].second));
   return widest;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QTableView>
+#include <array>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -53,6 +55,9 @@ class DataGrid : public QTableView {
   // width: when they do not all fit, the widest give way first (shareWidths).
   void fitColumnsWithinWidth();
   int cellTextWidth(const QString& text) const;    // what a cell needs for the text, margins included
+  // At least the text's width in the grid's font: the sum of its characters' advances (kerning
+  // only narrows a text), without shaping it.
+  int estimatedTextWidth(const QString& text) const;
   int titleTextWidth(int index) const;             // what the column's title needs, its sort arrow included
 
   // The column whose field orders the rows (the dataset's index on that one field), and how;
@@ -108,6 +113,8 @@ class DataGrid : public QTableView {
   std::vector<int> contentWidths_;  // per column, measured at the last fit
   std::vector<bool> widthDeclared_;  // per column: the screen set its width
   std::vector<bool> sizedByUser_;
+  mutable std::optional<QFont> advancesFont_;   // the font of charAdvances_
+  mutable std::array<int, 256> charAdvances_{};  // per character of the first 256
 };
 
 }  // namespace mercalis

@@ -173,6 +173,19 @@ void DataSetModel::recordChanged(int) {
   if (hasRows() && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void DataSetModel::scrolled() { emit cursorMoved(); }
+void DataSetModel::rowsAppended(int, int) { catchUp(); }
+
+void DataSetModel::catchUp() {
+  const int records = dataSet_ && dataSet_->Active() ? dataSet_->RecordCount() : 0;
+  if (records <= rows_) return;
+  beginInsertRows({}, rows_, records - 1);
+  rows_ = records;
+  endInsertRows();
+}
+
+void DataSetModel::scrolled() {
+  catchUp();
+  emit cursorMoved();
+}
 
 }  // namespace mercalis

@@ -27,8 +27,10 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     painter->setFont(params.font);
     painter->setPen(params.fontColor);
+    // Most texts fit: their characters' advances, an upper bound, tell so without shaping them.
+    const bool fits = params.font == grid_.font() && grid_.estimatedTextWidth(text) <= textRect.width();
     painter->drawText(textRect, int(alignment),
-                      QFontMetrics(params.font).elidedText(text, Qt::ElideRight, textRect.width()));
+                      fits ? text : QFontMetrics(params.font).elidedText(text, Qt::ElideRight, textRect.width()));
   }
   painter->restore();
 }

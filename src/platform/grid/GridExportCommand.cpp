@@ -34,6 +34,7 @@ void exportGridInteractively(DataGrid& grid) {
   QString path = Dialogs::saveFileName(QStringLiteral("Exportar lista"), kSpreadsheetFilter + QStringLiteral(";;") + kCsvFilter, &filter);
   if (path.isEmpty()) return;
   const ExportFormat format = formatFor(path, filter);
+  if (grid.dataSet()) grid.dataSet()->loadAllRows();  // the file holds the whole list
   const int total = grid.dataSet() ? grid.dataSet()->RecordCount() : 0;
 
   // Modal, so that nothing sorts or reloads the list while its rows are written.

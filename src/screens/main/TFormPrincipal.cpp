@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -40,18 +42,26 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
   Qry_Suporte.Database = &IBSuporte;
   Qry_Suporte.Transaction = &Tra_Suporte;
   defineProductFields(Qry_Produtos);
+  Qry_Produtos.RowsAtOpen = kFirstRows;
   Qry_Produtos.addObserver(this);
   Qry_Produtos.setDeferredFailureHandler([this](const QString& message) { reportListFailure(message); });
+  Qry_Produtos.setLoadFailureHandler([this](const QString& message, int rows) { reportLoadFailure(message, rows); });
+  Qry_Produtos.setLetGoHandler([this](std::shared_ptr<void> source) {
+    if (lettingGo_.empty()) QTimer::singleShot(0, this, [this] { lettingGo_.clear(); });
+    lettingGo_.push_back(std::move(source));
+  });
 
   buildTopPanel();
   buildGrid();
   buildBottomBar();
+  buildStatusLine();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(AdvPanel1);
   layout->addWidget(Grade, 1);
   layout->addWidget(eBarra);
+  layout->addWidget(StatusBar1);
   connectControls();
 
   // The screen sees every key before its controls do (F3 anywhere).
@@ -66,6 +76,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
 // The controls go with QWidget's destructor, after the datasets; the datasets tell them.
 TFormPrincipal::~TFormPrincipal() {
   Qry_Produtos.removeObserver(this);
+  Qry_Produtos.setLetGoHandler({});  // what the rows still hold ends with them
+  lettingGo_.clear();
   // A host that destroys its window deletes the screen without a close event: the host is
   // told all the same, once. The connection goes with AIBZEL's own destructor.
   if (!closed_) {
@@ -222,6 +234,8 @@ void TFormPrincipal::closeEvent(QCloseEvent* event) {
 void TFormPrincipal::FormClose() {
   if (closed_) return;
   closed_ = true;
+  Qry_Produtos.stopLoading();  // at once: the rows go with the screen
+  lettingGo_.clear();
   try {
     AIBZEL.Close();
   } catch (const std::exception&) {

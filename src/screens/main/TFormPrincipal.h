@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStatusBar;
 class QToolButton;
 
 namespace mercalis {
@@ -84,11 +85,16 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   QAction* Historico1 = nullptr;          // "Exibir" menu, Ctrl+H: the current product's changes
   QAction* DivergenciasFiliais1 = nullptr;  // "Exibir" menu: families that differ between branches
   QLabel* lDivergencias = nullptr;          // how many, for holders of Altera_Cadastro
+  // The status line: how far the list's load has come, or how many products it holds.
+  QStatusBar* StatusBar1;
+  QLabel* lLista;
 
   // Re-points AIBZEL at the branch selected in CCDS and loads the list. A failure to connect
   // raises, with CCDS and AIBZEL back on the branch whose rows stay listed; any later failure
-  // leaves the list empty without a message.
+  // leaves the list empty without a message. The first screenful comes at once, the rest while
+  // the program is idle (kFirstRows); a load still running ends here.
   void CarregarProdutos();
+  static constexpr int kFirstRows = 100;
   // Reads the user's rights for the selected branch into SessionRights and enables the
   // guarded commands. Failures are shown; the rights then stay cleared.
   void AplicarPrivilegios();
@@ -126,6 +132,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void buildTopPanel();
   void buildGrid();
   void buildBottomBar();
+  void buildStatusLine();
   void connectControls();
   void installPromotionCommands();  // "Visualizar Promoções" and "Tabelas"
   void installComparisonCommands();  // "Comparar Filiais" and "Pendências entre Filiais"
@@ -149,12 +156,19 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void AdvGlowButton1Click();
   void FormClose();
 
-  // The stock box follows the current product.
+  // The stock box follows the current product, the status line the list's load.
   void dataSetChanged() override;
   void recordChanged(int row) override;
   void scrolled() override;
-  void showStock();
-  void refreshStock();
+  void rowsAppended(int firstRecord, int count) override;
+  void loadEnded() override;
+  void showListState();
+  // The list's load failed after `rows` products, which stay: said, with a reload offered.
+  void reportLoadFailure(const QString& message, int rows);
+  // With familyTotalLater a family's total, a statement of its own, comes once the screen has
+  // been drawn (unless the cursor moves first).
+  void showStock(bool familyTotalLater = false);
+  void refreshStock(bool familyTotalLater);
   // A failure of the listed branch's connection (the stock box, the list's unread texts).
   void reportListFailure(const QString& message);
   void openProducts(const QString& sql);  // Tra_Produtos anew, then Open with the labels
@@ -209,7 +223,13 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   bool savingQuickEdit_ = false;
   mutable std::vector<signed char> observed_;  // per row: OBS worth the mark (1), not (0), unread (-1)
   int listedBranch_ = -1;        // the CCDS position whose database the list was last read from
+  bool listIncomplete_ = false;  // the last load failed before its last row
+  // What kept the last list readable (its connection, as a rule): ended once the new list is on
+  // screen, or with the screen.
+  std::vector<std::shared_ptr<void>> lettingGo_;
   bool stockBoxFailed_ = false;  // its failure was shown: no more queries until a reload
+  bool familyTotalLater_ = false;  // the stock box's statement waits for the drawing
+  bool openingList_ = false;       // Qry_Produtos opens on a new list
 };
 
 }  // namespace mercalis

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -251,6 +252,13 @@ void TFormPrincipal::buildBottomBar() {
                               AdvGlowButton4})
     bar->addWidget(button);
   bar->addStretch();
+}
+
+void TFormPrincipal::buildStatusLine() {
+  StatusBar1 = named(new QStatusBar(this), "StatusBar1");
+  StatusBar1->setSizeGripEnabled(false);
+  lLista = named(new QLabel(StatusBar1), "lLista");
+  StatusBar1->addWidget(lLista, 1);
 }
 
 }  // namespace mercalis

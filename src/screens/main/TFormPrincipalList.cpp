@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
 
 #include "data/DatabaseAction.h"
@@ -21,22 +23,44 @@
 
 namespace mercalis {
 
+namespace {
+
+QString countText(int count) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(count); }
+
+}  // namespace
+
 void TFormPrincipal::openProducts(const QString& sql) {
   Tra_Produtos.setActive(false);
   Tra_Produtos.setActive(true);
   Qry_Produtos.Close();
+  listIncomplete_ = false;
   Qry_Produtos.SQL().setText(sql);
-  Qry_Produtos.Open();
+  openingList_ = true;
+  try {
+    Qry_Produtos.Open();
+  } catch (...) {
+    openingList_ = false;
+    throw;
+  }
+  openingList_ = false;
   applyProductFieldLabels(Qry_Produtos);
   Grade->fitColumnsToContents();
 }
 
 void TFormPrincipal::connectSelectedBranch() {
   const QString previous = AIBZEL.DatabaseName();
-  AIBZEL.Close();
   const int position = CCDS->currentIndex();
-  if (position >= 0 && position < int(mainScreenBranches().size()))
-    AIBZEL.setDatabaseName(BranchPath(mainScreenBranches()[size_t(position)]));
+  const QString selected = position >= 0 && position < int(mainScreenBranches().size())
+                               ? BranchPath(mainScreenBranches()[size_t(position)])
+                               : previous;
+  // The screen's first list takes the connection its opening has just made to that database.
+  if (listedBranch_ < 0 && AIBZEL.Connected() && selected == previous) {
+    listedBranch_ = position;
+    stockBoxFailed_ = false;
+    return;
+  }
+  AIBZEL.Close();
+  AIBZEL.setDatabaseName(selected);
   try {
     openConnection(AIBZEL);
   } catch (const std::exception&) {
@@ -108,8 +132,8 @@ void TFormPrincipal::showSearchMiss(bool missed) {
   eValor->setToolTip(missed ? QStringLiteral("nenhum produto encontrado") : QString());
 }
 
-// No hourglass: a sort is quick even on the largest list (0.15 s for 234,453 rows), and a sort
-// that fails shows its box from inside the sort, which must not come up under an hourglass.
+// The hourglass of a long sort and of the wait for the rows still to come is the list's own,
+// gone before a sort that fails shows its box.
 void TFormPrincipal::GradeTitleBtnClick(const QString& fieldName) {
   const QVariant code = !Qry_Produtos.Active() || Qry_Produtos.IsEmpty()
                             ? QVariant()
@@ -122,7 +146,39 @@ void TFormPrincipal::dataSetChanged() {
   novidadesField_ = Qry_Produtos.FindField(QStringLiteral("NOVIDADES"));
   obsField_ = Qry_Produtos.FindField(QStringLiteral("OBS"));
   observed_.clear();
-  showStock();
+  showListState();
+  showStock(openingList_);  // a new list is drawn first; a family's total follows
+}
+
+void TFormPrincipal::rowsAppended(int, int) { showListState(); }
+
+void TFormPrincipal::loadEnded() {
+  showListState();
+  if (!closed_) Grade->fitColumnsToContents();  // the widths that every row needs
+}
+
+void TFormPrincipal::showListState() {
+  if (!Qry_Produtos.Active()) {
+    lLista->clear();
+    return;
+  }
+  const QString count = countText(Qry_Produtos.RecordCount());
+  if (Qry_Produtos.loadingRows())
+    lLista->setText(QStringLiteral("Carregando a lista: %1 produtos...").arg(count));
+  else if (listIncomplete_)
+    lLista->setText(QStringLiteral("Lista incompleta: %1 produtos lidos").arg(count));
+  else
+    lLista->setText(QStringLiteral("%1 produtos").arg(count));
+}
+
+void TFormPrincipal::reportLoadFailure(const QString& message, int rows) {
+  listIncomplete_ = true;
+  showListState();
+  stockBoxFailed_ = true;  // the connection's next failures are this one: told once
+  const QString text = QStringLiteral("A leitura da lista de produtos parou após %1 produtos, que continuam na lista:\n%2"
+                                      "\n\nRecarregar a lista de produtos?")
+                           .arg(countText(rows), message);
+  if (Dialogs::confirm(text)) QTimer::singleShot(0, this, [this] { runHandler([this] { CarregarProdutos(); }); });
 }
 
 void TFormPrincipal::recordChanged(int row) {
@@ -131,10 +187,11 @@ void TFormPrincipal::recordChanged(int row) {
 
 void TFormPrincipal::scrolled() { showStock(); }
 
-void TFormPrincipal::showStock() {
-  runHandler([this] {
+void TFormPrincipal::showStock(bool familyTotalLater) {
+  familyTotalLater_ = false;  // whatever was left for later is done now
+  runHandler([this, familyTotalLater] {
     try {
-      refreshStock();
+      refreshStock(familyTotalLater);
     } catch (const std::exception& e) {
       reportListFailure(messageOf(e));
     }
@@ -150,7 +207,7 @@ void TFormPrincipal::reportListFailure(const QString& message) {
     QTimer::singleShot(0, this, [this] { runHandler([this] { CarregarProdutos(); }); });
 }
 
-void TFormPrincipal::refreshStock() {
+void TFormPrincipal::refreshStock(bool familyTotalLater) {
   try {
     if (!Qry_Produtos.Active() || Qry_Produtos.IsEmpty()) {
       eEstoque->clear();
@@ -163,6 +220,14 @@ void TFormPrincipal::refreshStock() {
     }
     if (stockBoxFailed_) {  // already told; quiet until the list is reloaded
       eEstoque->clear();
+      return;
+    }
+    if (familyTotalLater) {
+      eEstoque->clear();
+      familyTotalLater_ = true;
+      QTimer::singleShot(0, this, [this] {
+        if (familyTotalLater_) showStock();
+      });
       return;
     }
     const Field& referencia = Qry_Produtos.FieldByName("CODIGO_REFERENCIA");

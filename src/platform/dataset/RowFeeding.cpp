@@ -1,0 +1,120 @@
+#include "platform/dataset/RowFeeding.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProgressDialog>
+#include <optional>
+
+#include "platform/Error.h"
+#include "platform/widgets/BusyCursor.h"
+
+namespace mercalis {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A background slice appends rows for about this long, then lets the events through: with the
+// wait for one more batch of a remote cursor it stays well below what a user notices.
+constexpr milliseconds kSlice{30};
+// Taking every row left, a slice may last longer; the progress then follows it.
+constexpr milliseconds kWaitSlice{100};
+// The views hear of new rows this often: each time they lay out and redraw.
+constexpr int kTellViewsMsecs = 500;
+constexpr int kProgressAfterMsecs = 500;
+
+QString rowsReadText(int rows) {
+  return QStringLiteral("Lendo a lista: %1 linhas lidas...").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(rows));
+}
+
+}  // namespace
+
+RowFeeding::RowFeeding(std::unique_ptr<RowFeed> feed, std::function<int(bool)> take,
+                       std::function<void(const QString*)> ended)
+    : feed_(std::move(feed)), take_(std::move(take)), ended_(std::move(ended)) {
+  timer_.setInterval(0);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    auto keep = shared_from_this();
+    slice(kSlice);
+    // Dropped by its owner meanwhile: it goes after this signal, not inside it.
+    if (keep.use_count() == 1)
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [last = std::move(keep)] {}, Qt::QueuedConnection);
+  });
+  sinceViewsTold_.start();
+}
+
+RowFeeding::~RowFeeding() { timer_.stop(); }
+
+void RowFeeding::startInBackground() {
+  if (!done_) timer_.start();
+}
+
+bool RowFeeding::slice(milliseconds budget) {
+  if (done_ || inSlice_) return !done_;
+  inSlice_ = true;
+  bool more = false;
+  QString failure;
+  try {
+    more = feed_->appendRows(budget);
+  } catch (const std::exception& e) {
+    failure = messageOf(e);
+  }
+  inSlice_ = false;
+  done_ = !more;  // the views hear of the last rows with the load already over
+  const bool tell = done_ || sinceViewsTold_.elapsed() >= kTellViewsMsecs;
+  try {
+    take_(tell);
+  } catch (const std::exception& e) {  // a calculated field that fails on a new row
+    if (failure.isEmpty()) failure = messageOf(e);
+    done_ = true;
+  }
+  if (tell) sinceViewsTold_.restart();
+  if (done_ && feed_) end(failure.isEmpty() ? nullptr : &failure);  // unless stopped meanwhile
+  return !done_;
+}
+
+void RowFeeding::end(const QString* failure) {
+  done_ = true;
+  failed_ = failure != nullptr;
+  timer_.stop();
+  feed_.reset();  // the cursor closes now, not when the rows go
+  ended_(failure);
+}
+
+void RowFeeding::stop() {
+  if (!done_) end(nullptr);
+}
+
+std::unique_ptr<RowFeed> RowFeeding::abandon() {
+  done_ = true;
+  timer_.stop();
+  return std::move(feed_);
+}
+
+bool RowFeeding::takeAll() {
+  if (done_ || inSlice_) return !failed_;
+  const auto keep = shared_from_this();
+  const bool wasRunning = timer_.isActive();
+  timer_.stop();
+  const bool withWidgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  std::optional<BusyCursor> busy;
+  std::optional<QProgressDialog> progress;
+  if (withWidgets) busy.emplace();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (slice(kWaitSlice)) {
+    if (!withWidgets || elapsed.elapsed() < kProgressAfterMsecs) continue;
+    const QString text = rowsReadText(take_(false));
+    if (!progress) {
+      progress.emplace(text, QString(), 0, 0);  // how many are left is not known
+      progress->setWindowModality(Qt::ApplicationModal);
+      progress->setCancelButton(nullptr);
+      progress->show();
+    }
+    progress->setLabelText(text);
+    QCoreApplication::processEvents();  // the box painted; it takes the user's input meanwhile
+  }
+  if (!done_ && wasRunning) timer_.start();
+  return !failed_;
+}
+
+}  // namespace mercalis
