@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "data/branchwrite/PendingRecord.h"
 #include "fixtures/TestDatabaseSet.h"
+#include "screens/CompleteFromRecord.h"
 #include "platform/dialogs/Dialogs.h"
 #include "plugin/Branch.h"
 #include "screens/main/QuickEdit.h"
@@ -55,17 +56,8 @@ class ExactlyOnce : public ::testing::Test {
     connectSupportAs(support, loginOf(user));
     return PendingRecord(support).openOperations();
   }
-  // Completar as the Pendências screen runs it.
   std::vector<DatabaseOutcome> complete(const PendingOperation& operation, const QString& user = QStringLiteral("SYSDBA")) {
-    TKestIBDatabase support;
-    connectSupportAs(support, loginOf(user));
-    PendingRecord record(support);
-    record.claim(operation.intent.id);
-    QWidget screen;
-    BranchChange change(screen, loginOf(user));
-    change.complete(operation, planOf(operation.intent, BranchConnections(support)));
-    record.release(operation.intent.id);
-    return change.outcomes();
+    return completeRecord(operation, loginOf(user));
   }
   void execute(BranchId branch, const QString& sql) { set_->attach(set_->branch(branch))->executeImmediate(sql); }
   // A quick edit of the name by the user while TERMIOLA's file is away: it stays pending there.

@@ -10,6 +10,7 @@
 #include "data/branchwrite/PendingRecord.h"
 #include "fixtures/TestDatabaseSet.h"
 #include "fixtures/WebGateway.h"
+#include "screens/CompleteFromRecord.h"
 #include "platform/dialogs/Dialogs.h"
 #include "plugin/Branch.h"
 #include "screens/EditedSettings.h"
@@ -41,15 +42,9 @@ class WebModeWrites : public ::testing::Test {
   std::vector<DatabaseOutcome> completeFirst() {
     std::vector<DatabaseOutcome> outcomes;
     web([&] {
-      TKestIBDatabase support;
-      connectSupportAs(support, login());
-      const std::vector<PendingOperation> open = PendingRecord(support).openOperations();
+      const std::vector<PendingOperation> open = openRecords(*set_);
       ASSERT_EQ(open.size(), 1u);
-      PendingRecord(support).claim(open.front().intent.id);
-      QWidget screen;
-      BranchChange change(screen, login());
-      change.complete(open.front(), planOf(open.front().intent, BranchConnections(support)));
-      outcomes = change.outcomes();
+      outcomes = completeRecord(open.front(), login());
     });
     return outcomes;
   }

@@ -9,7 +9,7 @@
 #include "fixtures/TestDatabaseSet.h"
 #include "screens/pending/ChangePlans.h"
 #include "util/BranchChange.h"
-#include "util/IntentValues.h"
+#include "util/BranchConnections.h"
 
 namespace mercalis::test {
 
@@ -19,18 +19,29 @@ inline std::vector<PendingOperation> openRecords(const TestDatabaseSet& set) {
   return PendingRecord(support).openOperations();
 }
 
-// The summary, or why there was nothing to complete.
-inline QString completeTheOpenRecord(const TestDatabaseSet& set) {
-  const QStringList login{"user_name=" + set.user(), "password=" + set.password()};
+// Completar of one record with a login, as the pending screen runs it: claimed, its plan built
+// again on the set's own connections, released. The outcomes; the summary into `summary`.
+inline std::vector<DatabaseOutcome> completeRecord(const PendingOperation& operation, const QStringList& login,
+                                                   QString* summary = nullptr) {
   TKestIBDatabase support(QStringLiteral("IBPendencias"));
   connectSupportAs(support, login);
   PendingRecord record(support);
-  const std::vector<PendingOperation> open = record.openOperations();
-  if (open.size() != 1) return QStringLiteral("%1 registros abertos").arg(open.size());
-  record.claim(open[0].intent.id);
+  record.claim(operation.intent.id);
   QWidget screen;
   BranchChange change(screen, login);
-  return change.complete(open[0], planOf(open[0].intent, catalogueConnection));
+  const QString text = change.complete(operation, planOf(operation.intent, BranchConnections(support)));
+  record.release(operation.intent.id);
+  if (summary) *summary = text;
+  return change.outcomes();
+}
+
+// The summary, or why there was nothing to complete.
+inline QString completeTheOpenRecord(const TestDatabaseSet& set) {
+  const std::vector<PendingOperation> open = openRecords(set);
+  if (open.size() != 1) return QStringLiteral("%1 registros abertos").arg(open.size());
+  QString summary;
+  completeRecord(open[0], {"user_name=" + set.user(), "password=" + set.password()}, &summary);
+  return summary;
 }
 
 }  // namespace mercalis::test
