@@ -235,7 +235,7 @@ void ResultLoader::appendRow(const unsigned char* message) {
       case Op::Int64ToFloat: c.column->appendDouble(double(load<ISC_INT64>(at)) / c.divisor); break;
       case Op::FloatToFloat: c.column->appendDouble(load<float>(at)); break;
       case Op::DoubleToFloat: c.column->appendDouble(load<double>(at)); break;
-      case Op::DateToDate: field.appendDate(load<ISC_DATE>(at) + kIscDateEpochJulianDay); break;
+      case Op::DateToDate: c.column->appendInt32(load<ISC_DATE>(at) + int32_t(kIscDateEpochJulianDay)); break;
       case Op::DateToDateTime: field.appendDateTime(load<ISC_DATE>(at) + kIscDateEpochJulianDay, 0); break;
       case Op::TimeToTime: field.appendTime(int32_t(load<ISC_TIME>(at) / kIscTimeUnitsPerMsec)); break;
       case Op::TimestampToDateTime: {

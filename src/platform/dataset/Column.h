@@ -148,14 +148,16 @@ class Column {
     size_t offset = arena_.size();
     if (offset + length + 5 > UINT32_MAX) throw Error(QStringLiteral("Too much text in one column (over 4 GB)."));
     if (length < 0xFF) {
-      arena_.push_back(char(length));
+      char* at = arena_.extend(1 + length);
+      *at = char(length);
+      if (length) std::memcpy(at + 1, bytes, length);
     } else {
-      uint32_t n = uint32_t(length);
-      char prefix[5] = {char(0xFF)};
-      std::memcpy(prefix + 1, &n, 4);
-      arena_.append(prefix, 5);
+      char* at = arena_.extend(5 + length);
+      const uint32_t n = uint32_t(length);
+      *at = char(0xFF);
+      std::memcpy(at + 1, &n, 4);
+      std::memcpy(at + 5, bytes, length);
     }
-    if (length) arena_.append(bytes, length);
     return uint32_t(offset);
   }
 

@@ -42,6 +42,13 @@ class PodArray {
     std::memcpy(data_ + size_, values, count * sizeof(T));
     size_ += count;
   }
+  // Room for `count` more values at the end, which the caller writes.
+  [[gnu::always_inline]] T* extend(size_t count) {
+    if (size_ + count > capacity_) grow(size_ + count);
+    T* at = data_ + size_;
+    size_ += count;
+    return at;
+  }
   void erase(size_t i) {
     std::memmove(data_ + i, data_ + i + 1, (size_ - i - 1) * sizeof(T));
     --size_;
@@ -59,7 +66,7 @@ class PodArray {
     std::swap(size_, other.size_);
     std::swap(capacity_, other.capacity_);
   }
-  void grow(size_t needed) {
+  [[gnu::noinline]] void grow(size_t needed) {
     size_t doubled = capacity_ ? capacity_ * 2 : 16;
     reallocate(doubled > needed ? doubled : needed);
   }

@@ -19,7 +19,7 @@ constexpr milliseconds kSlice{30};
 // Taking every row left, a slice may last longer; the progress then follows it.
 constexpr milliseconds kWaitSlice{100};
 // The views hear of new rows this often: each time they lay out and redraw.
-constexpr int kTellViewsMsecs = 500;
+constexpr int kTellViewsMsecs = 1000;
 constexpr int kProgressAfterMsecs = 500;
 
 QString rowsReadText(int rows) {
