@@ -232,7 +232,10 @@ void BM_QuickEditOverLink(benchmark::State& state) {
          [&] { s.counted(one, [&] { plainUpdate(s, name()); }); }}));
   }
   state.counters["databases"] = 7;
-  turns.report(state);  // edit_over_bare: target <= 1.3; edit_over_one_update: target <= 2
+  // edit_over_bare: target <= 1.3. edit_over_one_update: target <= 2, which this design cannot
+  // meet: the floor that writes the branches at once is itself about 4 times one update, since
+  // a change is the record, the head office, the branches and their states, each attached in turn.
+  turns.report(state);
   LinkSession::report(state, "edit", edit);
   LinkSession::report(state, "bare", bare);
   LinkSession::report(state, "one_update", one);
