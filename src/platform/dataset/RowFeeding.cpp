@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QProgressDialog>
+#include <algorithm>
 #include <optional>
 
 #include "platform/Error.h"
@@ -14,8 +15,11 @@ namespace {
 using std::chrono::milliseconds;
 
 // A background slice appends rows for about this long, then lets the events through: with the
-// wait for one more batch of a remote cursor it stays well below what a user notices.
-constexpr milliseconds kSlice{30};
+// wait for one more batch of a remote cursor it stays well below what a user notices. Other
+// work that ran since the last slice (a drawing, a statement of the screen) takes its share of
+// that time, down to a slice of kLeastSlice.
+constexpr milliseconds kSlice{25};
+constexpr milliseconds kLeastSlice{5};
 // Taking every row left, a slice may last longer; the progress then follows it.
 constexpr milliseconds kWaitSlice{100};
 // The views hear of new rows this often: each time they lay out and redraw.
@@ -34,7 +38,9 @@ RowFeeding::RowFeeding(std::unique_ptr<RowFeed> feed, std::function<int(bool)> t
   timer_.setInterval(0);
   QObject::connect(&timer_, &QTimer::timeout, [this] {
     auto keep = shared_from_this();
-    slice(kSlice);
+    const auto since = milliseconds(sinceSlice_.isValid() ? sinceSlice_.elapsed() : 0);
+    slice(std::clamp(kSlice - since, kLeastSlice, kSlice));
+    sinceSlice_.start();
     // Dropped by its owner meanwhile: it goes after this signal, not inside it.
     if (keep.use_count() == 1)
       QMetaObject::invokeMethod(QCoreApplication::instance(), [last = std::move(keep)] {}, Qt::QueuedConnection);
@@ -45,7 +51,10 @@ RowFeeding::RowFeeding(std::unique_ptr<RowFeed> feed, std::function<int(bool)> t
 RowFeeding::~RowFeeding() { timer_.stop(); }
 
 void RowFeeding::startInBackground() {
-  if (!done_) timer_.start();
+  // A turn later: what the opening left for after its first screen goes first.
+  QTimer::singleShot(0, &timer_, [this] {
+    if (!done_) timer_.start();
+  });
 }
 
 bool RowFeeding::slice(milliseconds budget) {

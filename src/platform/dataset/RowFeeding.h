@@ -48,6 +48,7 @@ class RowFeeding : public std::enable_shared_from_this<RowFeeding> {
   std::function<void(const QString*)> ended_;
   QTimer timer_;
   QElapsedTimer sinceViewsTold_;
+  QElapsedTimer sinceSlice_;  // since the last background slice ended
   bool inSlice_ = false;
   bool done_ = false;
   bool failed_ = false;
