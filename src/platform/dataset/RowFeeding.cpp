@@ -1,13 +1,11 @@
 #include "platform/dataset/RowFeeding.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
-#include <QProgressDialog>
 #include <algorithm>
-#include <optional>
 
 #include "platform/Error.h"
-#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/WaitBox.h"
 
 namespace mercalis {
 namespace {
@@ -24,7 +22,6 @@ constexpr milliseconds kLeastSlice{5};
 constexpr milliseconds kWaitSlice{100};
 // The views hear of new rows this often: each time they lay out and redraw.
 constexpr int kTellViewsMsecs = 1000;
-constexpr int kProgressAfterMsecs = 500;
 
 QString rowsReadText(int rows) {
   return QStringLiteral("Lendo a lista: %1 linhas lidas...").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(rows));
@@ -104,24 +101,9 @@ bool RowFeeding::takeAll() {
   const auto keep = shared_from_this();
   const bool wasRunning = timer_.isActive();
   timer_.stop();
-  const bool withWidgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-  std::optional<BusyCursor> busy;
-  std::optional<QProgressDialog> progress;
-  if (withWidgets) busy.emplace();
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (slice(kWaitSlice)) {
-    if (!withWidgets || elapsed.elapsed() < kProgressAfterMsecs) continue;
-    const QString text = rowsReadText(take_(false));
-    if (!progress) {
-      progress.emplace(text, QString(), 0, 0);  // how many are left is not known
-      progress->setWindowModality(Qt::ApplicationModal);
-      progress->setCancelButton(nullptr);
-      progress->show();
-    }
-    progress->setLabelText(text);
-    QCoreApplication::processEvents();  // the box painted; it takes the user's input meanwhile
-  }
+  WaitBox wait;
+  while (slice(kWaitSlice))
+    if (wait.due()) wait.show(rowsReadText(take_(false)), 0, 0);  // how many are left is not known
   if (!done_ && wasRunning) timer_.start();
   return !failed_;
 }
