@@ -29,8 +29,7 @@
 #include "mercalis/plugin.h"
 #include "platform/grid/DataGrid.h"
 #include "plugin/PluginState.h"
-#include "relay/LinkRelay.h"
-#include "screens/EditedSettings.h"
+#include "screens/ServerThroughLink.h"
 
 namespace mercalis {
 namespace {
@@ -62,19 +61,15 @@ test::TestDatabaseSet& setFor(const Link& link) {
 // every connection of the module through it.
 struct LinkSetup {
   test::TestDatabaseSet& set;
-  std::unique_ptr<relay::LinkRelay> relay;
-  std::unique_ptr<test::EditedSettings> settings;
+  std::unique_ptr<test::ServerThroughLink> link;
   QString headOffice;
 
-  explicit LinkSetup(const Link& link) : set(setFor(link)) {
+  explicit LinkSetup(const Link& l) : set(setFor(l)) {
     qputenv("ZEL_INI", QFile::encodeName(set.iniPath()));  // the other engine's set may have been made last
     headOffice = set.branch(BranchId::Dorval);
-    if (!link.server) return;
-    const QString server = qEnvironmentVariable("MERCALIS_TEST_SERVER");
-    relay = std::make_unique<relay::LinkRelay>(server.toStdString(), 3050, relay::LinkOptions{link.oneWayDelay, 0});
-    const QString viaLink = QStringLiteral("127.0.0.1/%1").arg(relay->port());
-    settings = std::make_unique<test::EditedSettings>(set.iniPath(), "DatabaseServer=" + server, "DatabaseServer=" + viaLink);
-    headOffice = viaLink + headOffice.mid(headOffice.indexOf(u':'));
+    if (!l.server) return;
+    link = std::make_unique<test::ServerThroughLink>(set, relay::LinkOptions{l.oneWayDelay, 0});
+    headOffice = link->through(headOffice);
   }
 };
 

@@ -1,6 +1,7 @@
 // The main screen on a head office of 300,000 products (embedded engine, offscreen): the list
-// loaded end to end by CarregarProdutos, with the grid drawn, against an Open of the same
-// statement alone in the same run; then a title-click sort and a search on that list, per call.
+// loaded end to end by CarregarProdutos (its first screen drawn, then every row in), against an
+// Open of the same statement alone in the same run; then a title-click sort and a search on that
+// list, per call.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -62,6 +63,7 @@ void BM_CarregarProdutos(benchmark::State& state) {
     auto middle = Clock::now();
     s.screen->CarregarProdutos();
     QApplication::processEvents();  // the grid draws its visible rows
+    while (s.screen->Qry_Produtos.loadingRows()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     auto end = Clock::now();
     aloneTotal += seconds(middle - start);
     screenTotal += seconds(end - middle);

@@ -1,7 +1,8 @@
 // The NORMAL price table of a demo catalogue of MERCALIS_BENCH_PRODUCTS products (default
 // 300,000; embedded engine), prepared by the report engine and exported to PDF, against the same
 // pages (footers included) drawn straight onto a QPdfWriter with plain drawText and drawLine
-// calls, rounds alternated; and the engine's memory for half and all of the rows.
+// calls, a font set for every text, and against the same drawing that sets a font only when it
+// changes, rounds alternated; and the engine's memory for half and all of the rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Alternation.h"
@@ -77,8 +79,9 @@ Table& table() {
 
 // The same pages with no engine: every band's texts (page numbers and the printing time of the
 // foot included), rules and frames at the same places in the same fonts, one drawText or
-// drawLine each, straight onto a QPdfWriter.
-int drawPlain(const Table& t, const QString& path) {
+// drawLine each, straight onto a QPdfWriter; with fontsWhenChanged a font is set only when it
+// differs from the last one.
+int drawPlain(const Table& t, const QString& path, bool fontsWhenChanged) {
   QPdfWriter writer(path);
   writer.setResolution(600);
   writer.setPageSize(QPageSize(t.layout.page.paperMm, QPageSize::Millimeter));
@@ -89,6 +92,7 @@ int drawPlain(const Table& t, const QString& path) {
   const QString printedAt = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
   const DataSet& data = t.rows;
   int pages = 1;
+  std::optional<QFont> lastFont;
   const auto rect = [&](const QRectF& mm, double left, double top) {
     return QRectF((left + mm.x()) * dots, (top + mm.y()) * dots, mm.width() * dots, mm.height() * dots);
   };
@@ -129,7 +133,10 @@ int drawPlain(const Table& t, const QString& path) {
       if (text.isEmpty()) continue;
       QFont font = item.font;
       font.setUnderline(item.underline || (item.underlineWhen && row >= 0 && item.underlineWhen(data, row)));
-      painter.setFont(font);
+      if (!fontsWhenChanged || lastFont != font) {
+        painter.setFont(font);
+        lastFont = font;
+      }
       painter.setPen(Qt::black);
       painter.drawText(r.adjusted(padding, 0, -padding, 0), int(item.alignment) | Qt::TextSingleLine | Qt::TextDontClip,
                        text);
@@ -178,12 +185,12 @@ int drawPlain(const Table& t, const QString& path) {
   return pages;
 }
 
-// Every row prepared by the report engine and exported to PDF, against the plain drawing of the
+// Every row prepared by the report engine and exported to PDF, against the plain drawings of the
 // same pages, rounds alternated.
 void BM_PriceTablePdf(benchmark::State& state) {
   Table& t = table();
-  bench::Alternation rounds("report", {"plain_drawing"});
-  int pages = 0, plainPages = 0;
+  bench::Alternation rounds("report", {"plain_drawing", "plain_drawing_fonts_when_changed"});
+  int pages = 0, plainPages = 0, leanPages = 0;
   for (auto _ : state) {
     state.SetIterationTime(rounds.round(
         [&] {
@@ -191,9 +198,10 @@ void BM_PriceTablePdf(benchmark::State& state) {
           report::exportPdf(*report, t.pdf("report.pdf"));
           pages = report->pageCount();
         },
-        {[&] { plainPages = drawPlain(t, t.pdf("plain.pdf")); }}));
+        {[&] { plainPages = drawPlain(t, t.pdf("plain.pdf"), false); },
+         [&] { leanPages = drawPlain(t, t.pdf("lean.pdf"), true); }}));
   }
-  if (pages != plainPages) state.SkipWithError("the plain drawing made another page count");
+  if (pages != plainPages || pages != leanPages) state.SkipWithError("a plain drawing made another page count");
   state.counters["rows"] = t.rows.RecordCount();
   state.counters["pages"] = pages;
   rounds.report(state);

@@ -17,9 +17,8 @@
 #include "fixtures/TestDatabaseSet.h"
 #include "platform/grid/DataGrid.h"
 #include "plugin/Branch.h"
-#include "relay/LinkRelay.h"
-#include "screens/EditedSettings.h"
 #include "screens/MainScreenSession.h"
+#include "screens/ServerThroughLink.h"
 #include "util/GridSort.h"
 
 namespace mercalis::test {
@@ -179,26 +178,20 @@ class MainScreenLoadingOverLink : public ::testing::Test {
   }
   void SetUp() override {
     MERCALIS_SKIP_WITHOUT_TEST_SERVER();
-    const QString server = qEnvironmentVariable("MERCALIS_TEST_SERVER");
-    link_ = std::make_unique<relay::LinkRelay>(server.toStdString(), 3050, relay::LinkOptions{.oneWayDelay = 2ms});
-    const QString viaLink = QStringLiteral("127.0.0.1/%1").arg(link_->port());
-    settings_ = std::make_unique<EditedSettings>(set_->iniPath(), "DatabaseServer=" + server, "DatabaseServer=" + viaLink);
-    const QString dorval = set_->branch(BranchId::Dorval);
-    session_ = std::make_unique<MainScreenSession>(viaLink + dorval.mid(dorval.indexOf(u':')), "SYSDBA",
+    link_ = std::make_unique<ServerThroughLink>(*set_, relay::LinkOptions{.oneWayDelay = 2ms});
+    session_ = std::make_unique<MainScreenSession>(link_->through(set_->branch(BranchId::Dorval)), "SYSDBA",
                                                    set_->password(), false);
     ASSERT_TRUE(session_->screen);
     ASSERT_TRUE(list().loadingRows());
   }
   void TearDown() override {
     session_.reset();
-    settings_.reset();
     link_.reset();
   }
   TKestIBQuery& list() { return session_->screen->Qry_Produtos; }
 
   static TestDatabaseSet* set_;
-  std::unique_ptr<relay::LinkRelay> link_;
-  std::unique_ptr<EditedSettings> settings_;
+  std::unique_ptr<ServerThroughLink> link_;
   std::unique_ptr<MainScreenSession> session_;
 };
 TestDatabaseSet* MainScreenLoadingOverLink::set_ = nullptr;
@@ -208,16 +201,16 @@ TEST_F(MainScreenLoadingOverLink, ClosingTheScreenEndsTheLoadAtOnce) {
   ASSERT_TRUE(list().loadingRows());
   session_->close();
   QCoreApplication::processEvents();
-  const uint64_t received = link_->bytesToClient();
+  const uint64_t received = link_->link->bytesToClient();
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_EQ(link_->bytesToClient(), received) << "no row is fetched after the close";
+  EXPECT_EQ(link_->link->bytesToClient(), received) << "no row is fetched after the close";
 }
 
 TEST_F(MainScreenLoadingOverLink, ABrokenLinkKeepsTheRowsReadAndSaysHowMany) {
   session_->answerYes = false;  // no reload
   runEventsUntil([&] { return list().RecordCount() > 3 * TFormPrincipal::kFirstRows; });
   ASSERT_TRUE(list().loadingRows());
-  link_->cutAll();
+  link_->link->cutAll();
   runEventsUntil([&] { return !list().loadingRows() && !session_->boxes.empty(); });
   const int read = list().RecordCount();
   EXPECT_GT(read, 3 * TFormPrincipal::kFirstRows);

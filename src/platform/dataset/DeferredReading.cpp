@@ -1,22 +1,16 @@
 #include "platform/dataset/DeferredReading.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QProgressDialog>
-#include <optional>
 
 #include "platform/Error.h"
 #include "platform/dataset/Column.h"
-#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/WaitBox.h"
 
 namespace mercalis {
 namespace {
 
 // One background slice reads values for about this long, then lets the events through.
 constexpr int kSliceMsecs = 8;
-// Reading everything that is left shows its progress when it lasts longer than this.
-constexpr int kProgressAfterMsecs = 500;
-constexpr int kProgressStepMsecs = 100;
 
 }  // namespace
 
@@ -154,30 +148,13 @@ void DeferredReading::readAll() {
   if (failed_ || finished_) return;
   const bool wasRunning = timer_.isActive();
   timer_.stop();
-  const bool withWidgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-  std::optional<BusyCursor> busy;
-  std::optional<QProgressDialog> progress;
-  if (withWidgets) busy.emplace();
+  WaitBox wait;
   const int total = pendingCount();
-  QElapsedTimer elapsed, sinceShown;
-  elapsed.start();
   Column* column = nullptr;
   int row = -1;
-  int done = 0;
   while (!failed_ && pendingCount() > 0) {
     if (!takeNext() && !(nextPending(column, row) && readOne(*column, row))) break;
-    done = total - pendingCount();
-    if (!withWidgets || elapsed.elapsed() < kProgressAfterMsecs) continue;
-    if (!progress) {
-      progress.emplace(QStringLiteral("Lendo os textos da lista..."), QString(), 0, total);
-      progress->setWindowModality(Qt::ApplicationModal);
-      progress->setCancelButton(nullptr);
-      progress->setMinimumDuration(0);
-    } else if (sinceShown.elapsed() < kProgressStepMsecs) {
-      continue;
-    }
-    progress->setValue(done);
-    sinceShown.start();
+    if (wait.due()) wait.show(QStringLiteral("Lendo os textos da lista..."), total - pendingCount(), total);
   }
   finishWhenDone();
   if (wasRunning) startInBackground();

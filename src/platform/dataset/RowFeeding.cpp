@@ -1,12 +1,11 @@
 #include "platform/dataset/RowFeeding.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
-#include <QProgressDialog>
-#include <optional>
+#include <algorithm>
 
 #include "platform/Error.h"
-#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/WaitBox.h"
 
 namespace mercalis {
 namespace {
@@ -14,13 +13,15 @@ namespace {
 using std::chrono::milliseconds;
 
 // A background slice appends rows for about this long, then lets the events through: with the
-// wait for one more batch of a remote cursor it stays well below what a user notices.
-constexpr milliseconds kSlice{30};
+// wait for one more batch of a remote cursor it stays well below what a user notices. Other
+// work that ran since the last slice (a drawing, a statement of the screen) takes its share of
+// that time, down to a slice of kLeastSlice.
+constexpr milliseconds kSlice{25};
+constexpr milliseconds kLeastSlice{5};
 // Taking every row left, a slice may last longer; the progress then follows it.
 constexpr milliseconds kWaitSlice{100};
 // The views hear of new rows this often: each time they lay out and redraw.
 constexpr int kTellViewsMsecs = 1000;
-constexpr int kProgressAfterMsecs = 500;
 
 QString rowsReadText(int rows) {
   return QStringLiteral("Lendo a lista: %1 linhas lidas...").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(rows));
@@ -34,7 +35,9 @@ RowFeeding::RowFeeding(std::unique_ptr<RowFeed> feed, std::function<int(bool)> t
   timer_.setInterval(0);
   QObject::connect(&timer_, &QTimer::timeout, [this] {
     auto keep = shared_from_this();
-    slice(kSlice);
+    const auto since = milliseconds(sinceSlice_.isValid() ? sinceSlice_.elapsed() : 0);
+    slice(std::clamp(kSlice - since, kLeastSlice, kSlice));
+    sinceSlice_.start();
     // Dropped by its owner meanwhile: it goes after this signal, not inside it.
     if (keep.use_count() == 1)
       QMetaObject::invokeMethod(QCoreApplication::instance(), [last = std::move(keep)] {}, Qt::QueuedConnection);
@@ -45,7 +48,10 @@ RowFeeding::RowFeeding(std::unique_ptr<RowFeed> feed, std::function<int(bool)> t
 RowFeeding::~RowFeeding() { timer_.stop(); }
 
 void RowFeeding::startInBackground() {
-  if (!done_) timer_.start();
+  // A turn later: what the opening left for after its first screen goes first.
+  QTimer::singleShot(0, &timer_, [this] {
+    if (!done_) timer_.start();
+  });
 }
 
 bool RowFeeding::slice(milliseconds budget) {
@@ -95,24 +101,9 @@ bool RowFeeding::takeAll() {
   const auto keep = shared_from_this();
   const bool wasRunning = timer_.isActive();
   timer_.stop();
-  const bool withWidgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-  std::optional<BusyCursor> busy;
-  std::optional<QProgressDialog> progress;
-  if (withWidgets) busy.emplace();
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (slice(kWaitSlice)) {
-    if (!withWidgets || elapsed.elapsed() < kProgressAfterMsecs) continue;
-    const QString text = rowsReadText(take_(false));
-    if (!progress) {
-      progress.emplace(text, QString(), 0, 0);  // how many are left is not known
-      progress->setWindowModality(Qt::ApplicationModal);
-      progress->setCancelButton(nullptr);
-      progress->show();
-    }
-    progress->setLabelText(text);
-    QCoreApplication::processEvents();  // the box painted; it takes the user's input meanwhile
-  }
+  WaitBox wait;
+  while (slice(kWaitSlice))
+    if (wait.due()) wait.show(rowsReadText(take_(false)), 0, 0);  // how many are left is not known
   if (!done_ && wasRunning) timer_.start();
   return !failed_;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A dataset's load that goes on after it opened (RowFeed.h). The rows come in slices of a few
 // tens of milliseconds from a zero timer, so the user's keys, scrolls and edits are answered
-// between slices; the views hear of new rows a few times a second. Whatever needs every row
-// takes the rest at once (takeAll), with the busy cursor and, when that takes long, its progress.
+// between slices; the views hear of new rows once a second. Whatever needs every row takes the
+// rest at once (takeAll), with the busy cursor and, when that takes long, its progress (WaitBox.h).
 // A failing feed ends the load: the rows read stay, and the failure is told once, after the
 // work under way.
 #include <QElapsedTimer>
@@ -48,6 +48,7 @@ class RowFeeding : public std::enable_shared_from_this<RowFeeding> {
   std::function<void(const QString*)> ended_;
   QTimer timer_;
   QElapsedTimer sinceViewsTold_;
+  QElapsedTimer sinceSlice_;  // since the last background slice ended
   bool inSlice_ = false;
   bool done_ = false;
   bool failed_ = false;

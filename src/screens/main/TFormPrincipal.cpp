@@ -47,7 +47,9 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QWidget(parent) {
   Qry_Produtos.setDeferredFailureHandler([this](const QString& message) { reportListFailure(message); });
   Qry_Produtos.setLoadFailureHandler([this](const QString& message, int rows) { reportLoadFailure(message, rows); });
   Qry_Produtos.setLetGoHandler([this](std::shared_ptr<void> source) {
-    if (lettingGo_.empty()) QTimer::singleShot(0, this, [this] { lettingGo_.clear(); });
+    // Not in the same turn as what follows the new list's first screen (its stock box, its
+    // first rows read in the background): over a slow link each of them takes a few round trips.
+    if (lettingGo_.empty()) QTimer::singleShot(kLetGoAfterMsecs, this, [this] { lettingGo_.clear(); });
     lettingGo_.push_back(std::move(source));
   });
 

@@ -227,6 +227,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // What kept the last list readable (its connection, as a rule): ended once the new list is on
   // screen, or with the screen.
   std::vector<std::shared_ptr<void>> lettingGo_;
+  static constexpr int kLetGoAfterMsecs = 300;
   bool stockBoxFailed_ = false;  // its failure was shown: no more queries until a reload
   bool familyTotalLater_ = false;  // the stock box's statement waits for the drawing
   bool openingList_ = false;       // Qry_Produtos opens on a new list
