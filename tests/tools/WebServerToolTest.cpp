@@ -231,12 +231,12 @@ int heldConnection(const char* source, int port) {
 }
 
 // A store behind one NAT address is one client: the module holds one connection per clerk at a
-// time, so by default the 50 clerks of a store and more are taken in from one address, and only
-// a 65th connection is turned away.
-TEST(WebServerTool, OneAddressHoldsSixtyFourConnectionsByDefault) {
+// time (two for a moment, while the last one is let go), so by default the 50 clerks of a store
+// are taken in from one address, and only a 101st connection is turned away.
+TEST(WebServerTool, OneAddressHoldsAHundredConnectionsByDefault) {
   WebGateway gateway;
   std::vector<int> held;
-  for (int i = 0; i < 63; ++i) {
+  for (int i = 0; i < 99; ++i) {
     held.push_back(heldConnection("127.0.0.4", gateway.port()));
     ASSERT_GE(held.back(), 0);
   }
@@ -245,12 +245,12 @@ TEST(WebServerTool, OneAddressHoldsSixtyFourConnectionsByDefault) {
   client.set_interface("127.0.0.4");
   auto served = client.Post("/outro", "x", "text/plain");
   ASSERT_TRUE(served);
-  EXPECT_EQ(served->status, 404) << "the 64th connection of the address is served";
+  EXPECT_EQ(served->status, 404) << "the 100th connection of the address is served";
   held.push_back(heldConnection("127.0.0.4", gateway.port()));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   auto full = client.Post("/outro", "x", "text/plain");
   ASSERT_TRUE(full);
-  EXPECT_EQ(full->status, 503) << "the 65th is turned away";
+  EXPECT_EQ(full->status, 503) << "the 101st is turned away";
   for (int fd : held) ::close(fd);
 }
 

@@ -14,8 +14,8 @@ namespace mercalis::gateway {
 struct FrontLimits {
   std::chrono::milliseconds readTimeout{10'000};  // for a request's headers and body together
   size_t maxRequestBytes = 1024 * 1024;            // of a body
-  int workers = 128;                               // requests answered at the same time
-  int maxPerClient = 64;                           // connections of one address, waiting ones included
+  int workers = 200;                               // requests answered at the same time
+  int maxPerClient = 100;                          // connections of one address, waiting ones included
   int maxConnections = 1024;                       // connections of all addresses
 };
 

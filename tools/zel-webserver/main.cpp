@@ -48,13 +48,14 @@ const char kHelp[] =
     "                           (default 268435456, the module's own WebServerMaxBytes)\n"
     "  --read-timeout S         seconds a client has to send a whole request, headers and body (default 10);\n"
     "                           a slower one is answered 408 and closed\n"
-    "  --workers N              requests run at the same time (default 128); when as many more wait, the\n"
+    "  --workers N              requests run at the same time (default 200); when as many more wait, the\n"
     "                           next is answered 503 at once\n"
     "  --max-per-client N       connections one client address may hold, waiting ones included\n"
-    "                           (default 64); beyond them it is answered 503. The module sends one request\n"
+    "                           (default 100); beyond them it is answered 503. The module sends one request\n"
     "                           at a time and closes its connection after the answer, so a store of 50\n"
-    "                           clerks behind one address holds 50 at most; one address still holds at\n"
-    "                           most half of the default workers\n"
+    "                           clerks behind one address holds 50, and 100 while each clerk's next\n"
+    "                           request arrives before the last one's connection is let go; one address\n"
+    "                           still holds at most half of the default workers\n"
     "  --attachment-life S      seconds an attachment to Firebird serves before it is closed (default 60):\n"
     "                           an attachment keeps the rights it has read, so a right withdrawn on the\n"
     "                           server reaches the gateway within this time; 0: every request attaches anew\n"
@@ -88,7 +89,7 @@ bool readNumber(const std::string& text, long long low, long long high, long lon
 int main(int argc, char** argv) {
   std::string address = "127.0.0.1";
   long long port = 8080, maxRequestBytes = 1024 * 1024, maxReplyBytes = 256LL * 1024 * 1024, readTimeout = 10,
-            workers = 128, maxPerClient = 64, attachmentLife = 60;
+            workers = 200, maxPerClient = 100, attachmentLife = 60;
   mercalis::gateway::GatewayOptions options;
   struct Number {
     const char* option;
