@@ -162,6 +162,8 @@ TEST_F(MainScreenOverLink, AReloadOrACloseDuringTheBackgroundReadingLeavesNothin
 
   pressEnterInEmptySearch();
   ASSERT_GT(list().unreadCount(), 0);
+  // The old list's connection ends a moment after the new first screen is up.
+  runEventsUntil([&] { return otherAttachments() == 1; }, 5000);
   EXPECT_EQ(otherAttachments(), 1) << "the reloaded list's connection; the old one went with its rows";
   session_->close();
   QCoreApplication::processEvents();
