@@ -161,8 +161,10 @@ TEST_F(MainScreenOverLink, AReloadOrACloseDuringTheBackgroundReadingLeavesNothin
   for (const int code : session_->listedCodes()) ASSERT_NE(code, 0);
 
   pressEnterInEmptySearch();
+  runEventsUntil([&] { return otherAttachments() == 1; }, 5000);
+  EXPECT_EQ(otherAttachments(), 1) << "the reloaded list's connection; the old one went a moment after its rows";
+  pressEnterInEmptySearch();  // and closed while this list's texts are read
   ASSERT_GT(list().unreadCount(), 0);
-  EXPECT_EQ(otherAttachments(), 1) << "the reloaded list's connection; the old one went with its rows";
   session_->close();
   QCoreApplication::processEvents();
   const uint64_t sent = link_->bytesToServer();
