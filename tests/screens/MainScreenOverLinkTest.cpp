@@ -137,7 +137,7 @@ TEST_F(MainScreenOverLink, ASearchOrASortOnObsGivesWhatItGivesWithEveryTextRead)
   }
   ASSERT_TRUE(expected);
   list().Last();
-  screen().cCampos->setCurrentIndex(screen().cCampos->findText(QString::fromUtf8("Observações")));
+  screen().cCampos->setCurrentIndex(screen().cCampos->findText("OBS"));
   QTest::keyClicks(screen().eValor, prefix);
   QTest::keyClick(screen().eValor, Qt::Key_Return);
   EXPECT_EQ(session_->codeAtCursor(), expected);
@@ -161,10 +161,10 @@ TEST_F(MainScreenOverLink, AReloadOrACloseDuringTheBackgroundReadingLeavesNothin
   for (const int code : session_->listedCodes()) ASSERT_NE(code, 0);
 
   pressEnterInEmptySearch();
-  ASSERT_GT(list().unreadCount(), 0);
-  // The old list's connection ends a moment after the new first screen is up.
   runEventsUntil([&] { return otherAttachments() == 1; }, 5000);
-  EXPECT_EQ(otherAttachments(), 1) << "the reloaded list's connection; the old one went with its rows";
+  EXPECT_EQ(otherAttachments(), 1) << "the reloaded list's connection; the old one went a moment after its rows";
+  pressEnterInEmptySearch();  // and closed while this list's texts are read
+  ASSERT_GT(list().unreadCount(), 0);
   session_->close();
   QCoreApplication::processEvents();
   const uint64_t sent = link_->bytesToServer();

@@ -138,7 +138,7 @@ class DataSetObserver {
   virtual void scrolled() {}         // the current record moved
   virtual void dataSetDestroyed() {} // the dataset is going: forget it
   // A load that goes on after the dataset opened (setRowFeed): records appended at the end of
-  // the view, a few times a second; and once, the load over (every row in, failed or stopped).
+  // the view, once a second; and once, the load over (every row in, failed or stopped).
   virtual void rowsAppended(int /*firstRecord*/, int /*count*/) {}
   virtual void loadEnded() {}
 };

@@ -10,7 +10,7 @@ namespace mercalis {
 // A table model over a DataSet: one model row per record of the dataset's current view,
 // one model column per grid column. Nothing is copied: every cell is read from the dataset
 // when the view asks for it, and views only ask for the rows they draw. The records of a load
-// that goes on come as rows inserted at the end, a few times a second, and at once when the
+// that goes on come as rows inserted at the end, once a second, and at once when the
 // cursor moves onto one the view does not have yet.
 class DataSetModel : public QAbstractTableModel, private DataSetObserver {
   Q_OBJECT
