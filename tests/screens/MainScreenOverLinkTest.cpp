@@ -137,7 +137,7 @@ TEST_F(MainScreenOverLink, ASearchOrASortOnObsGivesWhatItGivesWithEveryTextRead)
   }
   ASSERT_TRUE(expected);
   list().Last();
-  screen().cCampos->setCurrentIndex(screen().cCampos->findText("OBS"));
+  screen().cCampos->setCurrentIndex(screen().cCampos->findText(QString::fromUtf8("Observações")));
   QTest::keyClicks(screen().eValor, prefix);
   QTest::keyClick(screen().eValor, Qt::Key_Return);
   EXPECT_EQ(session_->codeAtCursor(), expected);
