@@ -82,7 +82,7 @@ void openModule(const ModuleCall& call) {
         PluginState.WebMode = screen->AIBZEL.KestMultiTierProps().Active;
         screen->CarregarProdutos();
         screen->AplicarPrivilegios();
-        screen->showDivergenceCount(true);
+        screen->checkDivergencesInBackground();
         StyleGridTitles(*screen->Grade);
         screen->show();
         screen->raise();

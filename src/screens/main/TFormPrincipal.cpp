@@ -26,6 +26,7 @@
 #include "screens/main/ProductFields.h"
 #include "screens/main/ProductGridColumns.h"
 #include "util/ApplyFilter.h"
+#include "util/BackgroundWork.h"
 #include "util/BranchChange.h"
 #include "util/GridColumnChooser.h"
 

@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace mercalis {
 
+class BackgroundWork;
 class BranchChange;
 class DBEdit;
 class DataGrid;
@@ -102,9 +103,12 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // whose field (cCampos) begins with it; on the web server it fetches those products.
   void Pesquisar();
   // The count of families that differ between the branches, in the bottom bar, for holders of
-  // Altera_Cadastro: checked anew from the changes logged since the last check when `check` is
-  // true (at login), else as the last check left it. Quiet when it cannot be read.
-  void showDivergenceCount(bool check);
+  // Altera_Cadastro, as the last check left it. Quiet when it cannot be read.
+  void showDivergenceCount();
+  // At login: the same count checked anew from the changes logged since the last check, on a
+  // thread of its own, so the list does not wait for the branches (through the web server,
+  // once the screen is up). The label follows when the check ends.
+  void checkDivergencesInBackground();
 
   // Runs a handler of the screen (or the entry point's start): a failure is reported, in the
   // error box unless told otherwise. A close asked for while it runs (from inside one of its
@@ -214,6 +218,8 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   void GradeCellClick(const QString& fieldName);
   void closeQuickEdit();
   std::unique_ptr<BranchChange> quickEdits_;  // the last quick edit, finished by saving it again
+  void setDivergenceCount(int count);
+  std::unique_ptr<BackgroundWork> divergenceCheck_;  // the check at login, while it runs
   std::vector<std::pair<QString, QString>> activeBranches();  // Nome, Db of Filiais_PF
   void showInCurrentRow(const QString& fieldName, const QString& value);  // in memory only
   bool propagar_ = true;  // the quick edit goes to every active branch

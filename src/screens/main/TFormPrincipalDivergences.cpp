@@ -5,14 +5,17 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QTimer>
 
 #include "platform/settings/ZelSettings.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/Named.h"
 #include "plugin/Branch.h"
+#include "plugin/PluginState.h"
 #include "plugin/SessionRights.h"
 #include "screens/divergence/TFrmDivergencias.h"
 #include "screens/main/TFormPrincipal.h"
+#include "util/BackgroundWork.h"
 #include "util/SupportFiles.h"
 
 namespace mercalis {
@@ -41,26 +44,60 @@ void TFormPrincipal::installDivergenceCommands() {
 }
 
 void TFormPrincipal::DivergenciasFiliais1Click() {
+  if (divergenceCheck_) divergenceCheck_->wait();  // one check at a time writes the support database
   TFrmDivergencias dialog(mapped(activeBranches()), SupportDatabasePath(), AIBZEL.Params(), this);
   dialog.btVerificarClick();
   dialog.exec();
-  showDivergenceCount(false);
+  showDivergenceCount();
 }
 
-void TFormPrincipal::showDivergenceCount(bool check) {
+void TFormPrincipal::setDivergenceCount(int count) {
+  lDivergencias->setText(QStringLiteral("%1 divergência(s)").arg(count));
+  lDivergencias->setVisible(count > 0);
+}
+
+void TFormPrincipal::showDivergenceCount() {
   if (!lDivergencias) return;
   int count = 0;
   if (SessionRights.Altera_Cadastro) {
     try {
       BusyCursor busy;
-      count = check ? int(checkLoggedChanges(mapped(activeBranches()), SupportDatabasePath(), AIBZEL.Params()).open.size())
-                    : int(readDivergenceRecord(SupportDatabasePath(), AIBZEL.Params()).open.size());
+      count = int(readDivergenceRecord(SupportDatabasePath(), AIBZEL.Params()).open.size());
     } catch (const std::exception&) {
       // A set without the tables, or a database out of reach: nothing to tell here.
     }
   }
-  lDivergencias->setText(QStringLiteral("%1 divergência(s)").arg(count));
-  lDivergencias->setVisible(count > 0);
+  setDivergenceCount(count);
+}
+
+void TFormPrincipal::checkDivergencesInBackground() {
+  if (!lDivergencias) return;
+  setDivergenceCount(0);
+  if (!SessionRights.Altera_Cadastro) return;
+  std::vector<DivergenceBranch> branches;
+  try {
+    branches = mapped(activeBranches());
+  } catch (const std::exception&) {
+    return;  // no branch list: nothing to tell
+  }
+  const auto check = [branches, support = SupportDatabasePath(), login = AIBZEL.Params()] {
+    return int(checkLoggedChanges(branches, support, login).open.size());
+  };
+  if (PluginState.WebMode) {
+    QTimer::singleShot(0, this, [this, check] {
+      BusyCursor busy;
+      try {
+        setDivergenceCount(check());
+      } catch (const std::exception&) {
+        // Quiet, as at any other time the count cannot be read.
+      }
+    });
+    return;
+  }
+  if (!divergenceCheck_) divergenceCheck_ = std::make_unique<BackgroundWork>(*this);
+  divergenceCheck_->start([this, check]() -> BackgroundWork::Deliver {
+    return [this, count = check()] { setDivergenceCount(count); };
+  });
 }
 
 }  // namespace mercalis
