@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "data/QueryRuns.h"
 #include "fixtures/QtPrinters.h"
 #include "fixtures/SheetValues.h"
 #include "fixtures/TestDatabaseSet.h"
@@ -266,6 +267,25 @@ TEST_F(MainScreenClerk, ALostConnectionIsShownOnceWithTheOfferToReload) {
   moveTo(50001);
   EXPECT_EQ(screen().eEstoque->text(), total);
   EXPECT_EQ(s().boxes.size(), 2u);
+}
+
+TEST_F(MainScreenClerk, AReloadKeepsTheListsConnectionAndMakesANewOneWhenItWasLostUnnoticed) {
+  const auto listConnection = [&] {
+    openRead(screen().Tra_Geral, screen().Qry_Geral, QStringLiteral("select current_connection from rdb$database"));
+    return screen().Qry_Geral.fieldAt(0).AsLargeInt();
+  };
+  const qint64 first = listConnection();
+  const int rows = screen().Qry_Produtos.RecordCount();
+  QTest::mouseClick(screen().Button1, Qt::LeftButton);
+  s().waitForWholeList();
+  EXPECT_EQ(listConnection(), first) << "a reload of the same branch attaches no more";
+
+  dropOtherConnections(dorval());  // nothing has used the connection since: nobody knows yet
+  QTest::mouseClick(screen().Button1, Qt::LeftButton);
+  s().waitForWholeList();
+  EXPECT_EQ(screen().Qry_Produtos.RecordCount(), rows);
+  EXPECT_NE(listConnection(), first);
+  EXPECT_TRUE(s().boxes.empty());
 }
 
 TEST_F(MainScreenClerk, ASearchThatFindsNothingMarksTheSearchBoxUntilItsTextChanges) {

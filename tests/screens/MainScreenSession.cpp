@@ -32,7 +32,10 @@ MainScreenSession::MainScreenSession(const QString& databaseName, const QString&
   const QByteArray p = win1252::fromQString(password);
   CallProc("Produtos", &host, 7, 0, db.constData(), u.constData(), p.constData(), nullptr);
   screen = host.findChild<TFormPrincipal*>(QStringLiteral("FormPrincipal"));
-  if (waitForList) waitForWholeList();
+  if (!waitForList || !screen) return;
+  waitForWholeList();
+  screen->waitForDivergenceCheck();  // its connections to the branches closed
+  QCoreApplication::processEvents();  // and its count shown
 }
 
 MainScreenSession::~MainScreenSession() { close(); }

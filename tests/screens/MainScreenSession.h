@@ -1,8 +1,8 @@
 #pragma once
 // A host window with the module's main screen opened in it through CallProc, as a host does,
 // and every message box of the module recorded and answered with OK (a Yes/No box with
-// answerYes). The session starts with the whole list in, as tests of what it holds expect,
-// unless told to begin while it still loads.
+// answerYes). The session starts with the whole list in and the login's check of the branches
+// over, as tests of what it holds expect, unless told to begin while the list still loads.
 #include <QString>
 #include <QWidget>
 #include <vector>

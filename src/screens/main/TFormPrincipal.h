@@ -109,6 +109,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // thread of its own, so the list does not wait for the branches (through the web server,
   // once the screen is up). The label follows when the check ends.
   void checkDivergencesInBackground();
+  void waitForDivergenceCheck();  // until that check has ended (its count may still be on its way)
 
   // Runs a handler of the screen (or the entry point's start): a failure is reported, in the
   // error box unless told otherwise. A close asked for while it runs (from inside one of its
@@ -176,7 +177,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // A failure of the listed branch's connection (the stock box, the list's unread texts).
   void reportListFailure(const QString& message);
   void openProducts(const QString& sql);  // Tra_Produtos anew, then Open with the labels
-  void connectSelectedBranch();
+  bool connectSelectedBranch();  // true: the connection already open serves the list
   void showSearchMiss(bool missed);
   void showFilterState();
   bool hasObservation(int row) const;

@@ -44,11 +44,15 @@ void TFormPrincipal::installDivergenceCommands() {
 }
 
 void TFormPrincipal::DivergenciasFiliais1Click() {
-  if (divergenceCheck_) divergenceCheck_->wait();  // one check at a time writes the support database
+  waitForDivergenceCheck();  // one check at a time writes the support database
   TFrmDivergencias dialog(mapped(activeBranches()), SupportDatabasePath(), AIBZEL.Params(), this);
   dialog.btVerificarClick();
   dialog.exec();
   showDivergenceCount();
+}
+
+void TFormPrincipal::waitForDivergenceCheck() {
+  if (divergenceCheck_) divergenceCheck_->wait();
 }
 
 void TFormPrincipal::setDivergenceCount(int count) {

@@ -47,17 +47,18 @@ void TFormPrincipal::openProducts(const QString& sql) {
   Grade->fitColumnsToContents();
 }
 
-void TFormPrincipal::connectSelectedBranch() {
+bool TFormPrincipal::connectSelectedBranch() {
   const QString previous = AIBZEL.DatabaseName();
   const int position = CCDS->currentIndex();
   const QString selected = position >= 0 && position < int(mainScreenBranches().size())
                                ? BranchPath(mainScreenBranches()[size_t(position)])
                                : previous;
-  // The screen's first list takes the connection its opening has just made to that database.
-  if (listedBranch_ < 0 && AIBZEL.Connected() && selected == previous) {
+  // The list of the branch already listed takes its connection again (the first list, the one
+  // the opening has just made), unless a failure was shown since: that one is made anew.
+  if (AIBZEL.Connected() && selected == previous && (listedBranch_ < 0 || !stockBoxFailed_)) {
     listedBranch_ = position;
     stockBoxFailed_ = false;
-    return;
+    return true;
   }
   AIBZEL.Close();
   AIBZEL.setDatabaseName(selected);
@@ -77,28 +78,40 @@ void TFormPrincipal::connectSelectedBranch() {
   }
   listedBranch_ = position;
   stockBoxFailed_ = false;
+  return false;
 }
 
 void TFormPrincipal::CarregarProdutos() {
   BusyCursor busy;
   // A server that stops answering costs this refresh one wait, not one per reconnect.
   DatabaseAction action(QStringLiteral("Carregar a lista de produtos de %1").arg(CCDS->currentText()));
-  connectSelectedBranch();
+  const bool kept = connectSelectedBranch();
 
   if (PluginState.WebMode) {  // the web server lists nothing until a search
     Grupo->hide();
     return;
   }
   Grupo->show();
-  try {
-    FamilyChoice family{CBike->isChecked(), CMoto->isChecked(), COutros->isChecked()};
-    PriceTypeChoice priceType{eNO->isChecked(),
-                              {e50->isChecked(), e60->isChecked(), e70->isChecked(), e80->isChecked(),
-                               e90->isChecked()}};
-    openProducts(productListSql(priceType, family));
-  } catch (const std::exception&) {
-    Qry_Produtos.Close();  // an empty list, without a message
-  }
+  const FamilyChoice family{CBike->isChecked(), CMoto->isChecked(), COutros->isChecked()};
+  const PriceTypeChoice priceType{eNO->isChecked(),
+                                  {e50->isChecked(), e60->isChecked(), e70->isChecked(), e80->isChecked(),
+                                   e90->isChecked()}};
+  const QString sql = productListSql(priceType, family);
+  const auto open = [&] {
+    try {
+      openProducts(sql);
+      return true;
+    } catch (const std::exception&) {
+      Qry_Produtos.Close();  // an empty list, without a message
+      return false;
+    }
+  };
+  if (open() || !kept) return;
+  // The kept connection may have gone unnoticed (a server restarted): once more on a new one,
+  // whose failure to connect raises as any other.
+  AIBZEL.Close();
+  openConnection(AIBZEL);
+  open();
 }
 
 void TFormPrincipal::Pesquisar() {
