@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <algorithm>
 
 #include "platform/dataset/Column.h"
@@ -94,12 +95,25 @@ std::vector<int> extremeRows(const Field& field, int rows) {
   return {};
 }
 
+// The cell delegate fills every cell itself: the style's row panel under each cell (for which
+// the Fusion style works out its palette's shades anew) would be drawn for nothing.
+class WithoutRowPanels : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_PanelItemViewRow) QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
 }  // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(this) {
   setHorizontalHeader(new GridHeader(this));
   setModel(&model_);
   setItemDelegate(new GridCellDelegate(*this));
+  auto* style = new WithoutRowPanels;
+  style->setParent(this);
+  setStyle(style);
   setEditTriggers(NoEditTriggers);
   setSelectionMode(SingleSelection);
   setSelectionBehavior(SelectItems);
