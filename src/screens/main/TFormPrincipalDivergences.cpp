@@ -16,6 +16,7 @@
 #include "screens/divergence/TFrmDivergencias.h"
 #include "screens/main/TFormPrincipal.h"
 #include "util/BackgroundWork.h"
+#include "util/DatabaseReader.h"
 #include "util/SupportFiles.h"
 
 namespace mercalis {
@@ -27,6 +28,15 @@ std::vector<DivergenceBranch> mapped(const std::vector<std::pair<QString, QStrin
   const ZelSettings settings = ZelSettings::read();
   for (const auto& [nome, db] : branches) result.emplace_back(nome, mapHostDatabaseName(db, settings));
   return result;
+}
+
+// The same, read with the user's login on a connection of the caller's own.
+std::vector<DivergenceBranch> activeBranchesOf(const QString& support, const QStringList& login) {
+  DatabaseReader reader(support, login);
+  TKestIBQuery& rows = reader.read(activeBranchesSql());
+  std::vector<std::pair<QString, QString>> branches;
+  for (rows.First(); !rows.Eof(); rows.Next()) branches.emplace_back(rows.fieldAt(0).AsString(), rows.fieldAt(1).AsString());
+  return mapped(branches);
 }
 
 }  // namespace
@@ -78,14 +88,9 @@ void TFormPrincipal::checkDivergencesInBackground() {
   if (!lDivergencias) return;
   setDivergenceCount(0);
   if (!SessionRights.Altera_Cadastro) return;
-  std::vector<DivergenceBranch> branches;
-  try {
-    branches = mapped(activeBranches());
-  } catch (const std::exception&) {
-    return;  // no branch list: nothing to tell
-  }
-  const auto check = [branches, support = SupportDatabasePath(), login = AIBZEL.Params()] {
-    return int(checkLoggedChanges(branches, support, login).open.size());
+  // The branch list too is read there: over a slow link its statement alone costs round trips.
+  const auto check = [support = SupportDatabasePath(), login = AIBZEL.Params()] {
+    return int(checkLoggedChanges(activeBranchesOf(support, login), support, login).open.size());
   };
   if (PluginState.WebMode) {
     QTimer::singleShot(0, this, [this, check] {
