@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
@@ -30,7 +31,9 @@
 
 #include "fixtures/QtPrinters.h"
 #include "fixtures/TestDatabaseSet.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/text/QtTranslations.h"
 #include "platform/widgets/CentreOnScreen.h"
 #include "screens/MainScreenSession.h"
 #include "screens/main/TFormPrincipal.h"
@@ -255,6 +258,49 @@ TEST_P(EveryWindow, FitsTheScreenWithEveryButtonInside) {
   poll.stop();
   EXPECT_TRUE(checked) << c.window << " was not shown";
   EXPECT_TRUE(session.boxes.empty()) << session.boxes.front().text.toStdString();
+}
+
+// The error box of a branch out of reach, with the engine's text opened under "Mostrar
+// detalhes...": the box and its buttons stay on the screen, in Portuguese.
+TEST(ErrorBox, FitsTheScreenWithItsDetailsOpen) {
+  installQtTranslations();
+  const QString text = QStringLiteral(
+      "A loja TERMIOLA não foi alcançada: nada foi gravado lá. As outras lojas foram gravadas; a alteração "
+      "fica pendente e é completada em Exibir > Pendências entre Filiais quando a loja voltar.");
+  QString details;
+  for (int i = 0; i < 60; ++i)
+    details += QStringLiteral("Unable to complete network request to host \"termiola.zel.local\". "
+                              "Failed to establish a connection. (%1)\n").arg(i);
+  bool checked = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    poll.stop();
+    QAbstractButton* more = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QMessageBox::ActionRole) more = b;
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->text().startsWith(QStringLiteral("Mostrar detalhes"))) << more->text().toStdString();
+    more->click();
+    QApplication::processEvents();
+    const QRect screen = box->screen()->availableGeometry();
+    const QRect frame = box->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame) && frame.height() + kTitleBarAllowance <= screen.height())
+        << "box " << frame.width() << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible()) continue;
+      EXPECT_TRUE(screen.contains(onScreen(*b))) << b->text().toStdString();
+      EXPECT_EQ(b->visibleRegion(), QRegion(b->rect())) << b->text().toStdString() << " is cut off";
+    }
+    savePicture(*box, QStringLiteral("ErrorBox"), QStringLiteral("detalhes"));
+    checked = true;
+    QTimer::singleShot(0, box, &QDialog::accept);
+  });
+  poll.start();
+  Dialogs::error(text, {}, details);
+  EXPECT_TRUE(checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Module, EveryWindow, ::testing::ValuesIn(windowCases()),
