@@ -2,9 +2,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <thread>
 
 #include "data/ConnectionTexts.h"
+#include "data/DatabaseAction.h"
 #include "data/QueryRuns.h"
+#include "data/SupportConnection.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DataGrid.h"
@@ -49,6 +52,40 @@ void connectHeadOffice(TFormPrincipal& screen, const ModuleCall& call) {
   openConnection(database);  // a web login not accepted stops the opening, as a refused attach does
 }
 
+// The support database attached on a thread while the head office is attached and listed: the
+// rights and the counts read it next, and over a slow link an attach is several round trips.
+// A failure is left to the gate, which connects again and says why; a server that did not answer
+// in time is noted for the opening, so the gate does not wait for it a second time. Through the
+// web server it stays in turn: its client belongs to this thread.
+class SupportAttachedBeside {
+ public:
+  explicit SupportAttachedBeside(TKestIBDatabase& support) : support_(support) {
+    if (!ZelSettings::read().webServerActive) thread_ = std::thread([this] { attach(); });
+  }
+  ~SupportAttachedBeside() { join(); }
+  SupportAttachedBeside(const SupportAttachedBeside&) = delete;
+  SupportAttachedBeside& operator=(const SupportAttachedBeside&) = delete;
+
+  void join() {
+    if (!thread_.joinable()) return;
+    thread_.join();
+    if (!silent_.isEmpty()) DatabaseAction::noteTimeout(support_.DatabaseName(), silent_);
+  }
+
+ private:
+  void attach() {
+    DatabaseAction action(QStringLiteral("Conectar ao banco de dados de suporte"));
+    try {
+      connectSupportDatabase(support_);
+    } catch (const std::exception&) {
+      silent_ = DatabaseAction::timedOut(support_.DatabaseName());
+    }
+  }
+  TKestIBDatabase& support_;
+  QString silent_;
+  std::thread thread_;
+};
+
 }  // namespace
 
 void openModule(const ModuleCall& call) {
@@ -71,6 +108,8 @@ void openModule(const ModuleCall& call) {
   screen->runHandler(
       [&] {
         screen->setWindowTitle(call.caption);
+        DatabaseAction opening({});  // unnamed: it carries the silent servers, its boxes say as before
+        SupportAttachedBeside support(screen->IBSuporte);
         {
           BusyCursor busy;
           connectHeadOffice(*screen, call);
@@ -81,6 +120,7 @@ void openModule(const ModuleCall& call) {
         screen->cCampos->setCurrentIndex(0);
         PluginState.WebMode = screen->AIBZEL.KestMultiTierProps().Active;
         screen->CarregarProdutos();
+        support.join();
         screen->AplicarPrivilegios();
         screen->checkDivergencesInBackground();
         StyleGridTitles(*screen->Grade);

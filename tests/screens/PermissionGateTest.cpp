@@ -105,14 +105,25 @@ TEST_F(PermissionGate, ChoosingAnotherBranchKeepsTheRightsUntilTheGateRunsAgain)
   EXPECT_FALSE(session.screen->CadastrarNovoProduto1->isEnabled());
 }
 
-TEST_F(PermissionGate, AnUnreachableSupportDatabaseShowsTheErrorAndGrantsNothing) {
+TEST_F(PermissionGate, AKeptSupportConnectionLostIsMadeAnewAndAnUnreachableSupportDatabaseGrantsNothing) {
   MainScreenSession session(set_->branch(BranchId::Dorval), "CADASTRO");
   giveScreens(*session.screen);
   ASSERT_TRUE(SessionRights.Cadastra_Novo);
+  // Every connection to the support database ended, as a server restart would.
+  const auto dropSupportConnections = [&] {
+    executeOn(*set_, set_->support(),
+              "delete from mon$attachments where mon$attachment_id <> current_connection and mon$system_flag = 0");
+  };
+
+  dropSupportConnections();
+  session.screen->AplicarPrivilegios();
+  EXPECT_TRUE(session.boxes.empty()) << session.boxes.front().text.toStdString();
+  EXPECT_EQ(rightsPattern(), "SS.SS..SSS.....");
 
   {
     QTemporaryDir elsewhere;  // a database root without a support database
     EditedSettings moved(set_->iniPath(), "DatabaseRoot=" + set_->root(), "DatabaseRoot=" + elsewhere.path());
+    dropSupportConnections();
     session.screen->AplicarPrivilegios();
   }
 

@@ -30,16 +30,28 @@ void TFormPrincipal::AplicarPrivilegios() {
     const QString branchCode = position >= 0 && position < int(mainScreenBranches().size())
                                    ? branchOf(mainScreenBranches()[size_t(position)]).Code
                                    : QString();
-    connectSupportDatabase(IBSuporte);
-    Tra_Suporte.setActive(false);
-    Tra_Suporte.setActive(true);
-    Qry_Suporte.Close();
-    Qry_Suporte.SQL().Clear();
-    Qry_Suporte.SQL().setText(
-        QStringLiteral("Select * From Autoriza_Produtos Where Usuario = :xUsuario and CD = :xCD"));
-    Qry_Suporte.ParamByName(QStringLiteral("xUsuario")).setAsString(PluginState.UserName);
-    Qry_Suporte.ParamByName(QStringLiteral("xCD")).setAsString(branchCode);
-    Qry_Suporte.Open();
+    const auto readRights = [&] {
+      Tra_Suporte.setActive(false);
+      Tra_Suporte.setActive(true);
+      Qry_Suporte.Close();
+      Qry_Suporte.SQL().Clear();
+      Qry_Suporte.SQL().setText(
+          QStringLiteral("Select * From Autoriza_Produtos Where Usuario = :xUsuario and CD = :xCD"));
+      Qry_Suporte.ParamByName(QStringLiteral("xUsuario")).setAsString(PluginState.UserName);
+      Qry_Suporte.ParamByName(QStringLiteral("xCD")).setAsString(branchCode);
+      Qry_Suporte.Open();
+    };
+    // The screen's support connection serves again (the opening attaches it beside the head
+    // office); one gone unnoticed since (a server restarted) is made anew, once.
+    const bool kept = IBSuporte.Connected();
+    if (!kept) connectSupportDatabase(IBSuporte);
+    try {
+      readRights();
+    } catch (const std::exception&) {
+      if (!kept) throw;
+      connectSupportDatabase(IBSuporte);
+      readRights();
+    }
     if (!Qry_Suporte.IsEmpty()) {
       for (const SessionRight& right : sessionRightColumns()) {
         const Field& column = Qry_Suporte.FieldByName(QLatin1String(right.column));
