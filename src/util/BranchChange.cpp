@@ -1,5 +1,7 @@
 #include "util/BranchChange.h"
 
+#include <QScopeGuard>
+
 #include "data/DatabaseAction.h"
 #include "data/TKestIBDatabase.h"
 #include "data/branchwrite/BranchWriter.h"
@@ -10,7 +12,10 @@
 namespace mercalis {
 
 BranchChange::BranchChange(QWidget& screen, QStringList loginParams, Progress progress)
-    : screen_(screen), login_(std::move(loginParams)), progress_(std::move(progress)) {}
+    : screen_(screen), login_(std::move(loginParams)), progress_(std::move(progress)) {
+  idle_.setSingleShot(true);
+  idle_.callOnTimeout([this] { kept_.closeIdle(); });
+}
 
 BranchChange::~BranchChange() = default;
 
@@ -70,16 +75,18 @@ QString BranchChange::complete(const PendingOperation& operation, WritePlan plan
 QString BranchChange::write(bool replaying, const QString& successMessage) {
   DatabaseAction action(kindText(plan_.intent.kind));  // a silent server is waited for once, the support's included
   std::vector<std::pair<size_t, DatabaseOutcome>> ended;
+  const auto keptFromNow = qScopeGuard([this] { idle_.start(kept_.idleLife()); });  // however the write ends
   {
     WorkProgress line(screen_);  // the busy cursor, and the line when the screen has none of its own
-    BranchWriter writer(login_, [&](const QStringList& targets) {
+    const auto tell = [&](const QStringList& targets) {
       const QString where = targets.size() == 1 ? QStringLiteral("na loja ") + targets.front()
                                                 : QStringLiteral("nas lojas ") + targets.join(QStringLiteral(", "));
       if (progress_)
         progress_(where);
       else
         line.show(QStringLiteral("Gravando ") + where);
-    });
+    };
+    BranchWriter writer(login_, tell, &kept_);
     BranchWriter::Hooks hooks;
     hooks.ready = [&] {
       if (recorded_) return;

@@ -6,10 +6,12 @@
 // in their guarded form, and a branch that holds the change already is left alone.
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "data/branchwrite/KeptAttachments.h"
 #include "data/branchwrite/PendingRecord.h"
 #include "data/branchwrite/WritePlan.h"
 
@@ -27,7 +29,7 @@ class BranchChange {
   using Progress = std::function<void(const QString& where)>;
   // The login is that of the user making the change.
   BranchChange(QWidget& screen, QStringList loginParams, Progress progress = {});
-  ~BranchChange();
+  ~BranchChange();  // closes the kept attachments
 
   // Runs the plan: the same change (same intent) as the last unfinished run is taken up where it
   // stopped; another is a change of its own. Shows the one summary (on a complete success
@@ -51,6 +53,10 @@ class BranchChange {
   Progress progress_;
   // The clerk's own connection to the support database, kept from one change to the next.
   std::unique_ptr<TKestIBDatabase> support_;
+  // The databases' attachments through a server, kept from one change to the next while the
+  // screen is open, and closed once unused for their idle life.
+  KeptAttachments kept_;
+  QTimer idle_;
   TKestIBDatabase& support();  // connected
   WritePlan plan_;
   std::vector<DatabaseOutcome> outcomes_;

@@ -34,7 +34,9 @@ QString firstValueProblem(const WritePlan& plan, bool replaying, const ShapesOf&
   return {};
 }
 
-std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds) {
+namespace {
+
+std::unique_ptr<TKestIBDatabase> connect(const QString& connection, const QStringList& login) {
   auto database = std::make_unique<TKestIBDatabase>(QStringLiteral("ibFiliais"));
   database->LoginPrompt = false;
   database->Params() = login;
@@ -45,8 +47,23 @@ std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStr
   } catch (const std::exception& e) {
     throw NotConnected(messageOf(e));
   }
-  if (database->webMode()) return std::make_unique<WebExecutor>(std::move(database));
-  return std::make_unique<DirectExecutor>(std::move(database), lockTimeoutSeconds);
+  return database;
+}
+
+}  // namespace
+
+std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds,
+                                           KeptAttachments* kept) {
+  const QString key = KeptAttachments::keyOf(connection, login);
+  std::unique_ptr<DirectSession> session = kept ? kept->take(key) : nullptr;
+  if (!session) {
+    std::unique_ptr<TKestIBDatabase> database = connect(connection, login);
+    if (database->webMode()) return std::make_unique<WebExecutor>(std::move(database));
+    session = std::make_unique<DirectSession>(std::move(database));
+  }
+  return std::make_unique<DirectExecutor>(
+      std::move(session), lockTimeoutSeconds, [connection, login] { return std::make_unique<DirectSession>(connect(connection, login)); },
+      fb::throughServer(connection) ? kept : nullptr, key);
 }
 
 }  // namespace mercalis

@@ -45,9 +45,14 @@ class BranchExecutor {
   virtual bool apply(const QString& operationId, const std::vector<PlannedStatement>& statements) = 0;
 };
 
+class KeptAttachments;
+
 // Connects to the database, directly on the engine or through the web server as the settings
-// say; NotConnected when it cannot be reached.
-std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds);
+// say; NotConnected when it cannot be reached. Directly, the transaction is started, on an
+// attachment of kept when it holds one for the database and login, and one through a server
+// goes back there after the change (kept may be null).
+std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds,
+                                           KeptAttachments* kept = nullptr);
 
 // The statement that marks a database as holding an operation; its trigger also tells the
 // database's own triggers which operation the transaction writes. One parameter: the id.

@@ -5,16 +5,36 @@
 
 namespace mercalis {
 
-DirectExecutor::DirectExecutor(std::unique_ptr<TKestIBDatabase> database, int lockTimeoutSeconds)
-    : database_(std::move(database)), attachment_(database_->sharedAttachment()), lockTimeout_(lockTimeoutSeconds) {}
+DirectExecutor::DirectExecutor(std::unique_ptr<DirectSession> session, int lockTimeoutSeconds, Fresh fresh,
+                               KeptAttachments* keptIn, QString key)
+    : session_(std::move(session)), lockTimeout_(lockTimeoutSeconds), fresh_(std::move(fresh)), keptIn_(keptIn),
+      key_(std::move(key)) {
+  // Starting the transaction is the first thing sent: a kept connection that is gone shows here.
+  try {
+    transaction();
+  } catch (const std::exception&) {
+    if (!renew()) throw;
+    transaction();
+  }
+}
 
 DirectExecutor::~DirectExecutor() {
   prepared_.clear();
   transaction_.reset();  // rolled back when still open
+  if (keptIn_) keptIn_->giveBack(key_, std::move(session_));
+}
+
+bool DirectExecutor::renew() {
+  if (!session_->kept || committing_ || !session_->attachment->lost()) return false;
+  prepared_.clear();
+  transaction_.reset();
+  session_.reset();
+  session_ = fresh_();
+  return true;
 }
 
 fb::TransactionHandle& DirectExecutor::transaction() {
-  if (!transaction_) transaction_ = std::make_unique<fb::TransactionHandle>(*attachment_, lockTimeout_);
+  if (!transaction_) transaction_ = std::make_unique<fb::TransactionHandle>(*session_->attachment, lockTimeout_);
   return *transaction_;
 }
 
@@ -22,7 +42,7 @@ DirectExecutor::Prepared& DirectExecutor::prepare(const QString& sql) {
   Prepared& p = prepared_[sql];
   if (!p.handle) {
     const PositionalSql positional = toPositionalSql(sql);
-    p.handle = std::make_unique<fb::StatementHandle>(*attachment_, transaction(), positional.text);
+    p.handle = std::make_unique<fb::StatementHandle>(*session_->attachment, transaction(), positional.text);
     p.names = positional.names;
     p.shapes = p.handle->parameterShapes();
   }
@@ -51,6 +71,15 @@ uint64_t DirectExecutor::count(const PlannedStatement& s) {
 
 bool DirectExecutor::apply(const QString& operationId, const std::vector<PlannedStatement>& statements) {
   try {
+    return write(operationId, statements);
+  } catch (const std::exception&) {
+    if (!renew()) throw;
+  }
+  return write(operationId, statements);
+}
+
+bool DirectExecutor::write(const QString& operationId, const std::vector<PlannedStatement>& statements) {
+  try {
     prepare(operationMarkSql()).handle->executeOnly({operationId});
   } catch (const std::exception& e) {
     if (!heldAlready(messageOf(e))) throw;
@@ -73,10 +102,11 @@ bool DirectExecutor::apply(const QString& operationId, const std::vector<Planned
     if (changed < meant) throw RowsMissing(changedSinceMessage(), RowsMissing::Why::ChangedSince);
   }
   prepared_.clear();
+  committing_ = true;
   try {
     transaction_->commit();
   } catch (const std::exception& e) {
-    if (attachment_->lost()) throw CommitLost(messageOf(e));
+    if (session_->attachment->lost()) throw CommitLost(messageOf(e));
     throw;
   }
   return true;
