@@ -75,6 +75,7 @@ QString BranchChange::complete(const PendingOperation& operation, WritePlan plan
 QString BranchChange::write(bool replaying, const QString& successMessage) {
   DatabaseAction action(kindText(plan_.intent.kind));  // a silent server is waited for once, the support's included
   std::vector<std::pair<size_t, DatabaseOutcome>> ended;
+  openRecords_.reset();
   const auto keptFromNow = qScopeGuard([this] { idle_.start(kept_.idleLife()); });  // however the write ends
   {
     WorkProgress line(screen_);  // the busy cursor, and the line when the screen has none of its own
@@ -110,7 +111,7 @@ QString BranchChange::write(bool replaying, const QString& successMessage) {
       recorded_ = true;
       for (size_t i = 0; i < outcomes_.size(); ++i) ended.emplace_back(i, outcomes_[i]);
     }
-    if (recorded_) PendingRecord(support()).update(plan_.intent.id, ended);
+    if (recorded_) openRecords_ = PendingRecord(support()).update(plan_.intent.id, ended);
   } catch (const std::exception& e) {
     summary += recorded_ ? QStringLiteral("\n\nO andamento não pôde ser anotado no banco de suporte (%1); "
                                           "as lojas serão conferidas antes de gravar de novo.").arg(messageOf(e))

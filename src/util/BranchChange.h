@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/branchwrite/KeptAttachments.h"
@@ -42,6 +43,9 @@ class BranchChange {
   QString complete(const PendingOperation& operation, WritePlan plan);
 
   bool unfinished() const;
+  // The open records of the support database as the last change left them; none when that
+  // change did not count them.
+  std::optional<int> openRecords() const { return openRecords_; }
   const std::vector<DatabaseOutcome>& outcomes() const { return outcomes_; }
   const ChangeIntent& intent() const { return plan_.intent; }
 
@@ -61,6 +65,7 @@ class BranchChange {
   WritePlan plan_;
   std::vector<DatabaseOutcome> outcomes_;
   bool recorded_ = false;  // the support database holds the intent
+  std::optional<int> openRecords_;
 };
 
 }  // namespace mercalis

@@ -43,6 +43,11 @@ class BranchExecutor {
   // operation already (nothing was written now). Raises RowsMissing, CommitLost, or the engine's
   // refusal as Error; nothing of the change stays then, but perhaps after CommitLost.
   virtual bool apply(const QString& operationId, const std::vector<PlannedStatement>& statements) = 0;
+  // Gets ready, while earlier steps run, to apply the same id and statements (the same vector)
+  // later; nothing is written. Failures here show again in apply.
+  virtual void prepareFor(const QString& operationId, const std::vector<PlannedStatement>& statements) {
+    (void)operationId, (void)statements;
+  }
 };
 
 class KeptAttachments;

@@ -136,12 +136,19 @@ void BranchWriter::writeAtOnce(Run& run) const {
   const auto open = [&](size_t i) {
     DatabasesAtOnce::Opened opened;
     const DatabasePlan& database = run.database(i);
-    if (std::optional<DatabaseOutcome> failure = failureOf(
-            database.target, [&] { opened.executor = openBranch(database.connection, login_, lockTimeout_, kept_); }))
+    if (std::optional<DatabaseOutcome> failure = failureOf(database.target, [&] {
+          opened.executor = openBranch(database.connection, login_, lockTimeout_, kept_);
+          opened.problem = opened.executor->check(run.plan, run.replaying);
+        })) {
+      opened.executor.reset();
       opened.failure = *failure;
+    }
     return opened;
   };
-  DatabasesAtOnce databases(unsettled, open, [&](size_t i, BranchExecutor& executor) {
+  const auto prepare = [&](size_t i, BranchExecutor& executor) {
+    executor.prepareFor(run.plan.intent.id, run.database(i).statementsFor(run.replaying));
+  };
+  DatabasesAtOnce databases(unsettled, open, prepare, [&](size_t i, BranchExecutor& executor) {
     return written(run.database(i), executor, run.plan.intent.id, run.replaying);
   });
   // One after another until a database has checked the values and the change is recorded (the
@@ -152,17 +159,12 @@ void BranchWriter::writeAtOnce(Run& run) const {
     const size_t i = unsettled[next];
     const DatabasePlan& database = run.database(i);
     if (progress_) progress_({database.target});
-    BranchExecutor* executor = databases.opened(i);
-    if (!executor) {
+    const std::optional<QString> problem = databases.opened(i);
+    if (!problem) {
       run.ended(i, databases.ended(i));
       continue;
     }
-    if (std::optional<DatabaseOutcome> failure =
-            failureOf(database.target, [&] { checkValues(*executor, run.plan, run.replaying); })) {
-      databases.drop(i);
-      run.ended(i, *failure);
-      continue;
-    }
+    if (!problem->isEmpty()) throw Refused(*problem);
     run.passed();
     checked = true;
     databases.write({i});

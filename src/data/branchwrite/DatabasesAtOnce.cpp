@@ -4,14 +4,14 @@
 
 namespace mercalis {
 
-DatabasesAtOnce::DatabasesAtOnce(const std::vector<size_t>& indexes, Open open, Write write) {
+DatabasesAtOnce::DatabasesAtOnce(const std::vector<size_t>& indexes, Open open, Prepare prepare, Write write) {
   for (size_t i : indexes) slots_[i];
   const QString action = DatabaseAction::current();
   threads_.reserve(indexes.size());
   for (size_t i : indexes)
-    threads_.emplace_back([this, i, action, open, write] {
+    threads_.emplace_back([this, i, action, open, prepare, write] {
       DatabaseAction sameAction(action);  // its waits named as the clerk's action
-      run(i, open, write);
+      run(i, open, prepare, write);
     });
 }
 
@@ -25,12 +25,13 @@ DatabasesAtOnce::~DatabasesAtOnce() {
   for (std::thread& t : threads_) t.join();
 }
 
-void DatabasesAtOnce::run(size_t index, const Open& open, const Write& write) {
+void DatabasesAtOnce::run(size_t index, const Open& open, const Prepare& prepare, const Write& write) {
   Opened connected = open(index);
   Slot& slot = slots_.at(index);  // the map itself does not change while threads run
   std::unique_lock<std::mutex> guard(lock_);
   slot.opened = true;
-  slot.executor = connected.executor.get();
+  slot.connected = connected.executor != nullptr;
+  slot.problem = connected.problem;
   if (!connected.executor) {
     slot.outcome = connected.failure;
     slot.ended = true;
@@ -38,6 +39,9 @@ void DatabasesAtOnce::run(size_t index, const Open& open, const Write& write) {
   }
   changed_.notify_all();
   if (!connected.executor) return;
+  guard.unlock();
+  prepare(index, *connected.executor);
+  guard.lock();
   changed_.wait(guard, [&] { return slot.word != Word::Wait; });
   if (slot.word == Word::Drop) {
     guard.unlock();
@@ -54,11 +58,12 @@ void DatabasesAtOnce::run(size_t index, const Open& open, const Write& write) {
   changed_.notify_all();
 }
 
-BranchExecutor* DatabasesAtOnce::opened(size_t index) {
+std::optional<QString> DatabasesAtOnce::opened(size_t index) {
   std::unique_lock<std::mutex> guard(lock_);
   Slot& slot = slots_.at(index);
   changed_.wait(guard, [&] { return slot.opened; });
-  return slot.executor;
+  if (!slot.connected) return std::nullopt;
+  return slot.problem;
 }
 
 void DatabasesAtOnce::write(const std::vector<size_t>& indexes) {
@@ -66,16 +71,6 @@ void DatabasesAtOnce::write(const std::vector<size_t>& indexes) {
     std::lock_guard<std::mutex> guard(lock_);
     for (size_t i : indexes)
       if (slots_.at(i).word == Word::Wait) slots_.at(i).word = Word::Write;
-  }
-  changed_.notify_all();
-}
-
-void DatabasesAtOnce::drop(size_t index) {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    Slot& slot = slots_.at(index);
-    if (slot.word == Word::Wait) slot.word = Word::Drop;
-    slot.given = true;
   }
   changed_.notify_all();
 }

@@ -1,13 +1,14 @@
 #pragma once
-// The databases of a change, each on a thread of its own from the start: connected, its
-// transaction started, while the caller records the change and writes the first database, then
-// written when told, or dropped unwritten. An executor is used by one thread at a time: its own,
-// or the caller's between opened() and the word to write or drop.
+// The databases of a change, each on a thread of its own from the start: connected (its
+// transaction started, the values checked), then made ready while the caller records the
+// change and writes the first database, then written when told, or dropped unwritten. Each
+// executor is used by its own thread alone.
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -20,21 +21,23 @@ class DatabasesAtOnce {
  public:
   struct Opened {
     std::unique_ptr<BranchExecutor> executor;
+    QString problem;          // the first value that does not fit, as this database describes them
     DatabaseOutcome failure;  // when there is no executor
   };
   using Open = std::function<Opened(size_t index)>;
+  using Prepare = std::function<void(size_t index, BranchExecutor& executor)>;
   using Write = std::function<DatabaseOutcome(size_t index, BranchExecutor& executor)>;
-  // Starts a thread for each of the databases at these positions; open and write run there.
-  DatabasesAtOnce(const std::vector<size_t>& indexes, Open open, Write write);
+  // Starts a thread for each of the databases at these positions; open, prepare and write run
+  // there.
+  DatabasesAtOnce(const std::vector<size_t>& indexes, Open open, Prepare prepare, Write write);
   ~DatabasesAtOnce();  // drops those not told to write, and waits for every thread
   DatabasesAtOnce(const DatabasesAtOnce&) = delete;
   DatabasesAtOnce& operator=(const DatabasesAtOnce&) = delete;
 
-  // Waits until the database is connected: its executor, or null when it could not be (its
-  // outcome is then given by ended()).
-  BranchExecutor* opened(size_t index);
+  // Waits until the database is connected: its values' problem (empty when they fit), or none
+  // when it could not be connected (its outcome is then given by ended()).
+  std::optional<QString> opened(size_t index);
   void write(const std::vector<size_t>& indexes);
-  void drop(size_t index);
   // Waits until this database has ended.
   const DatabaseOutcome& ended(size_t index);
   // Waits until one or more of those told to write (or not connected) have ended, and gives
@@ -45,12 +48,13 @@ class DatabasesAtOnce {
  private:
   enum class Word { Wait, Write, Drop };
   struct Slot {
-    BranchExecutor* executor = nullptr;
+    bool connected = false;
+    QString problem;
     bool opened = false, ended = false, given = false;
     Word word = Word::Wait;
     DatabaseOutcome outcome;
   };
-  void run(size_t index, const Open& open, const Write& write);
+  void run(size_t index, const Open& open, const Prepare& prepare, const Write& write);
   std::mutex lock_;
   std::condition_variable changed_;
   std::map<size_t, Slot> slots_;

@@ -64,6 +64,7 @@ void bindOpening(Statement& s, const ChangeIntent& intent, const QByteArray& val
 }
 
 const QString kOpening = QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(:xId, :xOperacao, :xChave, :xCodigos, :xValores, :xLojas)");
+const QString kOpenCount = QStringLiteral("select count(*) from PENDENCIAS_FILIAIS where SITUACAO = 'ABERTA'");
 const QString kBranchState = QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(:xId, :xPosicao, :xEstado, :xMensagem)");
 
 void bindState(Statement& s, const QString& id, size_t index, const DatabaseOutcome& outcome) {
@@ -93,8 +94,8 @@ void PendingRecord::recordMade(const ChangeIntent& intent, const DatabaseOutcome
   transaction.Commit();
 }
 
-void PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes) {
-  if (outcomes.empty()) return;
+int PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes) {
+  if (outcomes.empty()) return openCount();
   // Every state in one statement, one round trip however many branches there are; the values
   // written in as literals, so nothing in it is read as a parameter.
   QStringList calls;
@@ -108,9 +109,14 @@ void PendingRecord::update(const QString& id, const std::vector<std::pair<size_t
   }
   TKestIBTransaction transaction(&support_);
   transaction.StartTransaction();
-  Statement block(support_, transaction, QStringLiteral("execute block as begin\n") + calls.join(u'\n') + QStringLiteral("\nend"));
-  block.query.ExecSQL();
+  Statement block(support_, transaction,
+                  QStringLiteral("execute block returns (ABERTAS integer) as begin\n") + calls.join(u'\n') +
+                      QStringLiteral("\n%1 into :ABERTAS;\nsuspend;\nend").arg(kOpenCount));
+  block.query.Open();
+  const int open = block.query.IsEmpty() ? 0 : block.query.fieldAt(0).AsInteger();
+  block.query.Close();
   transaction.Commit();
+  return open;
 }
 
 void PendingRecord::claim(const QString& id) {
@@ -198,7 +204,7 @@ std::vector<PendingOperation> PendingRecord::operationsOf(qint64 code) {
 
 int PendingRecord::openCount() {
   TKestIBTransaction transaction(&support_);
-  Statement read(support_, transaction, QStringLiteral("select count(*) from PENDENCIAS_FILIAIS where SITUACAO = 'ABERTA'"));
+  Statement read(support_, transaction, kOpenCount);
   read.query.Open();
   const int n = read.query.IsEmpty() ? 0 : read.query.fieldAt(0).AsInteger();
   transaction.setActive(false);

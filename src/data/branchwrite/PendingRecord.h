@@ -34,8 +34,9 @@ class PendingRecord {
   // A change already made in one database, recorded with its outcome in one transaction: it
   // closes at once, as history.
   void recordMade(const ChangeIntent& intent, const DatabaseOutcome& outcome);
-  // The states of the databases given (index, outcome), in one committed transaction.
-  void update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes);
+  // The states of the databases given (index, outcome), in one committed transaction; the
+  // open records after it (openCount), counted by the same statement.
+  int update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes);
   // One Completar at a time: raises with who is completing it.
   void claim(const QString& id);
   void release(const QString& id);

@@ -121,6 +121,7 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   // it is read, after anything that may have changed it (a change to several databases, a
   // screen that makes them, Completar). Quiet when it cannot be read.
   void refreshPendingCount();
+  void showPendingCount(int count);  // as a change has just counted them
 
  public:
 
