@@ -111,7 +111,7 @@ int PendingRecord::update(const QString& id, const std::vector<std::pair<size_t,
   transaction.StartTransaction();
   Statement block(support_, transaction,
                   QStringLiteral("execute block returns (ABERTAS integer) as begin\n") + calls.join(u'\n') +
-                      QStringLiteral("\n%1 into :ABERTAS;\nsuspend;\nend").arg(kOpenCount));
+                      QStringLiteral("\n%1 into ABERTAS;\nsuspend;\nend").arg(kOpenCount));
   block.query.Open();
   const int open = block.query.IsEmpty() ? 0 : block.query.fieldAt(0).AsInteger();
   block.query.Close();
