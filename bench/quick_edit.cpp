@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <chrono>
+#include <future>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -80,9 +82,19 @@ struct Session : bench::ScreenSession {
   bool editing = false;
 };
 
+// The floor's attachments through a server, kept from one edit to the next as the module keeps
+// its own (embedded, neither keeps them: each edit attaches).
+struct FloorAttachments {
+  QString password;
+  std::map<QString, std::unique_ptr<fb::AttachmentHandle>> kept;
+};
+
 // The floor: the active branches read from the support database and the change recorded there,
-// then the mark and the update in each, then the branches' states in the record.
-void bareQuickEdit(fb::AttachmentHandle& support, const QString& password, const QString& name) {
+// then the mark and the update in each as one block with the row check, the first database
+// alone and the others at once, then the branches' states in the record. Each database has a
+// thread of its own from the start, which attaches (or takes its kept attachment), starts the
+// transaction and prepares the block while the change is recorded.
+void bareQuickEdit(fb::AttachmentHandle& support, FloorAttachments& attachments, const QString& name) {
   QStringList databases, names;
   {
     fb::TransactionHandle transaction(support);
@@ -95,27 +107,39 @@ void bareQuickEdit(fb::AttachmentHandle& support, const QString& password, const
     }
   }
   const QString id = newOperationId();
+  const QString block = QStringLiteral(
+      "execute block (xId type of column OPERACOES_APLICADAS.OPERACAO_ID = ?, xNome type of column PRODUTOS.NOME = ?, "
+      "xCodigo type of column PRODUTOS.CODIGO_REFERENCIA = ?) as begin\n"
+      "insert into OPERACOES_APLICADAS (OPERACAO_ID) values (:xId);\n"
+      "update PRODUTOS set NOME = :xNome where CODIGO_REFERENCIA = :xCodigo;\n"
+      "if (row_count = 0) then exception ZEL_ALTERACAO_RECUSADA 'MERCALIS_SEM_PRODUTO';\nend");
+  std::promise<void> recorded, firstWritten;
+  const std::shared_future<void> first = recorded.get_future().share(), others = firstWritten.get_future().share();
+  for (const QString& database : databases) attachments.kept[database];  // the map is not changed while they run
+  const auto writeOne = [&](const QString& database, const std::shared_future<void>& go) {
+    std::unique_ptr<fb::AttachmentHandle> own;
+    std::unique_ptr<fb::AttachmentHandle>& held = fb::throughServer(database) ? attachments.kept.at(database) : own;
+    if (!held) held = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), attachments.password);
+    fb::AttachmentHandle& attachment = *held;
+    fb::TransactionHandle transaction(attachment);
+    fb::StatementHandle statement(attachment, transaction, block);
+    go.wait();
+    statement.executeOnly({id, name, kReference});
+    transaction.commit();
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < databases.size(); ++i) threads.emplace_back(writeOne, databases[i], i == 0 ? first : others);
   {
     fb::TransactionHandle transaction(support);
     fb::StatementHandle(support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(?, ?, ?, ?, ?, ?)"))
-        .execute({id, QStringLiteral("ALTERACAO_RAPIDA"), QStringLiteral("NOME:%1").arg(kReference), QString::number(kReference),
-                  QStringLiteral("{\"campo\":\"NOME\",\"novo\":\"%1\"}").arg(name), names.join(u'|')});
+        .executeOnly({id, QStringLiteral("ALTERACAO_RAPIDA"), QStringLiteral("NOME:%1").arg(kReference), QString::number(kReference),
+                      QStringLiteral("{\"campo\":\"NOME\",\"novo\":\"%1\"}").arg(name), names.join(u'|')});
     transaction.commit();
   }
-  const PositionalSql update = toPositionalSql(quickEditSql(QStringLiteral("NOME")));
-  const PositionalSql mark = toPositionalSql(operationMarkSql());
-  const auto writeOne = [&](const QString& database) {
-    auto attachment = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), password);
-    fb::TransactionHandle transaction(*attachment);
-    fb::StatementHandle(*attachment, transaction, mark.text).executeOnly({id});
-    fb::StatementHandle(*attachment, transaction, update.text).execute({name, kReference});
-    transaction.commit();
-  };
-  // The first database alone, then the others at once, a thread each, as the module does.
-  writeOne(databases.front());
-  std::vector<std::thread> others;
-  for (int i = 1; i < databases.size(); ++i) others.emplace_back(writeOne, databases[i]);
-  for (std::thread& t : others) t.join();
+  recorded.set_value();
+  threads.front().join();
+  firstWritten.set_value();
+  for (size_t i = 1; i < threads.size(); ++i) threads[i].join();
   bench::recordWrittenStates(support, id, int(databases.size()));
 }
 
@@ -123,6 +147,7 @@ void BM_PropagatedQuickEdit(benchmark::State& state) {
   Session s;
   if (!s.editing) return state.SkipWithError("the quick edit did not open");
   auto support = fb::AttachmentHandle::attach(s.set.supportDatabase, QStringLiteral("SYSDBA"), QString());
+  FloorAttachments attachments;
   bench::Alternation turns("edit", {"bare"});
   int round = 0;
   for (auto _ : state) {
@@ -131,7 +156,7 @@ void BM_PropagatedQuickEdit(benchmark::State& state) {
           s.screen->Edit2->setText(QStringLiteral("RAIO INOX ARO %1").arg(++round));
           s.screen->GravarCelula();
         },
-        {[&] { bareQuickEdit(*support, QString(), QStringLiteral("RAIO INOX ARO %1").arg(++round)); }});
+        {[&] { bareQuickEdit(*support, attachments, QStringLiteral("RAIO INOX ARO %1").arg(++round)); }});
     state.SetIterationTime(edit);
   }
   state.counters["databases"] = double(s.set.branchDatabases.size());
@@ -146,6 +171,7 @@ struct LinkSession {
   bench::OpenedScreen opened;
   TFormPrincipal* screen = nullptr;
   std::unique_ptr<fb::AttachmentHandle> support;
+  FloorAttachments floor;
   bool editing = false;
 
   LinkSession() {
@@ -157,6 +183,7 @@ struct LinkSession {
     editing = openQuickEdit(screen);
     support = fb::AttachmentHandle::attach(linked.linked(linked.set.supportDatabase), QStringLiteral("SYSDBA"),
                                            linked.password);
+    floor.password = linked.password;
   }
   // The set's own seven databases active, or every one of the grown catalogue.
   void listActive(int databases) {
@@ -228,7 +255,7 @@ void BM_QuickEditOverLink(benchmark::State& state) {
             s.screen->GravarCelula();
           });
         },
-        {[&] { s.counted(bare, [&] { bareQuickEdit(*s.support, s.linked.password, name()); }); },
+        {[&] { s.counted(bare, [&] { bareQuickEdit(*s.support, s.floor, name()); }); },
          [&] { s.counted(one, [&] { plainUpdate(s, name()); }); }}));
   }
   state.counters["databases"] = 7;
@@ -261,8 +288,7 @@ void BM_QuickEditPastSeven(benchmark::State& state) {
                                         [&] {
                                           s.listActive(kPastSeven);
                                           s.counted(bare, [&] {
-                                            bareQuickEdit(*s.support, s.linked.password,
-                                                          QStringLiteral("RAIO INOX ARO %1").arg(++round));
+                                            bareQuickEdit(*s.support, s.floor, QStringLiteral("RAIO INOX ARO %1").arg(++round));
                                           });
                                         }}));
   state.counters["databases"] = kPastSeven;

@@ -26,10 +26,27 @@ struct Statement {
   QString text(const char* name) { return query.FieldByName(QLatin1String(name)).AsString().trimmed(); }
 };
 
+// A transaction of the support database: the one begun ahead, or one started now.
+class Started {
+ public:
+  Started(TKestIBDatabase& support, TKestIBTransaction* begun) : transaction_(begun ? *begun : own_) {
+    if (!begun) {
+      own_.setDefaultDatabase(&support);
+      own_.StartTransaction();
+    }
+  }
+  operator TKestIBTransaction&() { return transaction_; }
+
+ private:
+  TKestIBTransaction own_;
+  TKestIBTransaction& transaction_;
+};
+
 // One procedure call in a committed transaction of its own.
-void call(TKestIBDatabase& support, const QString& sql, const std::function<void(Statement&)>& bind) {
-  TKestIBTransaction transaction(&support);
-  transaction.StartTransaction();
+void call(TKestIBDatabase& support, const QString& sql, const std::function<void(Statement&)>& bind,
+          TKestIBTransaction* begun = nullptr) {
+  Started started(support, begun);
+  TKestIBTransaction& transaction = started;
   Statement statement(support, transaction, sql);
   bind(statement);
   statement.query.ExecSQL();
@@ -76,9 +93,9 @@ void bindState(Statement& s, const QString& id, size_t index, const DatabaseOutc
 
 }  // namespace
 
-void PendingRecord::open(const ChangeIntent& intent) {
+void PendingRecord::open(const ChangeIntent& intent, TKestIBTransaction* begun) {
   const QByteArray values = storedValues(intent);
-  call(support_, kOpening, [&](Statement& s) { bindOpening(s, intent, values); });
+  call(support_, kOpening, [&](Statement& s) { bindOpening(s, intent, values); }, begun);
 }
 
 void PendingRecord::recordMade(const ChangeIntent& intent, const DatabaseOutcome& outcome) {
@@ -94,7 +111,8 @@ void PendingRecord::recordMade(const ChangeIntent& intent, const DatabaseOutcome
   transaction.Commit();
 }
 
-int PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes) {
+int PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes,
+                          TKestIBTransaction* begun) {
   if (outcomes.empty()) return openCount();
   // Every state in one statement, one round trip however many branches there are; the values
   // written in as literals, so nothing in it is read as a parameter.
@@ -107,15 +125,14 @@ int PendingRecord::update(const QString& id, const std::vector<std::pair<size_t,
                  .arg(index)
                  .arg(QuotedSqlString(stateCode(outcome.state)), SqlLiteral(message));
   }
-  TKestIBTransaction transaction(&support_);
-  transaction.StartTransaction();
+  Started started(support_, begun);
+  TKestIBTransaction& transaction = started;
   Statement block(support_, transaction,
                   QStringLiteral("execute block returns (ABERTAS integer) as begin\n") + calls.join(u'\n') +
                       QStringLiteral("\n%1 into ABERTAS;\nsuspend;\nend").arg(kOpenCount));
-  block.query.Open();
+  block.query.Open();  // commits, every row being in
   const int open = block.query.IsEmpty() ? 0 : block.query.fieldAt(0).AsInteger();
-  block.query.Close();
-  transaction.Commit();
+  if (transaction.Active()) transaction.Commit();
   return open;
 }
 
