@@ -2,13 +2,17 @@
 // set (offscreen): GravarCelula from the support database's branch list to the last database
 // written, against the plain Firebird API doing the same work in the same run (the branch list
 // read from the support database, on an attachment held as the screen holds its own, the change
-// recorded there through its procedure, then per database: attach, the operation's mark and the
-// update, one commit, detach, the first database alone and the others at once, a thread each;
-// at the end each branch's state in the record in one transaction), the two alternating which
-// goes first; the median of the per-round ratios is printed with their spread.
+// recorded there through its procedure, then per database the operation's mark and the update
+// in one block with its row check, one commit, the first database alone and the others at
+// once; each database on a thread of its own from the start, which attaches, or takes the
+// attachment it kept from the last edit when it goes through a server as the module does,
+// starts its transaction and prepares the block while the change is recorded; at the end each
+// branch's state in the record in one transaction), the two alternating which goes first; the
+// median of the per-round ratios is printed with their spread.
 //  - BM_PropagatedQuickEdit: the seven databases on the embedded engine;
 //  - BM_QuickEditOverLink: the seven on the test server through a 10 ms link, also against one
-//    plain update of one branch database (attach, update, commit, detach) over the same link;
+//    plain update of one branch database (attach, update, commit, detach) over the same link:
+//    a reference the issue set, not a floor of the same work;
 //  - BM_QuickEditPastSeven: the same set with 50 branch databases listed active against its
 //    seven, and against the floor at 50 (each first marks its list active straight on the
 //    server, a few milliseconds).
@@ -228,7 +232,7 @@ LinkSession* theLinkSession(benchmark::State& state) {
   return linkSession.get();
 }
 
-// The floor of one database's time: attach a branch, the update, commit, detach.
+// The reference of one database's time: attach a branch, the update, commit, detach.
 void plainUpdate(const LinkSession& s, const QString& name) {
   auto attachment = fb::AttachmentHandle::attach(s.linked.linked(s.linked.set.branchDatabases.back()),
                                                  QStringLiteral("SYSDBA"), s.linked.password);
@@ -259,9 +263,11 @@ void BM_QuickEditOverLink(benchmark::State& state) {
          [&] { s.counted(one, [&] { plainUpdate(s, name()); }); }}));
   }
   state.counters["databases"] = 7;
-  // edit_over_bare: target <= 1.3. edit_over_one_update: target <= 2, which this design cannot
-  // meet: the floor that writes the branches at once is itself about 4 times one update, since
-  // a change is the record, the head office, the branches and their states, each attached in turn.
+  // edit_over_bare: target <= 1.3. edit_over_one_update: target <= 2, about 19 round trips in
+  // turn against one update's 10 (its attach alone is 4): the branch list (4), the first
+  // database's transaction and the description of the update (2), the record (4: its values
+  // travel as a BLOB), the head office's block and commit (2), the branches' (2, at once), the
+  // states with the open records counted (3); the rest runs on other threads meanwhile.
   turns.report(state);
   LinkSession::report(state, "edit", edit);
   LinkSession::report(state, "bare", bare);

@@ -7,18 +7,23 @@
 #include "data/TKestIBDatabase.h"
 #include "data/TKestIBTransaction.h"
 #include "data/branchwrite/BranchWriter.h"
+#include "data/branchwrite/FirstConnects.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/settings/ZelSettings.h"
 #include "platform/widgets/WorkProgress.h"
+#include "plugin/Branch.h"
 
 namespace mercalis {
 namespace {
 
 // A transaction of the support database started on a thread of its own while the databases
-// are connected or written; the support connection is not used meanwhile.
+// are connected or written; the support connection is not used meanwhile. Through the web
+// server there is nothing to start, and its client belongs to this thread: none.
 using Begun = std::future<std::unique_ptr<TKestIBTransaction>>;
 
 Begun beginAhead(const std::function<TKestIBDatabase&()>& support) {
+  if (ZelSettings::read().webServerActive) return {};
   return std::async(std::launch::async, [support, action = DatabaseAction::current()] {
     DatabaseAction sameAction(action);
     auto transaction = std::make_unique<TKestIBTransaction>(&support());
@@ -108,7 +113,12 @@ QString BranchChange::write(bool replaying, const QString& successMessage) {
   const auto keptFromNow = qScopeGuard([this] { idle_.start(kept_.idleLife()); });  // however the write ends
   // The record's transaction begun while the first database is connected, the states' while
   // the databases are written.
-  const auto supportDatabase = [this]() -> TKestIBDatabase& { return support(); };
+  // The support database's first connect and the databases' wait for a silent server once.
+  FirstConnects first;
+  const auto supportDatabase = [this, &first]() -> TKestIBDatabase& {
+    if (!support_ || !support_->Connected()) first.connect(supportConnectionString(ZelSettings::read()), [this] { support(); });
+    return support();
+  };
   Begun record = recorded_ ? Begun{} : beginAhead(supportDatabase);
   Begun states = recorded_ ? beginAhead(supportDatabase) : Begun{};
   {
@@ -121,7 +131,7 @@ QString BranchChange::write(bool replaying, const QString& successMessage) {
       else
         line.show(QStringLiteral("Gravando ") + where);
     };
-    BranchWriter writer(login_, tell, &kept_);
+    BranchWriter writer(login_, tell, &kept_, &first);
     BranchWriter::Hooks hooks;
     hooks.ready = [&] {
       if (recorded_) return;
@@ -137,6 +147,7 @@ QString BranchChange::write(bool replaying, const QString& successMessage) {
     };
     hooks.done = [&](size_t index, const DatabaseOutcome& outcome) { ended.emplace_back(index, outcome); };
     outcomes_ = writer.write(plan_, outcomes_, replaying, hooks);
+    first.noteSilences();
     if (progress_) progress_({});
   }
   QString summary = writeSummary(outcomes_, successMessage);

@@ -26,14 +26,13 @@ class KeptAttachmentsTest : public ::testing::Test {
   void SetUp() override {
     if (!TestDatabaseSet::serverConfigured()) GTEST_SKIP() << "no test server";
     set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20, .server = true});
-    relay_ = std::make_unique<relay::LinkRelay>("127.0.0.1", 3050);
-    login_ = {QStringLiteral("user_name=") + set_->user(), QStringLiteral("password=") + set_->password()};
   }
+  QStringList login() const { return set_->loginParams(); }
 
   // TERMIOLA is reached through the relay, the others directly.
   QString connectionOf(BranchId id) const {
     const QString direct = set_->branch(id);
-    return id == BranchId::Termiola ? QStringLiteral("127.0.0.1/%1:%2").arg(relay_->port()).arg(direct.section(u':', 1)) : direct;
+    return id == BranchId::Termiola ? QStringLiteral("127.0.0.1/%1:%2").arg(relay_.port()).arg(direct.section(u':', 1)) : direct;
   }
   WritePlan quickEdit(const QString& text) const {
     QStringList targets;
@@ -57,8 +56,7 @@ class KeptAttachmentsTest : public ::testing::Test {
   }
 
   std::unique_ptr<TestDatabaseSet> set_;
-  std::unique_ptr<relay::LinkRelay> relay_;
-  QStringList login_;
+  relay::LinkRelay relay_{"127.0.0.1", 3050};
   ScopedResponder boxes_{[](const Dialogs::Request&) { return Dialogs::Answer{}; }};
 };
 
@@ -73,11 +71,11 @@ TEST_F(KeptAttachmentsTest, AKeptAttachmentWhoseConnectionWentAwayIsReplacedAndT
              ->executeImmediate(QStringLiteral("delete from mon$attachments where mon$system_flag = 0 and "
                                                "mon$attachment_id <> current_connection"));
        }},
-      {"its link cut", [&] { relay_->cutAll(); }},
+      {"its link cut", [&] { relay_.cutAll(); }},
   };
   for (const auto& way : ways) {
     QWidget screen;
-    BranchChange clerk(screen, login_);
+    BranchChange clerk(screen, login());
     ASSERT_TRUE(clerk.run(quickEdit(QStringLiteral("ANTES")), {})) << way.how;
     ASSERT_EQ(attachments(BranchId::Termiola), 1) << way.how << ": kept after the change";
     way.loseIt();
@@ -95,14 +93,14 @@ TEST_F(KeptAttachmentsTest, AKeptAttachmentWhoseConnectionWentAwayIsReplacedAndT
 TEST_F(KeptAttachmentsTest, TheyAreClosedWhenTheScreenClosesAndAfterTheirIdleLife) {
   {
     QWidget screen;
-    BranchChange clerk(screen, login_);
+    BranchChange clerk(screen, login());
     ASSERT_TRUE(clerk.run(quickEdit(QStringLiteral("ABERTA")), {}));
     for (const Branch& b : allBranches()) EXPECT_EQ(attachments(b.id), 1) << b.Name.toStdString();
   }
   for (const Branch& b : allBranches()) EXPECT_EQ(attachments(b.id), 0) << b.Name.toStdString();
 
   KeptAttachments pool(std::chrono::milliseconds(0));
-  openBranch(set_->branch(BranchId::Dorval), login_, 1, &pool).reset();
+  openBranch(set_->branch(BranchId::Dorval), login(), 1, &pool).reset();
   EXPECT_EQ(attachments(BranchId::Dorval), 1);
   pool.closeIdle();
   EXPECT_EQ(attachments(BranchId::Dorval), 0);

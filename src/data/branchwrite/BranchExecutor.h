@@ -50,14 +50,16 @@ class BranchExecutor {
   }
 };
 
+class FirstConnects;
 class KeptAttachments;
 
 // Connects to the database, directly on the engine or through the web server as the settings
 // say; NotConnected when it cannot be reached. Directly, the transaction is started, on an
 // attachment of kept when it holds one for the database and login, and one through a server
-// goes back there after the change (kept may be null).
+// goes back there after the change. Databases connected at once connect through first. Either
+// may be null.
 std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds,
-                                           KeptAttachments* kept = nullptr);
+                                           KeptAttachments* kept = nullptr, FirstConnects* first = nullptr);
 
 // The statement that marks a database as holding an operation; its trigger also tells the
 // database's own triggers which operation the transaction writes. One parameter: the id.

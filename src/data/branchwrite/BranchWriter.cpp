@@ -5,6 +5,7 @@
 
 #include "data/branchwrite/BranchExecutor.h"
 #include "data/branchwrite/DatabasesAtOnce.h"
+#include "data/branchwrite/FirstConnects.h"
 #include "platform/settings/ZelSettings.h"
 
 namespace mercalis {
@@ -89,8 +90,12 @@ struct BranchWriter::Run {
   }
 };
 
-BranchWriter::BranchWriter(QStringList loginParams, Progress progress, KeptAttachments* kept)
-    : login_(std::move(loginParams)), progress_(std::move(progress)), kept_(kept), lockTimeout_(ZelSettings::read().lockTimeout) {}
+BranchWriter::BranchWriter(QStringList loginParams, Progress progress, KeptAttachments* kept, FirstConnects* first)
+    : login_(std::move(loginParams)),
+      progress_(std::move(progress)),
+      kept_(kept),
+      first_(first),
+      lockTimeout_(ZelSettings::read().lockTimeout) {}
 
 std::vector<DatabaseOutcome> BranchWriter::write(const WritePlan& plan, const std::vector<DatabaseOutcome>& earlier,
                                                  bool replaying, const Hooks& hooks) const {
@@ -133,11 +138,13 @@ void BranchWriter::writeAtOnce(Run& run) const {
   for (size_t i = 0; i < run.outcomes.size(); ++i)
     if (!run.settledBefore[i]) unsettled.push_back(i);
   if (unsettled.empty()) return;
+  FirstConnects own;  // declared before the threads: it outlives them
+  FirstConnects& first = first_ ? *first_ : own;
   const auto open = [&](size_t i) {
     DatabasesAtOnce::Opened opened;
     const DatabasePlan& database = run.database(i);
     if (std::optional<DatabaseOutcome> failure = failureOf(database.target, [&] {
-          opened.executor = openBranch(database.connection, login_, lockTimeout_, kept_);
+          opened.executor = openBranch(database.connection, login_, lockTimeout_, kept_, &first);
           opened.problem = opened.executor->check(run.plan, run.replaying);
         })) {
       opened.executor.reset();

@@ -15,6 +15,7 @@
 
 namespace mercalis {
 
+class FirstConnects;
 class KeptAttachments;
 
 class BranchWriter {
@@ -25,8 +26,11 @@ class BranchWriter {
   using Ready = std::function<void()>;
   // The login is the connection parameter lines ("user_name=...", "password=...") of the
   // connection whose user makes the change.
-  // kept: where attachments through a server are taken from and given back (may be null).
-  BranchWriter(QStringList loginParams, Progress progress = {}, KeptAttachments* kept = nullptr);
+  // kept: where attachments through a server are taken from and given back; first: what the
+  // databases connected at once connect through, shared with the caller's own connects (either
+  // may be null).
+  BranchWriter(QStringList loginParams, Progress progress = {}, KeptAttachments* kept = nullptr,
+               FirstConnects* first = nullptr);
 
   // A value that no database of the plan can hold: nothing was written.
   struct Refused : Error {
@@ -56,6 +60,7 @@ class BranchWriter {
   QStringList login_;
   Progress progress_;
   KeptAttachments* kept_;
+  FirstConnects* first_;
   int lockTimeout_;
 };
 

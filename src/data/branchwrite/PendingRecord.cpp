@@ -111,9 +111,9 @@ void PendingRecord::recordMade(const ChangeIntent& intent, const DatabaseOutcome
   transaction.Commit();
 }
 
-int PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes,
-                          TKestIBTransaction* begun) {
-  if (outcomes.empty()) return openCount();
+std::optional<int> PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes,
+                                         TKestIBTransaction* begun) {
+  if (outcomes.empty()) return std::nullopt;
   // Every state in one statement, one round trip however many branches there are; the values
   // written in as literals, so nothing in it is read as a parameter.
   QStringList calls;
@@ -127,9 +127,17 @@ int PendingRecord::update(const QString& id, const std::vector<std::pair<size_t,
   }
   Started started(support_, begun);
   TKestIBTransaction& transaction = started;
+  const bool counted = !support_.webMode();
   Statement block(support_, transaction,
-                  QStringLiteral("execute block returns (ABERTAS integer) as begin\n") + calls.join(u'\n') +
-                      QStringLiteral("\n%1 into ABERTAS;\nsuspend;\nend").arg(kOpenCount));
+                  (counted ? QStringLiteral("execute block returns (ABERTAS integer) as begin\n")
+                           : QStringLiteral("execute block as begin\n")) +
+                      calls.join(u'\n') +
+                      (counted ? QStringLiteral("\n%1 into ABERTAS;\nsuspend;\nend").arg(kOpenCount) : QStringLiteral("\nend")));
+  if (!counted) {
+    block.query.ExecSQL();
+    transaction.Commit();
+    return std::nullopt;
+  }
   block.query.Open();  // commits, every row being in
   const int open = block.query.IsEmpty() ? 0 : block.query.fieldAt(0).AsInteger();
   if (transaction.Active()) transaction.Commit();

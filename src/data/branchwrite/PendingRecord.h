@@ -37,8 +37,9 @@ class PendingRecord {
   // closes at once, as history.
   void recordMade(const ChangeIntent& intent, const DatabaseOutcome& outcome);
   // The states of the databases given (index, outcome), in one committed transaction; the
-  // open records after it (openCount), counted by the same statement.
-  int update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes,
+  // open records after it (openCount), counted by the same statement directly on the engine
+  // (through the web server, which runs no selectable block: none).
+  std::optional<int> update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes,
              TKestIBTransaction* begun = nullptr);
   // One Completar at a time: raises with who is completing it.
   void claim(const QString& id);
