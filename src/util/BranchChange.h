@@ -58,7 +58,9 @@ class BranchChange {
   // The clerk's own connection to the support database, kept from one change to the next.
   std::unique_ptr<TKestIBDatabase> support_;
   // The databases' attachments through a server, kept from one change to the next while the
-  // screen is open, and closed once unused for their idle life.
+  // screen is open, and closed once unused for their idle life. The screen's own, not the
+  // process's: they end with the screen that made them (and so with the module), and no other
+  // screen or login ever takes one.
   KeptAttachments kept_;
   QTimer idle_;
   TKestIBDatabase& support();  // connected
