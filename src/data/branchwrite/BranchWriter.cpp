@@ -186,8 +186,7 @@ void BranchWriter::writeAtOnce(Run& run) const {
   // Each database is told of as it ends, in the order they end; the summary keeps the
   // catalogue's order.
   for (size_t told = 0; told < rest.size();) {
-    for (size_t i : databases.nextEnded()) {
-      if (std::find(rest.begin(), rest.end(), i) == rest.end()) continue;  // the first ones, told already
+    for (size_t i : databases.nextEnded()) {  // the first ones were given already
       waiting.removeAll(run.database(i).target);
       run.ended(i, databases.outcome(i));
       ++told;
