@@ -2,13 +2,17 @@
 // set (offscreen): GravarCelula from the support database's branch list to the last database
 // written, against the plain Firebird API doing the same work in the same run (the branch list
 // read from the support database, on an attachment held as the screen holds its own, the change
-// recorded there through its procedure, then per database: attach, the operation's mark and the
-// update, one commit, detach, the first database alone and the others at once, a thread each;
-// at the end each branch's state in the record in one transaction), the two alternating which
-// goes first; the median of the per-round ratios is printed with their spread.
+// recorded there through its procedure, then per database the operation's mark and the update
+// in one block with its row check, one commit, the first database alone and the others at
+// once; each database on a thread of its own from the start, which attaches, or takes the
+// attachment it kept from the last edit when it goes through a server as the module does,
+// starts its transaction and prepares the block while the change is recorded; at the end each
+// branch's state in the record in one transaction), the two alternating which goes first; the
+// median of the per-round ratios is printed with their spread.
 //  - BM_PropagatedQuickEdit: the seven databases on the embedded engine;
 //  - BM_QuickEditOverLink: the seven on the test server through a 10 ms link, also against one
-//    plain update of one branch database (attach, update, commit, detach) over the same link;
+//    plain update of one branch database (attach, update, commit, detach) over the same link:
+//    a reference the issue set, not a floor of the same work;
 //  - BM_QuickEditPastSeven: the same set with 50 branch databases listed active against its
 //    seven, and against the floor at 50 (each first marks its list active straight on the
 //    server, a few milliseconds).
@@ -20,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <chrono>
+#include <future>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -80,9 +86,19 @@ struct Session : bench::ScreenSession {
   bool editing = false;
 };
 
+// The floor's attachments through a server, kept from one edit to the next as the module keeps
+// its own (embedded, neither keeps them: each edit attaches).
+struct FloorAttachments {
+  QString password;
+  std::map<QString, std::unique_ptr<fb::AttachmentHandle>> kept;
+};
+
 // The floor: the active branches read from the support database and the change recorded there,
-// then the mark and the update in each, then the branches' states in the record.
-void bareQuickEdit(fb::AttachmentHandle& support, const QString& password, const QString& name) {
+// then the mark and the update in each as one block with the row check, the first database
+// alone and the others at once, then the branches' states in the record. Each database has a
+// thread of its own from the start, which attaches (or takes its kept attachment), starts the
+// transaction and prepares the block while the change is recorded.
+void bareQuickEdit(fb::AttachmentHandle& support, FloorAttachments& attachments, const QString& name) {
   QStringList databases, names;
   {
     fb::TransactionHandle transaction(support);
@@ -95,27 +111,39 @@ void bareQuickEdit(fb::AttachmentHandle& support, const QString& password, const
     }
   }
   const QString id = newOperationId();
+  const QString block = QStringLiteral(
+      "execute block (xId type of column OPERACOES_APLICADAS.OPERACAO_ID = ?, xNome type of column PRODUTOS.NOME = ?, "
+      "xCodigo type of column PRODUTOS.CODIGO_REFERENCIA = ?) as begin\n"
+      "insert into OPERACOES_APLICADAS (OPERACAO_ID) values (:xId);\n"
+      "update PRODUTOS set NOME = :xNome where CODIGO_REFERENCIA = :xCodigo;\n"
+      "if (row_count = 0) then exception ZEL_ALTERACAO_RECUSADA 'MERCALIS_SEM_PRODUTO';\nend");
+  std::promise<void> recorded, firstWritten;
+  const std::shared_future<void> first = recorded.get_future().share(), others = firstWritten.get_future().share();
+  for (const QString& database : databases) attachments.kept[database];  // the map is not changed while they run
+  const auto writeOne = [&](const QString& database, const std::shared_future<void>& go) {
+    std::unique_ptr<fb::AttachmentHandle> own;
+    std::unique_ptr<fb::AttachmentHandle>& held = fb::throughServer(database) ? attachments.kept.at(database) : own;
+    if (!held) held = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), attachments.password);
+    fb::AttachmentHandle& attachment = *held;
+    fb::TransactionHandle transaction(attachment);
+    fb::StatementHandle statement(attachment, transaction, block);
+    go.wait();
+    statement.executeOnly({id, name, kReference});
+    transaction.commit();
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < databases.size(); ++i) threads.emplace_back(writeOne, databases[i], i == 0 ? first : others);
   {
     fb::TransactionHandle transaction(support);
     fb::StatementHandle(support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(?, ?, ?, ?, ?, ?)"))
-        .execute({id, QStringLiteral("ALTERACAO_RAPIDA"), QStringLiteral("NOME:%1").arg(kReference), QString::number(kReference),
-                  QStringLiteral("{\"campo\":\"NOME\",\"novo\":\"%1\"}").arg(name), names.join(u'|')});
+        .executeOnly({id, QStringLiteral("ALTERACAO_RAPIDA"), QStringLiteral("NOME:%1").arg(kReference), QString::number(kReference),
+                      QStringLiteral("{\"campo\":\"NOME\",\"novo\":\"%1\"}").arg(name), names.join(u'|')});
     transaction.commit();
   }
-  const PositionalSql update = toPositionalSql(quickEditSql(QStringLiteral("NOME")));
-  const PositionalSql mark = toPositionalSql(operationMarkSql());
-  const auto writeOne = [&](const QString& database) {
-    auto attachment = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), password);
-    fb::TransactionHandle transaction(*attachment);
-    fb::StatementHandle(*attachment, transaction, mark.text).executeOnly({id});
-    fb::StatementHandle(*attachment, transaction, update.text).execute({name, kReference});
-    transaction.commit();
-  };
-  // The first database alone, then the others at once, a thread each, as the module does.
-  writeOne(databases.front());
-  std::vector<std::thread> others;
-  for (int i = 1; i < databases.size(); ++i) others.emplace_back(writeOne, databases[i]);
-  for (std::thread& t : others) t.join();
+  recorded.set_value();
+  threads.front().join();
+  firstWritten.set_value();
+  for (size_t i = 1; i < threads.size(); ++i) threads[i].join();
   bench::recordWrittenStates(support, id, int(databases.size()));
 }
 
@@ -123,6 +151,7 @@ void BM_PropagatedQuickEdit(benchmark::State& state) {
   Session s;
   if (!s.editing) return state.SkipWithError("the quick edit did not open");
   auto support = fb::AttachmentHandle::attach(s.set.supportDatabase, QStringLiteral("SYSDBA"), QString());
+  FloorAttachments attachments;
   bench::Alternation turns("edit", {"bare"});
   int round = 0;
   for (auto _ : state) {
@@ -131,7 +160,7 @@ void BM_PropagatedQuickEdit(benchmark::State& state) {
           s.screen->Edit2->setText(QStringLiteral("RAIO INOX ARO %1").arg(++round));
           s.screen->GravarCelula();
         },
-        {[&] { bareQuickEdit(*support, QString(), QStringLiteral("RAIO INOX ARO %1").arg(++round)); }});
+        {[&] { bareQuickEdit(*support, attachments, QStringLiteral("RAIO INOX ARO %1").arg(++round)); }});
     state.SetIterationTime(edit);
   }
   state.counters["databases"] = double(s.set.branchDatabases.size());
@@ -146,6 +175,7 @@ struct LinkSession {
   bench::OpenedScreen opened;
   TFormPrincipal* screen = nullptr;
   std::unique_ptr<fb::AttachmentHandle> support;
+  FloorAttachments floor;
   bool editing = false;
 
   LinkSession() {
@@ -157,6 +187,7 @@ struct LinkSession {
     editing = openQuickEdit(screen);
     support = fb::AttachmentHandle::attach(linked.linked(linked.set.supportDatabase), QStringLiteral("SYSDBA"),
                                            linked.password);
+    floor.password = linked.password;
   }
   // The set's own seven databases active, or every one of the grown catalogue.
   void listActive(int databases) {
@@ -201,7 +232,7 @@ LinkSession* theLinkSession(benchmark::State& state) {
   return linkSession.get();
 }
 
-// The floor of one database's time: attach a branch, the update, commit, detach.
+// The reference of one database's time: attach a branch, the update, commit, detach.
 void plainUpdate(const LinkSession& s, const QString& name) {
   auto attachment = fb::AttachmentHandle::attach(s.linked.linked(s.linked.set.branchDatabases.back()),
                                                  QStringLiteral("SYSDBA"), s.linked.password);
@@ -228,13 +259,15 @@ void BM_QuickEditOverLink(benchmark::State& state) {
             s.screen->GravarCelula();
           });
         },
-        {[&] { s.counted(bare, [&] { bareQuickEdit(*s.support, s.linked.password, name()); }); },
+        {[&] { s.counted(bare, [&] { bareQuickEdit(*s.support, s.floor, name()); }); },
          [&] { s.counted(one, [&] { plainUpdate(s, name()); }); }}));
   }
   state.counters["databases"] = 7;
-  // edit_over_bare: target <= 1.3. edit_over_one_update: target <= 2, which this design cannot
-  // meet: the floor that writes the branches at once is itself about 4 times one update, since
-  // a change is the record, the head office, the branches and their states, each attached in turn.
+  // edit_over_bare: target <= 1.3. edit_over_one_update: target <= 2, about 19 round trips in
+  // turn against one update's 10 (its attach alone is 4): the branch list (4), the first
+  // database's transaction and the description of the update (2), the record (4: its values
+  // travel as a BLOB), the head office's block and commit (2), the branches' (2, at once), the
+  // states with the open records counted (3); the rest runs on other threads meanwhile.
   turns.report(state);
   LinkSession::report(state, "edit", edit);
   LinkSession::report(state, "bare", bare);
@@ -261,8 +294,7 @@ void BM_QuickEditPastSeven(benchmark::State& state) {
                                         [&] {
                                           s.listActive(kPastSeven);
                                           s.counted(bare, [&] {
-                                            bareQuickEdit(*s.support, s.linked.password,
-                                                          QStringLiteral("RAIO INOX ARO %1").arg(++round));
+                                            bareQuickEdit(*s.support, s.floor, QStringLiteral("RAIO INOX ARO %1").arg(++round));
                                           });
                                         }}));
   state.counters["databases"] = kPastSeven;

@@ -172,7 +172,7 @@ void TKestIBQuery::ExecSQL() {
     if (!useWebServer()) {
       fb::StatementHandle statement(Database->attachment(), Transaction->handle(),
                                     toPositionalSql(SQL().Text()).text);
-      statement.execute(parameterValues());
+      statement.executeOnly(parameterValues());  // nothing reads the row count: no round trip for it
       return;
     }
   }

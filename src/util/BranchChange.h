@@ -6,10 +6,13 @@
 // in their guarded form, and a branch that holds the change already is left alone.
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "data/branchwrite/KeptAttachments.h"
 #include "data/branchwrite/PendingRecord.h"
 #include "data/branchwrite/WritePlan.h"
 
@@ -27,7 +30,7 @@ class BranchChange {
   using Progress = std::function<void(const QString& where)>;
   // The login is that of the user making the change.
   BranchChange(QWidget& screen, QStringList loginParams, Progress progress = {});
-  ~BranchChange();
+  ~BranchChange();  // closes the kept attachments
 
   // Runs the plan: the same change (same intent) as the last unfinished run is taken up where it
   // stopped; another is a change of its own. Shows the one summary (on a complete success
@@ -40,6 +43,9 @@ class BranchChange {
   QString complete(const PendingOperation& operation, WritePlan plan);
 
   bool unfinished() const;
+  // The open records of the support database as the last change left them; none when that
+  // change did not count them.
+  std::optional<int> openRecords() const { return openRecords_; }
   const std::vector<DatabaseOutcome>& outcomes() const { return outcomes_; }
   const ChangeIntent& intent() const { return plan_.intent; }
 
@@ -51,10 +57,17 @@ class BranchChange {
   Progress progress_;
   // The clerk's own connection to the support database, kept from one change to the next.
   std::unique_ptr<TKestIBDatabase> support_;
+  // The databases' attachments through a server, kept from one change to the next while the
+  // screen is open, and closed once unused for their idle life. The screen's own, not the
+  // process's: they end with the screen that made them (and so with the module), and no other
+  // screen or login ever takes one.
+  KeptAttachments kept_;
+  QTimer idle_;
   TKestIBDatabase& support();  // connected
   WritePlan plan_;
   std::vector<DatabaseOutcome> outcomes_;
   bool recorded_ = false;  // the support database holds the intent
+  std::optional<int> openRecords_;
 };
 
 }  // namespace mercalis

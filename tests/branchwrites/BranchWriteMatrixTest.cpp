@@ -124,7 +124,7 @@ class BranchWriteMatrix : public ::testing::Test {
     if (!TestDatabaseSet::serverConfigured()) GTEST_SKIP() << "no test server";
     set_ = std::make_unique<TestDatabaseSet>(TestSetOptions{.demo = true, .products = 20, .server = true});
     relay_ = std::make_unique<relay::LinkRelay>("127.0.0.1", 3050);
-    login_ = {QStringLiteral("user_name=") + set_->user(), QStringLiteral("password=") + set_->password()};
+    login_ = set_->loginParams();
     // Armed by a row of another transaction, the trigger slows the next commit and disarms; its
     // sequence, which no transaction holds back, tells when the slow part begins and ends.
     for (const QString& database : set_->result().branchDatabases) {

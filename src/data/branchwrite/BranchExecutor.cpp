@@ -2,6 +2,7 @@
 
 #include "data/TKestIBDatabase.h"
 #include "data/branchwrite/DirectExecutor.h"
+#include "data/branchwrite/FirstConnects.h"
 #include "data/branchwrite/ValueCheck.h"
 #include "data/branchwrite/WebExecutor.h"
 
@@ -34,19 +35,42 @@ QString firstValueProblem(const WritePlan& plan, bool replaying, const ShapesOf&
   return {};
 }
 
-std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds) {
+namespace {
+
+std::unique_ptr<TKestIBDatabase> connect(const QString& connection, const QStringList& login, FirstConnects* first) {
   auto database = std::make_unique<TKestIBDatabase>(QStringLiteral("ibFiliais"));
   database->LoginPrompt = false;
   database->Params() = login;
   database->setDatabaseName(connection);
-  try {
+  const auto attach = [&] {
     database->Open();
     if (!database->Connected()) throw Error(QStringLiteral("O servidor web não aceitou a conexão."));
+  };
+  try {
+    if (first)
+      first->connect(connection, attach);
+    else
+      attach();
   } catch (const std::exception& e) {
     throw NotConnected(messageOf(e));
   }
-  if (database->webMode()) return std::make_unique<WebExecutor>(std::move(database));
-  return std::make_unique<DirectExecutor>(std::move(database), lockTimeoutSeconds);
+  return database;
+}
+
+}  // namespace
+
+std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds,
+                                           KeptAttachments* kept, FirstConnects* first) {
+  const QString key = KeptAttachments::keyOf(connection, login);
+  std::unique_ptr<DirectSession> session = kept ? kept->take(key) : nullptr;
+  if (!session) {
+    std::unique_ptr<TKestIBDatabase> database = connect(connection, login, first);
+    if (database->webMode()) return std::make_unique<WebExecutor>(std::move(database));
+    session = std::make_unique<DirectSession>(std::move(database));
+  }
+  const auto fresh = [connection, login, first] { return std::make_unique<DirectSession>(connect(connection, login, first)); };
+  return std::make_unique<DirectExecutor>(std::move(session), lockTimeoutSeconds, fresh,
+                                          fb::throughServer(connection) ? kept : nullptr, key);
 }
 
 }  // namespace mercalis

@@ -43,11 +43,23 @@ class BranchExecutor {
   // operation already (nothing was written now). Raises RowsMissing, CommitLost, or the engine's
   // refusal as Error; nothing of the change stays then, but perhaps after CommitLost.
   virtual bool apply(const QString& operationId, const std::vector<PlannedStatement>& statements) = 0;
+  // Gets ready, while earlier steps run, to apply the same id and statements (the same vector)
+  // later; nothing is written. Failures here show again in apply.
+  virtual void prepareFor(const QString& operationId, const std::vector<PlannedStatement>& statements) {
+    (void)operationId, (void)statements;
+  }
 };
 
+class FirstConnects;
+class KeptAttachments;
+
 // Connects to the database, directly on the engine or through the web server as the settings
-// say; NotConnected when it cannot be reached.
-std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds);
+// say; NotConnected when it cannot be reached. Directly, the transaction is started, on an
+// attachment of kept when it holds one for the database and login, and one through a server
+// goes back there after the change. Databases connected at once connect through first. Either
+// may be null.
+std::unique_ptr<BranchExecutor> openBranch(const QString& connection, const QStringList& login, int lockTimeoutSeconds,
+                                           KeptAttachments* kept = nullptr, FirstConnects* first = nullptr);
 
 // The statement that marks a database as holding an operation; its trigger also tells the
 // database's own triggers which operation the transaction writes. One parameter: the id.

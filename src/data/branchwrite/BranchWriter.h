@@ -1,8 +1,9 @@
 #pragma once
 // The one path of every change to several databases: each database gets the change's id and its
 // statements in one transaction, committed once (the head office first, then the branches at
-// once), and ends written, rejected, not reached,
-// unconfirmed, in use, without the product, or changed since by someone else. Replaying a change
+// once, each connected while the record and the head office are written), and ends written,
+// rejected, not reached, unconfirmed, in use, without the product, or changed since by someone
+// else. Replaying a change
 // a database already holds does nothing there. Nothing here shows a box; the caller sums up.
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,9 @@
 
 namespace mercalis {
 
+class FirstConnects;
+class KeptAttachments;
+
 class BranchWriter {
  public:
   // The databases being written: the one, or those written at once; empty when done.
@@ -22,7 +26,11 @@ class BranchWriter {
   using Ready = std::function<void()>;
   // The login is the connection parameter lines ("user_name=...", "password=...") of the
   // connection whose user makes the change.
-  BranchWriter(QStringList loginParams, Progress progress = {});
+  // kept: where attachments through a server are taken from and given back; first: what the
+  // databases connected at once connect through, shared with the caller's own connects (either
+  // may be null).
+  BranchWriter(QStringList loginParams, Progress progress = {}, KeptAttachments* kept = nullptr,
+               FirstConnects* first = nullptr);
 
   // A value that no database of the plan can hold: nothing was written.
   struct Refused : Error {
@@ -45,14 +53,14 @@ class BranchWriter {
                                      const Hooks& hooks = {}) const;
 
  private:
-  // tell: name the database to the progress line (never from another thread).
-  DatabaseOutcome writeOne(const WritePlan& plan, size_t index, bool replaying, bool& checked,
-                           const std::function<void()>& passed, bool tell = true) const;
-  // The databases at these positions, each on a thread and a connection of its own.
-  void writeAtOnce(const WritePlan& plan, const std::vector<size_t>& indexes, bool replaying,
-                   std::vector<DatabaseOutcome>& outcomes, const std::function<void(size_t)>& ended) const;
+  struct Run;  // one write of a plan
+  void writeInTurn(Run& run) const;
+  // The first database reached written alone, then the rest at once; all connected from the start.
+  void writeAtOnce(Run& run) const;
   QStringList login_;
   Progress progress_;
+  KeptAttachments* kept_;
+  FirstConnects* first_;
   int lockTimeout_;
 };
 

@@ -26,10 +26,27 @@ struct Statement {
   QString text(const char* name) { return query.FieldByName(QLatin1String(name)).AsString().trimmed(); }
 };
 
+// A transaction of the support database: the one begun ahead, or one started now.
+class Started {
+ public:
+  Started(TKestIBDatabase& support, TKestIBTransaction* begun) : transaction_(begun ? *begun : own_) {
+    if (!begun) {
+      own_.setDefaultDatabase(&support);
+      own_.StartTransaction();
+    }
+  }
+  operator TKestIBTransaction&() { return transaction_; }
+
+ private:
+  TKestIBTransaction own_;
+  TKestIBTransaction& transaction_;
+};
+
 // One procedure call in a committed transaction of its own.
-void call(TKestIBDatabase& support, const QString& sql, const std::function<void(Statement&)>& bind) {
-  TKestIBTransaction transaction(&support);
-  transaction.StartTransaction();
+void call(TKestIBDatabase& support, const QString& sql, const std::function<void(Statement&)>& bind,
+          TKestIBTransaction* begun = nullptr) {
+  Started started(support, begun);
+  TKestIBTransaction& transaction = started;
   Statement statement(support, transaction, sql);
   bind(statement);
   statement.query.ExecSQL();
@@ -64,6 +81,7 @@ void bindOpening(Statement& s, const ChangeIntent& intent, const QByteArray& val
 }
 
 const QString kOpening = QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(:xId, :xOperacao, :xChave, :xCodigos, :xValores, :xLojas)");
+const QString kOpenCount = QStringLiteral("select count(*) from PENDENCIAS_FILIAIS where SITUACAO = 'ABERTA'");
 const QString kBranchState = QStringLiteral("execute procedure ZEL_PENDENCIA_LOJA(:xId, :xPosicao, :xEstado, :xMensagem)");
 
 void bindState(Statement& s, const QString& id, size_t index, const DatabaseOutcome& outcome) {
@@ -75,9 +93,9 @@ void bindState(Statement& s, const QString& id, size_t index, const DatabaseOutc
 
 }  // namespace
 
-void PendingRecord::open(const ChangeIntent& intent) {
+void PendingRecord::open(const ChangeIntent& intent, TKestIBTransaction* begun) {
   const QByteArray values = storedValues(intent);
-  call(support_, kOpening, [&](Statement& s) { bindOpening(s, intent, values); });
+  call(support_, kOpening, [&](Statement& s) { bindOpening(s, intent, values); }, begun);
 }
 
 void PendingRecord::recordMade(const ChangeIntent& intent, const DatabaseOutcome& outcome) {
@@ -93,8 +111,9 @@ void PendingRecord::recordMade(const ChangeIntent& intent, const DatabaseOutcome
   transaction.Commit();
 }
 
-void PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes) {
-  if (outcomes.empty()) return;
+std::optional<int> PendingRecord::update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes,
+                                         TKestIBTransaction* begun) {
+  if (outcomes.empty()) return std::nullopt;
   // Every state in one statement, one round trip however many branches there are; the values
   // written in as literals, so nothing in it is read as a parameter.
   QStringList calls;
@@ -106,11 +125,23 @@ void PendingRecord::update(const QString& id, const std::vector<std::pair<size_t
                  .arg(index)
                  .arg(QuotedSqlString(stateCode(outcome.state)), SqlLiteral(message));
   }
-  TKestIBTransaction transaction(&support_);
-  transaction.StartTransaction();
-  Statement block(support_, transaction, QStringLiteral("execute block as begin\n") + calls.join(u'\n') + QStringLiteral("\nend"));
-  block.query.ExecSQL();
-  transaction.Commit();
+  Started started(support_, begun);
+  TKestIBTransaction& transaction = started;
+  const bool counted = !support_.webMode();
+  Statement block(support_, transaction,
+                  (counted ? QStringLiteral("execute block returns (ABERTAS integer) as begin\n")
+                           : QStringLiteral("execute block as begin\n")) +
+                      calls.join(u'\n') +
+                      (counted ? QStringLiteral("\n%1 into ABERTAS;\nsuspend;\nend").arg(kOpenCount) : QStringLiteral("\nend")));
+  if (!counted) {
+    block.query.ExecSQL();
+    transaction.Commit();
+    return std::nullopt;
+  }
+  block.query.Open();  // commits, every row being in
+  const int open = block.query.IsEmpty() ? 0 : block.query.fieldAt(0).AsInteger();
+  if (transaction.Active()) transaction.Commit();
+  return open;
 }
 
 void PendingRecord::claim(const QString& id) {
@@ -198,7 +229,7 @@ std::vector<PendingOperation> PendingRecord::operationsOf(qint64 code) {
 
 int PendingRecord::openCount() {
   TKestIBTransaction transaction(&support_);
-  Statement read(support_, transaction, QStringLiteral("select count(*) from PENDENCIAS_FILIAIS where SITUACAO = 'ABERTA'"));
+  Statement read(support_, transaction, kOpenCount);
   read.query.Open();
   const int n = read.query.IsEmpty() ? 0 : read.query.fieldAt(0).AsInteger();
   transaction.setActive(false);

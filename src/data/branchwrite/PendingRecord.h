@@ -14,6 +14,7 @@
 namespace mercalis {
 
 class TKestIBDatabase;
+class TKestIBTransaction;
 
 struct PendingOperation {
   ChangeIntent intent;
@@ -29,13 +30,17 @@ class PendingRecord {
  public:
   explicit PendingRecord(TKestIBDatabase& support);  // connected; not owned
   // The intent with every target "a gravar", committed; supersedes the older open records of
-  // the same key.
-  void open(const ChangeIntent& intent);
+  // the same key. begun: a transaction of the support database started ahead for it, so the
+  // record pays no start of its own (null: one is started here).
+  void open(const ChangeIntent& intent, TKestIBTransaction* begun = nullptr);
   // A change already made in one database, recorded with its outcome in one transaction: it
   // closes at once, as history.
   void recordMade(const ChangeIntent& intent, const DatabaseOutcome& outcome);
-  // The states of the databases given (index, outcome), in one committed transaction.
-  void update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes);
+  // The states of the databases given (index, outcome), in one committed transaction; the
+  // open records after it (openCount), counted by the same statement directly on the engine
+  // (through the web server, which runs no selectable block: none).
+  std::optional<int> update(const QString& id, const std::vector<std::pair<size_t, DatabaseOutcome>>& outcomes,
+             TKestIBTransaction* begun = nullptr);
   // One Completar at a time: raises with who is completing it.
   void claim(const QString& id);
   void release(const QString& id);

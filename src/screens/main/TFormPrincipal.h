@@ -122,10 +122,12 @@ class TFormPrincipal : public QWidget, private DataSetObserver {
   bool hasCommandHandler(QObject* command) const;
 
  public slots:
-  // Reads the count of changes not written in every branch into the bottom bar: the one place
-  // it is read, after anything that may have changed it (a change to several databases, a
-  // screen that makes them, Completar). Quiet when it cannot be read.
+  // Reads the count of changes not written in every branch into the bottom bar, after anything
+  // that may have changed it (a change to several databases, a screen that makes them,
+  // Completar). Quiet when it cannot be read. A quick edit shows the count its record's last
+  // statement read instead (showPendingCount).
   void refreshPendingCount();
+  void showPendingCount(int count);
 
  public:
 

@@ -50,6 +50,11 @@ void TFormPrincipal::refreshPendingCount() {
   } catch (const std::exception&) {
     // A set without the table, or a support database out of reach: nothing to tell here.
   }
+  showPendingCount(count);
+}
+
+void TFormPrincipal::showPendingCount(int count) {
+  if (!lPendencias) return;
   // Short, for the bar to hold the search and every button at 1024 wide; the tip says the rest.
   lPendencias->setText(count == 1 ? QStringLiteral("1 pendência")
                        : count > 1 ? QStringLiteral("%1 pendências").arg(count)

@@ -125,7 +125,10 @@ bool TFormPrincipal::GravarCelula() {
   // The row shows the value only where it was stored; it is found again by its code.
   if (anyWritten(quickEdits_->outcomes()) && Qry_Produtos.FieldByName(QStringLiteral("CODIGO")).AsLargeInt() == quickEditRow_)
     showInCurrentRow(values.field, values.text);
-  refreshPendingCount();
+  if (const std::optional<int> open = quickEdits_->openRecords())
+    showPendingCount(*open);
+  else
+    refreshPendingCount();
   return finished;
 }
 
