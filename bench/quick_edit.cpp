@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "Alternation.h"
+#include "FloorAttachments.h"
 #include "RecordFloor.h"
 #include "LinkedSet.h"
 #include "ScreenBench.h"
@@ -86,19 +87,12 @@ struct Session : bench::ScreenSession {
   bool editing = false;
 };
 
-// The floor's attachments through a server, kept from one edit to the next as the module keeps
-// its own (embedded, neither keeps them: each edit attaches).
-struct FloorAttachments {
-  QString password;
-  std::map<QString, std::unique_ptr<fb::AttachmentHandle>> kept;
-};
-
 // The floor: the active branches read from the support database and the change recorded there,
 // then the mark and the update in each as one block with the row check, the first database
 // alone and the others at once, then the branches' states in the record. Each database has a
 // thread of its own from the start, which attaches (or takes its kept attachment), starts the
 // transaction and prepares the block while the change is recorded.
-void bareQuickEdit(fb::AttachmentHandle& support, FloorAttachments& attachments, const QString& name) {
+void bareQuickEdit(fb::AttachmentHandle& support, bench::FloorAttachments& attachments, const QString& name) {
   QStringList databases, names;
   {
     fb::TransactionHandle transaction(support);
@@ -119,12 +113,10 @@ void bareQuickEdit(fb::AttachmentHandle& support, FloorAttachments& attachments,
       "if (row_count = 0) then exception ZEL_ALTERACAO_RECUSADA 'MERCALIS_SEM_PRODUTO';\nend");
   std::promise<void> recorded, firstWritten;
   const std::shared_future<void> first = recorded.get_future().share(), others = firstWritten.get_future().share();
-  for (const QString& database : databases) attachments.kept[database];  // the map is not changed while they run
+  attachments.expect(databases);
   const auto writeOne = [&](const QString& database, const std::shared_future<void>& go) {
     std::unique_ptr<fb::AttachmentHandle> own;
-    std::unique_ptr<fb::AttachmentHandle>& held = fb::throughServer(database) ? attachments.kept.at(database) : own;
-    if (!held) held = fb::AttachmentHandle::attach(database, QStringLiteral("SYSDBA"), attachments.password);
-    fb::AttachmentHandle& attachment = *held;
+    fb::AttachmentHandle& attachment = attachments.take(database, own);
     fb::TransactionHandle transaction(attachment);
     fb::StatementHandle statement(attachment, transaction, block);
     go.wait();
@@ -151,7 +143,7 @@ void BM_PropagatedQuickEdit(benchmark::State& state) {
   Session s;
   if (!s.editing) return state.SkipWithError("the quick edit did not open");
   auto support = fb::AttachmentHandle::attach(s.set.supportDatabase, QStringLiteral("SYSDBA"), QString());
-  FloorAttachments attachments;
+  bench::FloorAttachments attachments;
   bench::Alternation turns("edit", {"bare"});
   int round = 0;
   for (auto _ : state) {
@@ -175,7 +167,7 @@ struct LinkSession {
   bench::OpenedScreen opened;
   TFormPrincipal* screen = nullptr;
   std::unique_ptr<fb::AttachmentHandle> support;
-  FloorAttachments floor;
+  bench::FloorAttachments floor;
   bool editing = false;
 
   LinkSession() {

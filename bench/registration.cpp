@@ -1,9 +1,12 @@
 // Product registration over the seven databases of a set (offscreen): one new-product save
 // (7 databases x 6 codes x 3 statements) against the plain Firebird API doing the same work in
-// the same run (the change recorded in the support database through its procedure; per database:
-// attach, one transaction, the operation's mark, each statement prepared once and executed for
-// the six codes, one commit, detach, the head office alone and the branches at once, a thread
-// each; then the branches' states in the record), the two alternating which goes first; and the code
+// the same run (the change recorded in the support database through its procedure, on an
+// attachment held as the screen holds its own; per database one transaction with one block: the
+// operation's mark, then per code its product row, its cost row and its commission, with the
+// row check, one commit; the head office alone and the branches at once, each database on a
+// thread of its own from the start, which attaches or takes the attachment it kept from the
+// last save through a server, and prepares its block while the change is recorded; then the
+// branches' states in the record), the two alternating which goes first; and the code
 // allocation against seven bare attach-query-detach cycles. Each prints the median of the
 // per-round ratios with their spread. Argument 0 runs on the embedded engine, 1 on
 // the server of MERCALIS_TEST_SERVER (password in MERCALIS_TEST_SYSDBA_PASSWORD) over TCP, 2 on
@@ -11,6 +14,7 @@
 // carried per save are printed).
 #include <benchmark/benchmark.h>
 
+#include <future>
 #include <thread>
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <memory>
 
 #include "Alternation.h"
+#include "FloorAttachments.h"
 #include "RecordFloor.h"
 #include "LinkedSet.h"
 #include "fixtures/EngineLockFolder.h"
@@ -57,6 +62,9 @@ struct Session {
   std::array<QString, 7> branchDatabases;
   QString supportConnection, iniPath;
   std::unique_ptr<TFrmNovo> screen;
+  // The floor's: the support attachment held as the screen holds its own, and those it keeps.
+  std::unique_ptr<fb::AttachmentHandle> support;
+  bench::FloorAttachments floor;
 
   explicit Session(Where where) {
     dbinit::Options options;
@@ -81,6 +89,8 @@ struct Session {
       supportConnection = set.supportDatabase;
     }
     use();
+    support = fb::AttachmentHandle::attach(supportConnection, QStringLiteral("SYSDBA"), password);
+    floor.password = password;
     screen = std::make_unique<TFrmNovo>();
     screen->IBDados.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + password;
     screen->LimparCampos();
@@ -145,55 +155,93 @@ QByteArray recordedValues(const std::array<int, 6>& codes) {
   return storedValues(newProductIntent(v));
 }
 
-void bareSave(const Session& s, const std::array<int, 6>& codes) {
-  const PositionalSql texts[] = {toPositionalSql(newProductInsertSql()), toPositionalSql(costRecordInsertSql()),
-                                 toPositionalSql(newProductCommissionSql())};
-  auto support = fb::AttachmentHandle::attach(s.supportDatabase(), QStringLiteral("SYSDBA"), s.password);
-  const QString id = newOperationId();
-  QStringList targets;
-  for (BranchId branch : operationOrder(BranchOperation::NewProductInsertion)) targets << branchOf(branch).Name;
-  {
-    fb::TransactionHandle transaction(*support);
-    fb::StatementHandle(*support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(?, ?, ?, ?, ?, ?)"))
-        .execute({id, QStringLiteral("CADASTRO_PRODUTO"), QStringLiteral("CADASTRO_PRODUTO:%1").arg(codes[0]),
-                  QString::number(codes[0]), QString::fromLatin1(recordedValues(codes)), targets.join(u'|')});
-    transaction.commit();
-  }
-  const PositionalSql mark = toPositionalSql(operationMarkSql());
-  const auto writeOne = [&](BranchId branch) {
-    auto attachment = fb::AttachmentHandle::attach(s.database(branch), QStringLiteral("SYSDBA"), s.password);
-    fb::TransactionHandle transaction(*attachment);
-    fb::StatementHandle(*attachment, transaction, mark.text).executeOnly({id});
-    std::vector<std::unique_ptr<fb::StatementHandle>> prepared;
-    for (const PositionalSql& text : texts)
-      prepared.push_back(std::make_unique<fb::StatementHandle>(*attachment, transaction, text.text));
-    for (int code : codes) {
-      const QHash<QString, QVariant> named = {
-          {"codigo", code}, {"nome", "CORRENTE 428H"}, {"tipo", "CG 125"}, {"fabricante", "VOLSPAR"},
-          {"classe", "TRANSMISSAO"}, {"unidade", "PC"}, {"filo", "M"}, {"ncm", "87141000"},
-          {"codigo_referencia", codes[0]}, {"cd", branchOf(branch).Code}, {"loja", "VENTOSA"},
-          {"data", QDate::currentDate()}, {"dt_entrada", QDate::currentDate()}, {"lancado", "SIM"},
-          {"xcodigo", code}, {"xcomissao", 6.0}, {"cor", ""}, {"cest", ""}, {"cst_pis", ""},
-          {"cst_cofins", ""}, {"cst_ipi", ""}, {"cst_icms", ""}, {"cat", 0}};
-      for (size_t i = 0; i < prepared.size(); ++i) {
-        QVariantList values;
-        for (const QString& name : texts[i].names) values << named.value(name.toLower(), 0.0);
-        if (i == 2)
-          prepared[i]->execute(values);  // the commission must change its row: its count is asked
-        else
-          prepared[i]->executeOnly(values);
-      }
+// The values of the statements' parameters by name; the code's own are the block's variables.
+QHash<QString, QVariant> sharedValues(int reference, BranchId branch) {
+  return {{"nome", "CORRENTE 428H"}, {"tipo", "CG 125"}, {"fabricante", "VOLSPAR"}, {"classe", "TRANSMISSAO"},
+          {"unidade", "PC"}, {"filo", "M"}, {"ncm", "87141000"}, {"codigo_referencia", reference},
+          {"cd", branchOf(branch).Code}, {"loja", "VENTOSA"}, {"data", QDate::currentDate()},
+          {"dt_entrada", QDate::currentDate()}, {"lancado", "SIM"}, {"xcomissao", 6.0}, {"cor", ""},
+          {"cest", ""}, {"cst_pis", ""}, {"cst_cofins", ""}, {"cst_ipi", ""}, {"cst_icms", ""}, {"cat", 0}};
+}
+
+// A database's part as one block, as a plain program would send it: the operation's mark, then
+// per code its product row, its cost row and its commission (which must change its row), the
+// values the block's parameters, typed by their columns, each code a variable.
+struct FloorBlock {
+  QString text;
+  QStringList shared;  // the parameters after the id and the six codes, by name
+};
+FloorBlock floorBlock() {
+  const struct {
+    QString sql, table;
+  } statements[] = {{newProductInsertSql(), "PRODUTOS"}, {costRecordInsertSql(), "CALCULO"}, {newProductCommissionSql(), "PRODUTOS"}};
+  FloorBlock block;
+  QStringList inputs{QStringLiteral("xOperacao type of column OPERACOES_APLICADAS.OPERACAO_ID = ?")};
+  for (int i = 0; i < 6; ++i) inputs << QStringLiteral("c%1 type of column PRODUTOS.CODIGO = ?").arg(i);
+  for (const auto& [sql, table] : statements)
+    for (const QString& name : toPositionalSql(sql).names) {
+      const QString column = name.compare(QLatin1String("xComissao"), Qt::CaseInsensitive) == 0 ? QStringLiteral("COMISSAO") : name;
+      if (name.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0 ||
+          name.compare(QLatin1String("xCodigo"), Qt::CaseInsensitive) == 0 || block.shared.contains(name, Qt::CaseInsensitive))
+        continue;
+      block.shared << name;
+      inputs << QStringLiteral("%1 type of column %2.%3 = ?").arg(name, table, column);
     }
-    prepared.clear();
+  QStringList body{QStringLiteral("insert into OPERACOES_APLICADAS (OPERACAO_ID) values (:xOperacao);")};
+  for (int i = 0; i < 6; ++i)
+    body << QStringLiteral("Codigo = :c%1; xCodigo = :c%1;").arg(i) << statements[0].sql + u';' << statements[1].sql + u';'
+         << statements[2].sql + u';' << QStringLiteral("if (row_count = 0) then exception ZEL_ALTERACAO_RECUSADA 'MERCALIS_SEM_LINHAS_2';");
+  block.text = QStringLiteral("execute block (") + inputs.join(QStringLiteral(", ")) +
+               QStringLiteral(") as\ndeclare variable Codigo type of column PRODUTOS.CODIGO;\n"
+                              "declare variable xCodigo type of column PRODUTOS.CODIGO;\nbegin\n") +
+               body.join(u'\n') + QStringLiteral("\nend");
+  return block;
+}
+
+// The floor: the change recorded in the support database, then each database's part as one
+// block, the head office alone and the branches at once; each database has a thread of its own
+// from the start, which attaches (or takes the attachment it kept from the last save when it
+// goes through a server, as the module does), starts its transaction and prepares the block
+// while the change is recorded; then the branches' states in the record.
+void bareSave(Session& s, const std::array<int, 6>& codes) {
+  static const FloorBlock block = floorBlock();
+  const QString id = newOperationId();
+  const std::vector<BranchId>& order = operationOrder(BranchOperation::NewProductInsertion);
+  QStringList targets, databases;
+  for (BranchId branch : order) {
+    targets << branchOf(branch).Name;
+    databases << s.database(branch);
+  }
+  std::promise<void> recorded, firstWritten;
+  const std::shared_future<void> first = recorded.get_future().share(), others = firstWritten.get_future().share();
+  s.floor.expect(databases);
+  const auto writeOne = [&](BranchId branch, const std::shared_future<void>& go) {
+    std::unique_ptr<fb::AttachmentHandle> own;
+    fb::AttachmentHandle& attachment = s.floor.take(s.database(branch), own);
+    fb::TransactionHandle transaction(attachment);
+    fb::StatementHandle statement(attachment, transaction, block.text);
+    QVariantList values{id};
+    for (int code : codes) values << code;
+    const QHash<QString, QVariant> shared = sharedValues(codes[0], branch);
+    for (const QString& name : block.shared) values << shared.value(name.toLower(), 0.0);
+    go.wait();
+    statement.executeOnly(values);
     transaction.commit();
   };
-  // The head office alone, then the branches at once, a thread each, as the module does.
-  const std::vector<BranchId>& order = operationOrder(BranchOperation::NewProductInsertion);
-  writeOne(order.front());
-  std::vector<std::thread> others;
-  for (size_t i = 1; i < order.size(); ++i) others.emplace_back(writeOne, order[i]);
-  for (std::thread& t : others) t.join();
-  bench::recordWrittenStates(*support, id, int(targets.size()));
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < order.size(); ++i) threads.emplace_back(writeOne, order[i], i == 0 ? first : others);
+  {
+    fb::TransactionHandle transaction(*s.support);
+    fb::StatementHandle(*s.support, transaction, QStringLiteral("execute procedure ZEL_PENDENCIA_ABRE(?, ?, ?, ?, ?, ?)"))
+        .executeOnly({id, QStringLiteral("CADASTRO_PRODUTO"), QStringLiteral("CADASTRO_PRODUTO:%1").arg(codes[0]),
+                      QString::number(codes[0]), QString::fromLatin1(recordedValues(codes)), targets.join(u'|')});
+    transaction.commit();
+  }
+  recorded.set_value();
+  threads.front().join();
+  firstWritten.set_value();
+  for (size_t i = 1; i < threads.size(); ++i) threads[i].join();
+  bench::recordWrittenStates(*s.support, id, int(targets.size()));
 }
 
 void BM_NewProductSave(benchmark::State& state) {
