@@ -36,6 +36,7 @@
 #include "platform/text/QtTranslations.h"
 #include "platform/widgets/CentreOnScreen.h"
 #include "screens/MainScreenSession.h"
+#include "screens/OnModal.h"
 #include "screens/main/TFormPrincipal.h"
 #include "util/TFrmImagem.h"
 
@@ -271,36 +272,27 @@ TEST(ErrorBox, FitsTheScreenWithItsDetailsOpen) {
   for (int i = 0; i < 60; ++i)
     details += QStringLiteral("Unable to complete network request to host \"termiola.zel.local\". "
                               "Failed to establish a connection. (%1)\n").arg(i);
-  bool checked = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    poll.stop();
+  const bool shown = onModal<QMessageBox>([&] { Dialogs::error(text, {}, details); }, [](QMessageBox& box) {
     QAbstractButton* more = nullptr;
-    for (QAbstractButton* b : box->buttons())
-      if (box->buttonRole(b) == QMessageBox::ActionRole) more = b;
+    for (QAbstractButton* b : box.buttons())
+      if (box.buttonRole(b) == QMessageBox::ActionRole) more = b;
     ASSERT_NE(more, nullptr);
     EXPECT_TRUE(more->text().startsWith(QStringLiteral("Mostrar detalhes"))) << more->text().toStdString();
     more->click();
     QApplication::processEvents();
-    const QRect screen = box->screen()->availableGeometry();
-    const QRect frame = box->frameGeometry();
+    const QRect screen = box.screen()->availableGeometry();
+    const QRect frame = box.frameGeometry();
     EXPECT_TRUE(screen.contains(frame) && frame.height() + kTitleBarAllowance <= screen.height())
         << "box " << frame.width() << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
-    for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* b : box.findChildren<QAbstractButton*>()) {
       if (!b->isVisible()) continue;
       EXPECT_TRUE(screen.contains(onScreen(*b))) << b->text().toStdString();
       EXPECT_EQ(b->visibleRegion(), QRegion(b->rect())) << b->text().toStdString() << " is cut off";
     }
-    savePicture(*box, QStringLiteral("ErrorBox"), QStringLiteral("detalhes"));
-    checked = true;
-    QTimer::singleShot(0, box, &QDialog::accept);
+    savePicture(box, QStringLiteral("ErrorBox"), QStringLiteral("detalhes"));
+    QTimer::singleShot(0, &box, &QDialog::accept);
   });
-  poll.start();
-  Dialogs::error(text, {}, details);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Module, EveryWindow, ::testing::ValuesIn(windowCases()),
